@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the project needs (Debian 12, as root) and builds it in build/.
+set -euo pipefail
+cd "$(dirname "$0")"
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  need="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+        libsqlite3-dev libpq-dev postgresql xvfb xauth poppler-utils"
+  missing=$(for p in $need; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
+  if [ -n "$missing" ]; then
+    apt-get update -q >/dev/null
+    # shellcheck disable=SC2086
+    apt-get install -y -q $missing >/dev/null
+  fi
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build

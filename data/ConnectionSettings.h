@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Where a session connects. Read from a settings file and the environment;
+// nothing here is compiled in except the defaults of the embedded database.
+struct ConnectionSettings
+{
+    enum class Backend { Sqlite, Postgres, Oracle };
+
+    Backend backend = Backend::Sqlite;
+    QString file;      // SQLite database file
+    QString host;      // PostgreSQL host or socket folder; Oracle host of the login session
+    int port = 0;
+    QString database;  // PostgreSQL database; Oracle net service name of the main session
+    QString user;
+    QString password;
+
+    // Settings file: $VORN_CONFIG, else vorn.ini in the user's configuration folder.
+    // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,
+    // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD).
+    static ConnectionSettings load();
+    static QString settingsFilePath();
+    static QString defaultSqliteFile();
+
+    static Backend backendFromName(const QString &name);
+    static QString backendName(Backend backend);
+};

@@ -1,0 +1,209 @@
+#include "Cursor.h"
+
+#include "DbError.h"
+#include "Session.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace {
+
+FieldType typeOfValue(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    default:
+        return FieldType::String;
+    }
+}
+
+// The embedded database types a column by its declared type: dates are kept
+// as text, numbers are read as double except columns declared INT.
+bool typeOfDeclared(const char *declared, FieldType *type)
+{
+    if (!declared)
+        return false;
+    const QByteArray d = QByteArray(declared).toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        *type = FieldType::DateTime;
+    else if (d == "INT" || d == "INT4")
+        *type = FieldType::Integer;
+    else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        *type = FieldType::String;
+    else
+        *type = FieldType::Float;
+    return true;
+}
+
+QVector<ColumnInfo> columnsOf(const QSqlQuery &q)
+{
+    const QSqlRecord record = q.record();
+    sqlite3_stmt *stmt = nullptr;
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    QVector<ColumnInfo> columns;
+    for (int i = 0; i < record.count(); ++i) {
+        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(record.field(i).metaType())};
+        if (stmt)
+            typeOfDeclared(sqlite3_column_decltype(stmt, i), &column.type);
+        columns << column;
+    }
+    return columns;
+}
+
+int readRows(QSqlQuery &q, int n, QVector<RowValues> &rows)
+{
+    const int width = q.record().count();
+    int got = 0;
+    while (got < n && q.next()) {
+        RowValues row(width);
+        for (int i = 0; i < width; ++i)
+            row[i] = q.value(i);
+        rows << row;
+        ++got;
+    }
+    if (q.lastError().isValid())
+        throw DbError(serverMessage(q.lastError()));
+    return got;
+}
+
+} // namespace
+
+Cursor::Cursor(Session *session, const Statement &statement, const Params &params)
+    : m_session(session), m_statement(statement), m_params(params)
+{
+}
+
+Cursor::~Cursor()
+{
+    // Subclasses release their own side; here the session forgets the cursor.
+    if (m_session)
+        m_session->cursorDestroyed(this);
+}
+
+bool Cursor::fetch(int n, QVector<RowValues> &rows)
+{
+    if (m_exhausted)
+        return false;
+    if (!m_attached) {
+        m_session->cursorOpened(this);
+        try {
+            start();
+        } catch (const DbError &) {
+            m_session->cursorFinished(this);
+            throw;
+        }
+        m_attached = true;
+        if (m_delivered > 0)
+            skip(m_delivered);
+    }
+    const int got = read(n, rows);
+    m_delivered += got;
+    if (got < n) {
+        m_exhausted = true;
+        close();
+    }
+    return !m_exhausted;
+}
+
+void Cursor::closeQuietly()
+{
+    try {
+        close();
+    } catch (const DbError &) {
+        // The session is gone or broken; its transaction ends with it.
+    }
+}
+
+void Cursor::detach(bool serverClosesIt)
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    if (m_session)
+        release(serverClosesIt);
+}
+
+void Cursor::close()
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    if (!m_session)
+        return;
+    release(false);
+    m_session->cursorFinished(this);
+}
+
+QueryCursor::~QueryCursor()
+{
+    closeQuietly();
+}
+
+void QueryCursor::start()
+{
+    m_query = m_session->run(m_statement, m_params, true);
+    m_columns = columnsOf(m_query);
+}
+
+int QueryCursor::read(int n, QVector<RowValues> &rows)
+{
+    return readRows(m_query, n, rows);
+}
+
+void QueryCursor::skip(int n)
+{
+    for (int i = 0; i < n && m_query.next(); ++i) {
+    }
+}
+
+void QueryCursor::release(bool)
+{
+    m_query = QSqlQuery();
+}
+
+ServerCursor::~ServerCursor()
+{
+    closeQuietly();
+}
+
+void ServerCursor::start()
+{
+    m_session->ensureReadTransaction();
+    m_name = m_session->nextCursorName();
+    m_session->runText(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2")
+                           .arg(m_name, m_session->inlineText(m_statement, m_params)));
+}
+
+int ServerCursor::read(int n, QVector<RowValues> &rows)
+{
+    QSqlQuery q = m_session->runText(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name));
+    if (m_columns.isEmpty())
+        m_columns = columnsOf(q);
+    return readRows(q, n, rows);
+}
+
+void ServerCursor::skip(int n)
+{
+    m_session->runText(QStringLiteral("MOVE FORWARD %1 IN %2").arg(n).arg(m_name));
+}
+
+void ServerCursor::release(bool serverClosesIt)
+{
+    if (!serverClosesIt)
+        m_session->runText(QStringLiteral("CLOSE %1").arg(m_name), false);
+}

@@ -1,0 +1,103 @@
+#include "DatabaseAdmin.h"
+
+#include "DbError.h"
+#include "Session.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// The scripts are resources of a static library, registered on first use.
+static void initSchemaResources()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace {
+
+QString resource(const QString &path)
+{
+    static const bool registered = (initSchemaResources(), true);
+    Q_UNUSED(registered);
+    QFile file(QStringLiteral(":/db/") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Script ausente: %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString folderOf(const Session &session)
+{
+    return session.settings().backend == ConnectionSettings::Backend::Postgres ? QStringLiteral("postgres")
+                                                                              : QStringLiteral("sqlite");
+}
+
+void requireBuildable(const Session &session)
+{
+    if (session.settings().backend == ConnectionSettings::Backend::Oracle)
+        throw DbError(QStringLiteral("O esquema Oracle é criado pelo DBA com db/oracle/schema.sql"));
+}
+
+// A name that may go into DDL as it stands.
+QString checkedIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        throw DbError(QStringLiteral("Nome de banco de dados vazio"));
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+            throw DbError(QStringLiteral("Nome de banco de dados inválido: %1").arg(name));
+    return name;
+}
+
+} // namespace
+
+namespace DatabaseAdmin {
+
+void createSchema(Session &session)
+{
+    requireBuildable(session);
+    session.runScript(resource(folderOf(session) + QStringLiteral("/schema.sql")));
+}
+
+void loadDemoData(Session &session)
+{
+    requireBuildable(session);
+    session.runScript(QStringLiteral("BEGIN;\n") + resource(QStringLiteral("demo.sql"))
+                      + resource(folderOf(session) + QStringLiteral("/after_demo.sql"))
+                      + QStringLiteral("\nCOMMIT;"));
+}
+
+bool hasSchema(Session &session)
+{
+    try {
+        auto cursor = session.openCursor(QStringLiteral("select CODPROCESSO from VORN_PROCESSOS where 0=1"));
+        QVector<RowValues> rows;
+        cursor->fetch(1, rows);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst)
+{
+    ConnectionSettings server = settings;
+    server.database = QStringLiteral("postgres");
+    Session admin;
+    admin.setSettings(server);
+    admin.connect();
+    const QString name = checkedIdentifier(settings.database);
+    if (dropFirst)
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
+}
+
+void createEmbeddedIfMissing(const ConnectionSettings &settings)
+{
+    if (settings.backend != ConnectionSettings::Backend::Sqlite || QFileInfo::exists(settings.file))
+        return;
+    Session session;
+    session.setSettings(settings);
+    session.connect();
+    createSchema(session);
+}
+
+} // namespace DatabaseAdmin

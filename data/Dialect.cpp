@@ -1,0 +1,194 @@
+#include "Dialect.h"
+
+#include "DbError.h"
+#include "OracleDialect.h"
+#include "PostgresDialect.h"
+#include "SqlLexer.h"
+#include "SqliteDialect.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString Statement::text(const QStringList &fills) const
+{
+    QString out = pieces.value(0);
+    for (int i = 0; i < params.size(); ++i)
+        out += fills.at(i) + pieces.at(i + 1);
+    return out;
+}
+
+std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
+{
+    switch (backend) {
+    case ConnectionSettings::Backend::Sqlite: return std::make_unique<SqliteDialect>();
+    case ConnectionSettings::Backend::Postgres: return std::make_unique<PostgresDialect>();
+    case ConnectionSettings::Backend::Oracle: return std::make_unique<OracleDialect>();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Token index of the next token that is not blank or a comment, or -1.
+int nextSolid(const QVector<SqlToken> &t, int from)
+{
+    for (int i = from; i < t.size(); ++i)
+        if (t[i].kind != SqlToken::Space && t[i].kind != SqlToken::Comment)
+            return i;
+    return -1;
+}
+
+bool hasTopLevelOrderBy(const QVector<SqlToken> &t)
+{
+    int depth = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].isSymbol(u'('))
+            ++depth;
+        else if (t[i].isSymbol(u')'))
+            --depth;
+        else if (depth == 0 && t[i].isWord(QLatin1String("ORDER"))) {
+            const int j = nextSolid(t, i + 1);
+            if (j >= 0 && t[j].isWord(QLatin1String("BY")))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Statement Dialect::translate(const QString &sql) const
+{
+    // The anonymous-block call of a stored procedure.
+    static const QRegularExpression block(
+        QStringLiteral(R"(^\s*begin\s+([A-Za-z_][A-Za-z0-9_$#.]*)\s*\((.*)\)\s*;\s*end\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch call = block.match(sql);
+    if (call.hasMatch()) {
+        Statement args = translate(call.captured(2));
+        const QString mark = QStringLiteral("\x01");
+        const QString wrapped = procedureCall(call.captured(1), mark);
+        const int at = wrapped.indexOf(mark);
+        args.pieces.first().prepend(wrapped.left(at));
+        args.pieces.last().append(wrapped.mid(at + 1));
+        return args;
+    }
+
+    const QVector<SqlToken> tokens = tokenizeSql(sql);
+    Statement st;
+    QString current;
+    int limit = -1;
+    int lastSolid = -1;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const SqlToken &tok = tokens[i];
+        if (i > 0 && tokens[i - 1].kind != SqlToken::Space && tokens[i - 1].kind != SqlToken::Comment)
+            lastSolid = i - 1;
+        if (tok.kind == SqlToken::Parameter) {
+            st.pieces << current;
+            current.clear();
+            st.params << tok.text.toUpper();
+            continue;
+        }
+        if (tok.kind != SqlToken::Word) {
+            current += tok.text;
+            continue;
+        }
+        const QString upper = tok.text.toUpper();
+        const int after = nextSolid(tokens, i + 1);
+        if (upper == QLatin1String("SYSDATE") && !(after >= 0 && tokens[after].isSymbol(u'('))) {
+            current += sysdate();
+            // A select-list item keeps the column name the server gives it.
+            const bool listItem = lastSolid >= 0
+                                  && (tokens[lastSolid].isWord(QLatin1String("SELECT")) || tokens[lastSolid].isSymbol(u','))
+                                  && (after < 0 || tokens[after].isSymbol(u',') || tokens[after].isWord(QLatin1String("FROM")));
+            if (listItem && sysdate() != QLatin1String("SYSDATE"))
+                current += QStringLiteral(" AS SYSDATE");
+        } else if (upper == QLatin1String("ROWNUM") && !keepsRownum()) {
+            // "rownum <= N" or "rownum < N": the condition becomes true and
+            // the statement keeps its first N rows.
+            int j = after;
+            QString op;
+            while (j >= 0 && tokens[j].kind == SqlToken::Symbol && op.size() < 2
+                   && (tokens[j].text == QLatin1String("<") || tokens[j].text == QLatin1String("="))) {
+                op += tokens[j].text;
+                j = nextSolid(tokens, j + 1);
+            }
+            if (j < 0 || tokens[j].kind != SqlToken::Number
+                || (op != QLatin1String("<=") && op != QLatin1String("<")))
+                throw DbError(QStringLiteral("Uso de ROWNUM não suportado: %1").arg(sql));
+            const int n = tokens[j].text.toInt();
+            limit = op == QLatin1String("<") ? n - 1 : n;
+            current += QStringLiteral("1=1");
+            i = j;
+        } else if (after >= 0 && tokens[after].isSymbol(u'(')) {
+            const QString renamed = functionName(upper);
+            current += renamed.isEmpty() ? tok.text : renamed;
+        } else {
+            current += tok.text;
+        }
+    }
+    if (limit >= 0) {
+        if (hasTopLevelOrderBy(tokens))
+            throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));
+        while (!current.isEmpty() && (current.back().isSpace() || current.back() == u';'))
+            current.chop(1);
+        current += QStringLiteral(" LIMIT %1").arg(qMax(limit, 0));
+    }
+    st.pieces << current;
+    return st;
+}
+
+QString Dialect::literal(const QVariant &value) const
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!qIsFinite(d))
+            throw DbError(QStringLiteral("Valor numérico inválido"));
+        return QString::number(d, 'g', 17);
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDateTime:
+        return u'\'' + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    case QMetaType::QDate:
+        return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
+    default: {
+        QString s = value.toString();
+        if (s.contains(QChar(0)))
+            throw DbError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
+        s.replace(u'\'', QLatin1String("''"));
+        return u'\'' + s + u'\'';
+    }
+    }
+}
+
+namespace {
+
+void execOrThrow(QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw DbError(serverMessage(q.lastError()));
+}
+
+} // namespace
+
+void Dialect::begin(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("BEGIN")); }
+void Dialect::commit(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("COMMIT")); }
+void Dialect::rollback(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("ROLLBACK")); }
+
+void Dialect::runScript(QSqlDatabase &db, const QString &script) const
+{
+    execOrThrow(db, script);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+
+// A statement of the system, adapted to one backend: the text between the
+// parameter fills, and the names of the parameters in slot order.
+struct Statement
+{
+    QStringList pieces;  // always one more than params
+    QStringList params;  // upper-case names, one per slot (a name may repeat)
+
+    QString text(const QStringList &fills) const;
+};
+
+// Everything in which the backends differ. The statements are written once,
+// in the institution server's own dialect; each backend adapts them here.
+class Dialect
+{
+public:
+    enum class Binding {
+        Positional,  // "?" fills bound in order
+        Named,       // ":NAME" fills bound by name
+        Inline       // values written as literals with the driver's quoting
+    };
+
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> create(ConnectionSettings::Backend backend);
+
+    virtual ConnectionSettings::Backend backend() const = 0;
+    virtual QString driverName() const = 0;
+    virtual Binding binding() const = 0;
+
+    // Rewrites a statement: SYSDATE, renamed functions, "rownum <= N", and
+    // the anonymous-block call "begin NAME(args); end;".
+    Statement translate(const QString &sql) const;
+
+    // Connects and sets the session up. Throws DbError with the server's message.
+    virtual void open(QSqlDatabase &db, const ConnectionSettings &settings) const = 0;
+
+    // Transaction control. The server-side statements by default; a driver
+    // that keeps transactions in its own calls overrides them.
+    virtual void begin(QSqlDatabase &db) const;
+    virtual void commit(QSqlDatabase &db) const;
+    virtual void rollback(QSqlDatabase &db) const;
+    // Whether reading through a cursor needs an open transaction.
+    virtual bool cursorsNeedTransaction() const { return false; }
+    // Whether open cursors end with the transaction and must be re-opened to go on.
+    virtual bool cursorsEndWithTransaction() const { return true; }
+    // Whether a failed statement spoils the whole transaction (so that it
+    // must be wrapped in a savepoint to fail alone, as on the institution's server).
+    virtual bool failedStatementAbortsTransaction() const { return false; }
+
+    // A value as the backend stores it (date-times as the backend keeps them).
+    virtual QVariant toDbValue(const QVariant &value) const { return value; }
+    // A value written as a literal, for Binding::Inline.
+    virtual QString literal(const QVariant &value) const;
+
+    // A full script of DDL and data statements, run as one.
+    virtual void runScript(QSqlDatabase &db, const QString &script) const;
+
+protected:
+    virtual QString sysdate() const = 0;
+    // Replacement name of a function, or empty to keep it.
+    virtual QString functionName(const QString &upperName) const { Q_UNUSED(upperName); return {}; }
+    virtual QString procedureCall(const QString &name, const QString &argsPlaceholder) const = 0;
+    // Whether "rownum <= N" passes as it stands.
+    virtual bool keepsRownum() const { return false; }
+};

@@ -1,0 +1,69 @@
+#include "Field.h"
+
+#include "OracleFormat.h"
+#include "RecordSet.h"
+
+Field::Field(RecordSet *owner, int index, const QString &name, const QString &fieldName,
+             FieldType type, int size)
+    : m_owner(owner), m_index(index), m_name(name), m_fieldName(fieldName.toUpper()), m_type(type),
+      m_size(size)
+{
+}
+
+QVariant Field::value() const
+{
+    return m_owner->currentValue(m_index);
+}
+
+QVariant Field::oldValue() const
+{
+    return m_owner->currentOldValue(m_index);
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_owner->setCurrentValue(m_index, coerce(value));
+}
+
+QVariant Field::coerce(const QVariant &value) const
+{
+    if (value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty()))
+        return QVariant();
+    switch (m_type) {
+    case FieldType::Float: return value.toDouble();
+    case FieldType::Integer: return value.toInt();
+    case FieldType::String: return value.toString();
+    case FieldType::DateTime:
+        if (value.metaType().id() == QMetaType::QDateTime) {
+            QDateTime dt = value.toDateTime();
+            dt.setTimeSpec(Qt::LocalTime);
+            return dt;
+        }
+        if (value.metaType().id() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        return parseStoredDateTime(value.toString());
+    }
+    return value;
+}
+
+QString Field::text(const QVariant &value, FieldType type)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Float: return QString::number(value.toDouble(), 'g', 15);
+    case FieldType::Integer: return QString::number(value.toInt());
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case FieldType::String: break;
+    }
+    return value.toString();
+}
+
+QString Field::asString() const
+{
+    return text(value(), m_type);
+}

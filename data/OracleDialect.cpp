@@ -1,0 +1,38 @@
+#include "OracleDialect.h"
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+void OracleDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
+{
+    // The main session names a net service; the login session a host.
+    db.setDatabaseName(settings.database);
+    db.setHostName(settings.host);
+    if (settings.port > 0)
+        db.setPort(settings.port);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    if (!db.open())
+        throw DbError(serverMessage(db.lastError()));
+}
+
+QString OracleDialect::procedureCall(const QString &name, const QString &args) const
+{
+    return QStringLiteral("begin %1(%2); end;").arg(name, args);
+}
+
+namespace {
+
+void check(bool ok, QSqlDatabase &db)
+{
+    if (!ok)
+        throw DbError(serverMessage(db.lastError()));
+}
+
+} // namespace
+
+void OracleDialect::begin(QSqlDatabase &db) const { check(db.transaction(), db); }
+void OracleDialect::commit(QSqlDatabase &db) const { check(db.commit(), db); }
+void OracleDialect::rollback(QSqlDatabase &db) const { check(db.rollback(), db); }

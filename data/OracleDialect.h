@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Dialect.h"
+
+// The institution's own server: statements pass as they stand through Qt's
+// OCI driver, where an installation has it.
+class OracleDialect : public Dialect
+{
+public:
+    ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Oracle; }
+    QString driverName() const override { return QStringLiteral("QOCI"); }
+    Binding binding() const override { return Binding::Named; }
+    void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
+    // Oracle cursors outlive commits.
+    bool cursorsEndWithTransaction() const override { return false; }
+    // The OCI driver keeps the transaction in its own calls.
+    void begin(QSqlDatabase &db) const override;
+    void commit(QSqlDatabase &db) const override;
+    void rollback(QSqlDatabase &db) const override;
+
+protected:
+    QString sysdate() const override { return QStringLiteral("SYSDATE"); }
+    QString procedureCall(const QString &name, const QString &args) const override;
+    bool keepsRownum() const override { return true; }
+};

@@ -1,0 +1,488 @@
+#include "RecordSet.h"
+
+#include "DbError.h"
+#include "Session.h"
+
+namespace {
+
+constexpr int kBatch = 100;
+
+} // namespace
+
+RecordSet::RecordSet(Session *session, QObject *parent) : QObject(parent), m_session(session)
+{
+}
+
+RecordSet::~RecordSet() = default;
+
+void RecordSet::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+}
+
+Field *RecordSet::addField(const QString &name, const QString &column, FieldType type, int size,
+                           bool required)
+{
+    if (isOpen())
+        throw DbError(QStringLiteral("Campos não podem ser definidos com a consulta aberta"));
+    m_persistentFields = true;
+    m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name, column, type, size));
+    m_fields.back()->required = required;
+    return m_fields.back().get();
+}
+
+Field *RecordSet::findField(const QString &column) const
+{
+    for (const auto &f : m_fields)
+        if (f->fieldName().compare(column, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field *RecordSet::fieldByName(const QString &column) const
+{
+    Field *f = findField(column);
+    if (!f)
+        throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(column));
+    return f;
+}
+
+bool RecordSet::isModifiable() const
+{
+    return !m_readOnly && (!m_insertSql.isEmpty() || !m_modifySql.isEmpty() || !m_deleteSql.isEmpty());
+}
+
+void RecordSet::requireOpen() const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Operação não permitida com a consulta fechada"));
+}
+
+void RecordSet::open()
+{
+    if (isOpen())
+        return;
+    emit aboutToReset();
+    try {
+        m_cursor = m_session->openCursor(m_sql, m_params);
+        QVector<RowValues> first;
+        m_cursor->fetch(kBatch, first);
+        const QVector<ColumnInfo> &columns = m_cursor->columns();
+        m_columnOfField.clear();
+        if (!m_persistentFields) {
+            m_fields.clear();
+            for (int i = 0; i < columns.size(); ++i) {
+                m_fields.push_back(std::make_unique<Field>(this, i, columns[i].name, columns[i].name,
+                                                           columns[i].type, 0));
+                m_columnOfField << i;
+            }
+        } else {
+            for (const auto &f : m_fields) {
+                int found = -1;
+                for (int i = 0; i < columns.size() && found < 0; ++i)
+                    if (columns[i].name == f->fieldName())
+                        found = i;
+                if (found < 0)
+                    throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(f->fieldName()));
+                m_columnOfField << found;
+            }
+        }
+        m_rows.clear();
+        m_serverRows = 0;
+        m_state = State::Browse;
+        for (const RowValues &values : std::as_const(first)) {
+            Row row;
+            row.current.resize(fieldCount());
+            for (int i = 0; i < fieldCount(); ++i)
+                row.current[i] = m_fields[size_t(i)]->coerce(values.value(m_columnOfField[i]));
+            row.original = row.current;
+            m_rows.push_back(std::move(row));
+        }
+        m_serverRows = int(m_rows.size());
+    } catch (const DbError &) {
+        m_cursor.reset();
+        m_rows.clear();
+        m_state = State::Inactive;
+        emit wasReset();
+        throw;
+    }
+    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = m_bof = true;
+    if (!m_rows.empty())
+        m_eof = false;
+    emit wasReset();
+    emit stateChanged();
+    emit currentRowChanged(m_current);
+    fire(afterOpen);
+    fire(afterScroll);
+}
+
+void RecordSet::close()
+{
+    if (!isOpen() && !m_cursor)
+        return;
+    emit aboutToReset();
+    m_cursor.reset();
+    m_rows.clear();
+    m_deleted.clear();
+    m_serverRows = 0;
+    m_current = -1;
+    m_state = State::Inactive;
+    if (!m_persistentFields)
+        m_fields.clear();
+    emit wasReset();
+    emit stateChanged();
+}
+
+bool RecordSet::allFetched() const
+{
+    return !m_cursor || m_cursor->exhausted();
+}
+
+bool RecordSet::fetchBatch(int n)
+{
+    if (allFetched())
+        return false;
+    QVector<RowValues> batch;
+    m_cursor->fetch(n, batch);
+    if (batch.isEmpty())
+        return false;
+    const int at = m_serverRows;
+    emit rowsAboutToBeAdded(at, at + batch.size() - 1);
+    std::vector<Row> rows;
+    rows.reserve(size_t(batch.size()));
+    for (const RowValues &values : std::as_const(batch)) {
+        Row row;
+        row.current.resize(fieldCount());
+        for (int i = 0; i < fieldCount(); ++i)
+            row.current[i] = m_fields[size_t(i)]->coerce(values.value(m_columnOfField[i]));
+        row.original = row.current;
+        rows.push_back(std::move(row));
+    }
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+    m_serverRows += batch.size();
+    if (m_current >= at)
+        m_current += batch.size();
+    emit rowsAdded();
+    return true;
+}
+
+void RecordSet::fetchMore()
+{
+    requireOpen();
+    fetchBatch(kBatch);
+}
+
+void RecordSet::fetchAll()
+{
+    requireOpen();
+    while (fetchBatch(kBatch * 10)) {
+    }
+}
+
+void RecordSet::setCurrent(int row)
+{
+    const bool moved = row != m_current;
+    m_current = row;
+    if (moved)
+        emit currentRowChanged(row);
+    fire(afterScroll);
+}
+
+void RecordSet::first()
+{
+    requireOpen();
+    m_eof = false;
+    m_bof = true;
+    setCurrent(m_rows.empty() ? -1 : 0);
+}
+
+void RecordSet::next()
+{
+    requireOpen();
+    m_bof = false;
+    if (m_current + 1 >= rowCount() && m_current + 1 >= m_serverRows)
+        fetchBatch(kBatch);
+    if (m_current + 1 < rowCount()) {
+        m_eof = false;
+        setCurrent(m_current + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void RecordSet::prior()
+{
+    requireOpen();
+    m_eof = false;
+    if (m_current > 0) {
+        m_bof = false;
+        setCurrent(m_current - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void RecordSet::last()
+{
+    requireOpen();
+    fetchAll();
+    m_eof = false;
+    m_bof = false;
+    setCurrent(rowCount() - 1);
+}
+
+void RecordSet::moveTo(int row)
+{
+    requireOpen();
+    while (row >= rowCount() && fetchBatch(kBatch)) {
+    }
+    if (row < 0 || row >= rowCount())
+        return;
+    m_eof = m_bof = false;
+    setCurrent(row);
+}
+
+bool RecordSet::locate(const QString &column, const QVariant &value)
+{
+    requireOpen();
+    const Field *f = fieldByName(column);
+    const QVariant wanted = f->coerce(value);
+    for (int row = 0;; ++row) {
+        if (row >= rowCount() && !fetchBatch(kBatch))
+            return false;
+        if (m_rows[size_t(row)].current.value(f->index()) == wanted) {
+            m_eof = m_bof = false;
+            setCurrent(row);
+            return true;
+        }
+    }
+}
+
+QVariant RecordSet::currentValue(int column) const
+{
+    if (m_current < 0 || m_current >= rowCount())
+        return QVariant();
+    return m_rows[size_t(m_current)].current.value(column);
+}
+
+QVariant RecordSet::currentOldValue(int column) const
+{
+    if (m_current < 0 || m_current >= rowCount())
+        return QVariant();
+    return m_rows[size_t(m_current)].original.value(column);
+}
+
+void RecordSet::setCurrentValue(int column, const QVariant &value)
+{
+    if (m_state != State::Insert && m_state != State::Edit)
+        throw DbError(QStringLiteral("O registro não está em edição"));
+    m_rows[size_t(m_current)].current[column] = value;
+    emit rowChanged(m_current);
+}
+
+void RecordSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void RecordSet::append()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    m_beforeInsert = m_current;
+    const int at = rowCount();
+    emit rowsAboutToBeAdded(at, at);
+    Row row;
+    row.current.resize(fieldCount());
+    row.original.resize(fieldCount());
+    m_rows.push_back(std::move(row));
+    emit rowsAdded();
+    setState(State::Insert);
+    m_eof = m_bof = false;
+    setCurrent(at);
+    fire(afterInsert);
+}
+
+void RecordSet::edit()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        return;
+    if (m_rows.empty()) {
+        append();
+        return;
+    }
+    m_beforeEdit = m_rows[size_t(m_current)];
+    setState(State::Edit);
+    fire(afterEdit);
+}
+
+void RecordSet::checkRequired() const
+{
+    for (const auto &f : m_fields)
+        if (f->required && f->isNull())
+            throw DbError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+}
+
+Params RecordSet::statementParams(const QString &sql, const Row &row) const
+{
+    Params params;
+    const QStringList names = m_session->dialect().translate(sql).params;
+    for (const QString &name : names) {
+        const bool old = name.startsWith(QLatin1String("OLD_"));
+        const Field *f = findField(name);
+        if (!f && old && (f = findField(name.mid(4)))) {
+            params.insert(name, row.original.value(f->index()));
+        } else if (f) {
+            params.insert(name, row.current.value(f->index()));
+        } else if (m_params.contains(name)) {
+            params.insert(name, m_params.value(name));
+        } else {
+            throw DbError(QStringLiteral("Parâmetro sem campo correspondente: %1").arg(name));
+        }
+    }
+    return params;
+}
+
+void RecordSet::send(const QString &sql, const Row &row, const char *what)
+{
+    if (sql.isEmpty())
+        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(what)));
+    m_session->execute(sql, statementParams(sql, row));
+}
+
+void RecordSet::post()
+{
+    requireOpen();
+    if (m_state != State::Insert && m_state != State::Edit)
+        return;
+    checkRequired();
+    Row &row = m_rows[size_t(m_current)];
+    const bool inserting = m_state == State::Insert;
+    if (m_cachedUpdates) {
+        if (row.pending == Pending::None)
+            row.pending = inserting ? Pending::Inserted : Pending::Modified;
+    } else {
+        send(inserting ? m_insertSql : m_modifySql, row, inserting ? "inclusão" : "alteração");
+        row.original = row.current;
+    }
+    setState(State::Browse);
+    emit rowChanged(m_current);
+    fire(afterPost);
+}
+
+void RecordSet::cancel()
+{
+    requireOpen();
+    if (m_state == State::Insert) {
+        const int row = m_current;
+        emit rowAboutToBeRemoved(row);
+        m_rows.erase(m_rows.begin() + row);
+        emit rowRemoved();
+        setState(State::Browse);
+        m_current = -2;  // forces the change signal
+        setCurrent(qMin(m_beforeInsert, rowCount() - 1));
+    } else if (m_state == State::Edit) {
+        m_rows[size_t(m_current)] = m_beforeEdit;
+        setState(State::Browse);
+        emit rowChanged(m_current);
+    } else {
+        return;
+    }
+    fire(afterCancel);
+}
+
+void RecordSet::remove()
+{
+    requireOpen();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (m_rows.empty())
+        throw DbError(QStringLiteral("Não há registro para excluir"));
+    const int at = m_current;
+    Row row = m_rows[size_t(at)];
+    if (m_cachedUpdates) {
+        if (row.pending != Pending::Inserted) {
+            row.pending = Pending::Deleted;
+            m_deleted.push_back(row);
+        }
+    } else {
+        send(m_deleteSql, row, "exclusão");
+    }
+    emit rowAboutToBeRemoved(at);
+    m_rows.erase(m_rows.begin() + at);
+    if (at < m_serverRows)
+        --m_serverRows;
+    emit rowRemoved();
+    m_current = -2;
+    setCurrent(m_rows.empty() ? -1 : qMin(at, rowCount() - 1));
+    fire(afterDelete);
+}
+
+bool RecordSet::updatesPending() const
+{
+    if (!m_deleted.empty())
+        return true;
+    for (const Row &row : m_rows)
+        if (row.pending != Pending::None)
+            return true;
+    return false;
+}
+
+void RecordSet::applyUpdates()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        post();
+    while (!m_deleted.empty()) {
+        send(m_deleteSql, m_deleted.front(), "exclusão");
+        m_deleted.erase(m_deleted.begin());
+    }
+    for (Row &row : m_rows) {
+        if (row.pending == Pending::Inserted)
+            send(m_insertSql, row, "inclusão");
+        else if (row.pending == Pending::Modified)
+            send(m_modifySql, row, "alteração");
+        else
+            continue;
+        row.pending = Pending::None;
+        row.original = row.current;
+    }
+}
+
+void RecordSet::cancelUpdates()
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        cancel();
+    emit aboutToReset();
+    std::vector<Row> kept;
+    for (Row &row : m_rows) {
+        if (row.pending == Pending::Inserted)
+            continue;
+        if (row.pending == Pending::Modified)
+            row.current = row.original;
+        row.pending = Pending::None;
+        kept.push_back(std::move(row));
+    }
+    for (Row &row : m_deleted) {
+        row.pending = Pending::None;
+        kept.push_back(std::move(row));
+    }
+    m_deleted.clear();
+    m_rows = std::move(kept);
+    m_current = m_rows.empty() ? -1 : qMin(qMax(m_current, 0), rowCount() - 1);
+    emit wasReset();
+    emit currentRowChanged(m_current);
+}

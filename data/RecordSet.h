@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Field.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Session;
+
+// A query on a session, read lazily, with typed fields and a current row.
+// Editable when the window supplies its insert, update and delete
+// statements: their parameters are bound from the fields of the same name,
+// and "OLD_"-prefixed ones from the values as read.
+class RecordSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    using Event = std::function<void()>;
+
+    explicit RecordSet(Session *session, QObject *parent = nullptr);
+    ~RecordSet() override;
+
+    Session *session() const { return m_session; }
+
+    // Statement and parameters. Replacing the statement closes the record set.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    void setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
+    QVariant param(const QString &name) const { return m_params.value(name.toUpper()); }
+
+    // Persistent fields, in order. Without any, the fields follow the result's columns.
+    Field *addField(const QString &name, const QString &column, FieldType type, int size = 0,
+                    bool required = false);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int i) const { return m_fields.at(size_t(i)).get(); }
+    Field *findField(const QString &column) const;
+    Field *fieldByName(const QString &column) const;  // throws when missing
+
+    // Editing statements (the lock and refresh statements are kept, never issued).
+    void setInsertSql(const QString &sql) { m_insertSql = sql; }
+    void setModifySql(const QString &sql) { m_modifySql = sql; }
+    void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
+    void setLockSql(const QString &sql) { m_lockSql = sql; }
+    void setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isModifiable() const;
+    void setCachedUpdates(bool cached) { m_cachedUpdates = cached; }
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    bool updatesPending() const;
+    void applyUpdates();
+    void cancelUpdates();
+
+    void open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Rows read so far; more are read as the current row moves on.
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    bool allFetched() const;
+    void fetchMore();
+    void fetchAll();
+
+    int recNo() const { return m_current; }
+    bool eof() const { return m_eof; }  // a move forward was tried on the last row
+    bool bof() const { return m_bof; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    void moveTo(int row);
+    bool locate(const QString &column, const QVariant &value);
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+
+    QVariant value(int row, int column) const { return m_rows.at(size_t(row)).current.value(column); }
+    QVariant currentValue(int column) const;
+    QVariant currentOldValue(int column) const;
+    void setCurrentValue(int column, const QVariant &value);
+
+    // Events, run inside the operation that raises them: an exception thrown
+    // here fails the operation (the after-post event runs before the caller's commit).
+    Event afterOpen, afterInsert, afterEdit, afterPost, afterCancel, afterScroll, afterDelete;
+
+signals:
+    void aboutToReset();
+    void wasReset();
+    void rowsAboutToBeAdded(int first, int last);
+    void rowsAdded();
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved();
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    void stateChanged();
+
+private:
+    enum class Pending { None, Inserted, Modified, Deleted };
+    struct Row
+    {
+        RowValues current;
+        RowValues original;  // as read, for OLD_ parameters
+        Pending pending = Pending::None;
+    };
+
+    void requireOpen() const;
+    bool fetchBatch(int n);
+    void setCurrent(int row);
+    void setState(State state);
+    void fire(const Event &event) { if (event) event(); }
+    Params statementParams(const QString &sql, const Row &row) const;
+    void send(const QString &sql, const Row &row, const char *what);
+    void checkRequired() const;
+
+    Session *m_session;
+    QString m_sql;
+    Params m_params;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    bool m_persistentFields = false;
+    QVector<int> m_columnOfField;  // result column of each field
+    QString m_insertSql, m_modifySql, m_deleteSql, m_lockSql, m_refreshSql;
+    bool m_readOnly = false;
+    bool m_cachedUpdates = false;
+
+    std::unique_ptr<Cursor> m_cursor;
+    std::vector<Row> m_rows;
+    int m_serverRows = 0;  // rows read from the server; rows appended locally follow them
+    std::vector<Row> m_deleted;  // deletions waiting for applyUpdates
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_eof = false;
+    bool m_bof = false;
+    Row m_beforeEdit;
+    int m_beforeInsert = -1;
+};

@@ -1,0 +1,96 @@
+#include "RecordSetModel.h"
+
+#include "Field.h"
+#include "RecordSet.h"
+
+#include <QItemSelectionModel>
+
+RecordSetModel::RecordSetModel(RecordSet *recordSet, QObject *parent)
+    : QAbstractTableModel(parent), m_recordSet(recordSet)
+{
+    connect(recordSet, &RecordSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(recordSet, &RecordSet::wasReset, this, [this] {
+        m_columns = m_recordSet->isOpen() ? m_recordSet->fieldCount() : 0;
+        endResetModel();
+    });
+    connect(recordSet, &RecordSet::rowsAboutToBeAdded, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(recordSet, &RecordSet::rowsAdded, this, [this] { endInsertRows(); });
+    connect(recordSet, &RecordSet::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(recordSet, &RecordSet::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(recordSet, &RecordSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
+    });
+    m_columns = recordSet->isOpen() ? recordSet->fieldCount() : 0;
+}
+
+int RecordSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_recordSet || !m_recordSet->isOpen() ? 0 : m_recordSet->rowCount();
+}
+
+int RecordSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant RecordSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_recordSet || index.row() >= rowCount() || index.column() >= m_columns)
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const QVariant value = m_recordSet->value(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return value;
+    return Field::text(value, m_recordSet->field(index.column())->type());
+}
+
+QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal && m_recordSet && section < m_columns)
+        return m_recordSet->field(section)->displayLabel();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_recordSet && m_recordSet->isOpen() && !m_recordSet->allFetched();
+}
+
+void RecordSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_recordSet->fetchMore();
+}
+
+void RecordSetModel::follow(QItemSelectionModel *selection)
+{
+    auto toView = [this, selection](int row) {
+        if (m_syncing)
+            return;
+        m_syncing = true;
+        if (row >= 0 && row < rowCount())
+            selection->setCurrentIndex(index(row, 0), QItemSelectionModel::ClearAndSelect
+                                                          | QItemSelectionModel::Rows);
+        else
+            selection->clearCurrentIndex();
+        m_syncing = false;
+    };
+    connect(m_recordSet, &RecordSet::currentRowChanged, selection, toView);
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !current.isValid() || !m_recordSet || !m_recordSet->isOpen())
+                    return;
+                if (m_recordSet->state() != RecordSet::State::Browse)
+                    return;
+                m_syncing = true;
+                m_recordSet->moveTo(current.row());
+                m_syncing = false;
+            });
+    toView(m_recordSet->recNo());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// Splits an SQL text into tokens so that rewrites never touch string
+// literals, quoted names or comments.
+struct SqlToken
+{
+    enum Kind { Space, Comment, Word, QuotedName, String, Number, Parameter, Symbol };
+    Kind kind;
+    QString text;  // for Parameter: the name without the colon
+
+    bool isWord(QLatin1String w) const { return kind == Word && text.compare(w, Qt::CaseInsensitive) == 0; }
+    bool isSymbol(QChar c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
+};
+
+QVector<SqlToken> tokenizeSql(const QString &sql);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Dialect.h"
+
+// The embedded database: one file, opened by several connections in WAL mode.
+class SqliteDialect : public Dialect
+{
+public:
+    ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Sqlite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    Binding binding() const override { return Binding::Positional; }
+    void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
+    // Takes the write lock at once, so that a transaction never fails half-way
+    // on a lock that another connection holds.
+    void begin(QSqlDatabase &db) const override;
+    QVariant toDbValue(const QVariant &value) const override;
+    void runScript(QSqlDatabase &db, const QString &script) const override;
+
+protected:
+    QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }
+    QString procedureCall(const QString &name, const QString &args) const override;
+};

@@ -1,0 +1,85 @@
+#include "SqliteFunctions.h"
+
+#include "OracleFormat.h"
+
+#include <QString>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+QString argText(sqlite3_value *v)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+}
+
+void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void toCharFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1 || type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        resultText(ctx, argText(argv[0]));
+        return;
+    }
+    const QDateTime when = parseStoredDateTime(argText(argv[0]));
+    if (!when.isValid()) {
+        sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+        return;
+    }
+    resultText(ctx, oracleToChar(when, argText(argv[1])));
+}
+
+void toNumberFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: break;
+    }
+    bool ok = false;
+    const QString text = argText(argv[0]).trimmed();
+    const double value = text.toDouble(&ok);
+    if (!ok) {
+        sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
+        return;
+    }
+    if (std::floor(value) == value && std::fabs(value) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+} // namespace
+
+int registerSqliteFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "to_char", 1, flags, nullptr, toCharFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "to_char", 2, flags, nullptr, toCharFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "to_number", 1, flags, nullptr, toNumberFunction, nullptr, nullptr);
+    return rc;
+}

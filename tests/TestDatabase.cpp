@@ -1,0 +1,91 @@
+#include "TestDatabase.h"
+
+#include "data/DatabaseAdmin.h"
+#include "data/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+ConnectionSettings postgresServer(const QString &database)
+{
+    ConnectionSettings s;
+    s.backend = ConnectionSettings::Backend::Postgres;
+    s.host = qEnvironmentVariable("PGHOST", QStringLiteral("/tmp"));
+    s.port = qEnvironmentVariableIntValue("PGPORT");
+    s.user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+    s.password = qEnvironmentVariable("PGPASSWORD");
+    s.database = database;
+    return s;
+}
+
+QString tag()
+{
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void build(const ConnectionSettings &settings)
+{
+    Session session;
+    session.setSettings(settings);
+    session.connect();
+    DatabaseAdmin::createSchema(session);
+    DatabaseAdmin::loadDemoData(session);
+}
+
+} // namespace
+
+namespace TestDatabase {
+
+ConnectionSettings::Backend backend()
+{
+    return ConnectionSettings::backendFromName(qEnvironmentVariable("VORN_TEST_BACKEND"));
+}
+
+QString backendName()
+{
+    return ConnectionSettings::backendName(backend());
+}
+
+ConnectionSettings fresh()
+{
+    static int serial = 0;
+    ++serial;
+    if (backend() == ConnectionSettings::Backend::Postgres) {
+        static bool templateBuilt = false;
+        const QString templ = QStringLiteral("vorn_tpl_") + tag();
+        if (!templateBuilt) {
+            DatabaseAdmin::createPostgresDatabase(postgresServer(templ), true);
+            build(postgresServer(templ));
+            templateBuilt = true;
+        }
+        const QString name = QStringLiteral("vorn_t%1_%2").arg(tag()).arg(serial);
+        Session admin;
+        admin.setSettings(postgresServer(QStringLiteral("postgres")));
+        admin.connect();
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templ));
+        return postgresServer(name);
+    }
+    ConnectionSettings s;
+    s.backend = ConnectionSettings::Backend::Sqlite;
+    const QString templ = folder().filePath(QStringLiteral("template.sqlite"));
+    if (!QFile::exists(templ)) {
+        s.file = templ;
+        build(s);
+    }
+    s.file = folder().filePath(QStringLiteral("t%1.sqlite").arg(serial));
+    QFile::copy(templ, s.file);
+    return s;
+}
+
+} // namespace TestDatabase

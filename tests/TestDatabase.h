@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+
+#include <QString>
+
+// A fresh database for one test, with the schema and the demo data, on the
+// backend named by VORN_TEST_BACKEND (sqlite, the default, or postgres; the
+// PostgreSQL server is the one in PGHOST/PGPORT/PGUSER).
+namespace TestDatabase {
+
+ConnectionSettings::Backend backend();
+QString backendName();
+// Settings of a new database, copied from a template built once per process.
+ConnectionSettings fresh();
+
+} // namespace TestDatabase

@@ -1,0 +1,555 @@
+// The data layer on a real database: run once on the embedded database and
+// once on PostgreSQL (VORN_TEST_BACKEND).
+
+#include "TestDatabase.h"
+
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kTipos = QStringLiteral("select * from vorn_tipoprocessos order by descricao");
+const QString kTiposInsert = QStringLiteral(
+    "INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) VALUES (:DESCRICAO, :CODTIPOPROCESSO)");
+const QString kTiposUpdate = QStringLiteral(
+    "UPDATE vorn_tipoprocessos SET DESCRICAO = :DESCRICAO, CODTIPOPROCESSO = :CODTIPOPROCESSO "
+    "WHERE CODTIPOPROCESSO = :OLD_CODTIPOPROCESSO");
+const QString kTiposDelete = QStringLiteral("DELETE FROM vorn_tipoprocessos WHERE CODTIPOPROCESSO = :CODTIPOPROCESSO");
+const QString kCall = QStringLiteral("begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
+const QString kDossierInsert = QStringLiteral(
+    "INSERT INTO VORN_PROCESSOS (CODSETOR, CODUSUARIO, CODCOMEXTERNA, ORIGEM, DESTINO, NRPROCESSO, ANO, "
+    "DATAPROCESSO, ASSUNTO, SITUACAO, CODTIPOPROCESSO, NOMEINTERESSADO, CODUNIDADE) VALUES (:CODSETOR, "
+    ":CODUSUARIO, :CODCOMEXTERNA, :ORIGEM, :DESTINO, :NRPROCESSO, :ANO, :DATAPROCESSO, :ASSUNTO, :SITUACAO, "
+    ":CODTIPOPROCESSO, :NOMEINTERESSADO, :CODUNIDADE)");
+
+Params dossier(double nr, const QString &subject)
+{
+    return {{"CODSETOR", 4.0}, {"CODUSUARIO", QVariant()}, {"CODCOMEXTERNA", QVariant()}, {"ORIGEM", 0.0},
+            {"DESTINO", 0.0}, {"NRPROCESSO", nr}, {"ANO", 2025.0},
+            {"DATAPROCESSO", QDateTime(QDate(2025, 6, 2), QTime(9, 30))}, {"ASSUNTO", subject},
+            {"SITUACAO", QStringLiteral("A")}, {"CODTIPOPROCESSO", 1.0},
+            {"NOMEINTERESSADO", QStringLiteral("Fulano")}, {"CODUNIDADE", 1.0}};
+}
+
+} // namespace
+
+class TestDataLayer : public QObject
+{
+    Q_OBJECT
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<Session> m_main;   // auto-commit off, as the main session
+    std::unique_ptr<Session> m_other;  // another workstation, auto-commit on
+
+    std::unique_ptr<Session> session(bool autoCommit)
+    {
+        auto s = std::make_unique<Session>();
+        s->setSettings(m_settings);
+        s->setAutoCommit(autoCommit);
+        s->connect();
+        return s;
+    }
+
+    // One value read on a session.
+    QVariant scalar(Session &s, const QString &sql, const Params &params = {})
+    {
+        RecordSet rs(&s);
+        rs.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.setParam(it.key(), it.value());
+        rs.open();
+        return rs.isEmpty() ? QVariant() : rs.field(0)->value();
+    }
+
+    int count(Session &s, const QString &table, const QString &where = QStringLiteral("1=1"))
+    {
+        return scalar(s, QStringLiteral("select count(*) N from %1 where %2").arg(table, where)).toInt();
+    }
+
+    void editableTypes(RecordSet &rs)
+    {
+        rs.setSql(kTipos);
+        rs.setInsertSql(kTiposInsert);
+        rs.setModifySql(kTiposUpdate);
+        rs.setDeleteSql(kTiposDelete);
+    }
+
+private slots:
+    void init()
+    {
+        m_settings = TestDatabase::fresh();
+        m_main = session(false);
+        m_other = session(true);
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_other.reset();
+    }
+
+    void dataModuleStartsConnectedWithoutTransaction()
+    {
+        TDM dm(m_settings);
+        QVERIFY(dm.Conexao->isConnected());
+        QVERIFY(!dm.Conexao->autoCommit());
+        QVERIFY(!dm.Conexao->inTransaction());
+        QCOMPARE(dm.Conexao->NivelTransacao(), 0);
+        dm.QryUnidades->open();
+        QCOMPARE(dm.QryUnidades->rowCount(), 5);
+        QCOMPARE(dm.QryUnidadesSIGLA->asString(), QStringLiteral("REITORIA"));
+        QCOMPARE(dm.QryUnidadesCOD_UNID_PROTOCOLIZADORA->asFloat(), 54321.0);
+    }
+
+    void connectFailureCarriesTheMessage()
+    {
+        ConnectionSettings bad = m_settings;
+        bad.file = QStringLiteral("/proc/no/such/folder/x.sqlite");
+        bad.database = QStringLiteral("no_such_database_here");
+        try {
+            TDM dm(bad);
+            QFAIL("connected");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+    }
+
+    void serverClock()
+    {
+        TDM dm(m_settings);
+        dm.Data->open();
+        QCOMPARE(dm.DataMES->asString().size(), 9);
+        const QDateTime now = dm.DataSYSDATE->asDateTime();
+        QVERIFY(now.isValid());
+        QCOMPARE(dm.DataMES->asString().trimmed(), oracleMonth(now.date().month()));
+        QCOMPARE(dm.DataYYYY->asFloat(), double(now.date().year()));
+        QCOMPARE(dm.DataMM->asFloat(), double(now.date().month()));
+        QCOMPARE(dm.DataDD->asFloat(), double(now.date().day()));
+        const int hour12 = now.time().hour() % 12 == 0 ? 12 : now.time().hour() % 12;
+        QCOMPARE(dm.DataHH->asFloat(), double(hour12));
+        QCOMPARE(dm.DataMI->asFloat(), double(now.time().minute()));
+        QCOMPARE(dm.DataSS->asFloat(), double(now.time().second()));
+        // Each opening reads the clock anew, also inside a transaction.
+        dm.Conexao->startTransaction();
+        dm.Data->close();
+        dm.Data->open();
+        const double first = dm.DataSS->asFloat();
+        QTest::qWait(1100);
+        dm.Data->close();
+        dm.Data->open();
+        QVERIFY(dm.DataSS->asFloat() != first);
+        dm.Conexao->rollback();
+    }
+
+    void serverDateFunctionsOnStoredDates()
+    {
+        // Move 2 of the demo data was made at 14:05:00 on 11 March 2005.
+        RecordSet rs(m_main.get());
+        rs.setSql(QStringLiteral("select TO_NUMBER(TO_CHAR(DATA,'HH'))hh, TO_CHAR(DATA,'Month')mes, "
+                                 "TO_NUMBER(TO_CHAR(DATA,'MI'))mi from VORN_TRAMITACOES where CODTRAMITACAO = 2"));
+        rs.open();
+        QCOMPARE(rs.fieldByName("HH")->value().toDouble(), 2.0);
+        QCOMPARE(rs.fieldByName("MI")->value().toDouble(), 5.0);
+        QCOMPARE(rs.fieldByName("MES")->asString(), QString::fromUtf8("Março    "));
+    }
+
+    void upperAndLikeAsOnTheServer()
+    {
+        QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('josé ação') U from DUAL")).toString(),
+                 QString::fromUtf8("JOSÉ AÇÃO"));
+        // LIKE tells case apart; UPPER on both sides does not.
+        QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'fér%'")), 0);
+        QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'Fér%'")), 1);
+        QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"),
+                       QStringLiteral("UPPER(DESCRICAO) LIKE UPPER('fér%')")), 1);
+    }
+
+    void unitsOfWorkNest()
+    {
+        // Inner save does not commit; outer cancel drops both.
+        m_main->beginUnit();
+        QVERIFY(m_main->inTransaction());
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Externo"}, {"CODTIPOPROCESSO", 0}});
+        m_main->beginUnit();
+        QCOMPARE(m_main->NivelTransacao(), 2);
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Interno"}, {"CODTIPOPROCESSO", 0}});
+        m_main->endUnitCommit();
+        QCOMPARE(m_main->NivelTransacao(), 1);
+        QVERIFY(m_main->inTransaction());
+        QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Externo','Interno')"), 2);
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Externo','Interno')"), 0);
+        m_main->endUnitRollback();
+        QCOMPARE(m_main->NivelTransacao(), 0);
+        QVERIFY(!m_main->inTransaction());
+        QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Externo','Interno')"), 0);
+
+        // Outer save commits both.
+        m_main->beginUnit();
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Externo"}, {"CODTIPOPROCESSO", 0}});
+        m_main->beginUnit();
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Interno"}, {"CODTIPOPROCESSO", 0}});
+        m_main->endUnitCommit();
+        m_main->endUnitCommit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Externo','Interno')"), 2);
+    }
+
+    void changeOpensTransactionByItself()
+    {
+        QVERIFY(!m_main->inTransaction());
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Pendente"}, {"CODTIPOPROCESSO", 0}});
+        QVERIFY(m_main->inTransaction());
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Pendente'"), 0);
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Pendente'"), 1);
+        // The auto-commit session commits each statement at once.
+        m_other->execute(kTiposInsert, {{"DESCRICAO", "Imediato"}, {"CODTIPOPROCESSO", 0}});
+        QVERIFY(!m_other->inTransaction());
+        QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Imediato'"), 1);
+    }
+
+    void failedStatementLeavesTransactionUsable()
+    {
+        m_main->startTransaction();
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Primeiro"}, {"CODTIPOPROCESSO", 0}});
+        QVERIFY_THROWS_EXCEPTION(DbError, m_main->execute(kTiposInsert, {{"DESCRICAO", QString(31, u'x')},
+                                                                          {"CODTIPOPROCESSO", 0}}));
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Segundo"}, {"CODTIPOPROCESSO", 0}});
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Primeiro','Segundo')"), 2);
+    }
+
+    void serverAssignsCodes()
+    {
+        const double maxType = scalar(*m_main, "select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS").toDouble();
+        m_other->execute(kTiposInsert, {{"DESCRICAO", "Novo tipo"}, {"CODTIPOPROCESSO", 0}});
+        QCOMPARE(scalar(*m_main, "select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS").toDouble(), maxType + 1);
+        QCOMPARE(scalar(*m_main, "select DESCRICAO from VORN_TIPOPROCESSOS where CODTIPOPROCESSO = :c",
+                        {{"c", maxType + 1}}).toString(), QStringLiteral("Novo tipo"));
+
+        // A code written by hand above the others is passed by the next one.
+        m_other->execute("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (500, 'Manual')");
+        m_other->execute("INSERT INTO vorn_comexterna (CODCOMEXTERNA, NOME) VALUES (:CODCOMEXTERNA, :NOME)",
+                         {{"CODCOMEXTERNA", 0}, {"NOME", "Automático"}});
+        QCOMPARE(scalar(*m_main, "select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA").toDouble(), 501.0);
+
+        const double maxDossier = scalar(*m_main, "select max(CODPROCESSO) C from VORN_PROCESSOS").toDouble();
+        m_other->execute(kDossierInsert, dossier(54321000777.0, "Código do servidor"));
+        QCOMPARE(scalar(*m_main, "select CODPROCESSO from VORN_PROCESSOS where NRPROCESSO = 54321000777").toDouble(),
+                 maxDossier + 1);
+        const double maxMove = scalar(*m_main, "select max(CODTRAMITACAO) C from VORN_TRAMITACOES").toDouble();
+        m_other->execute("INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)",
+                         {{"CODPROCESSO", 1.0}, {"CODSETOR", 5.0}, {"DATA", QDateTime::currentDateTime()}});
+        QCOMPARE(scalar(*m_main, "select max(CODTRAMITACAO) C from VORN_TRAMITACOES").toDouble(), maxMove + 1);
+        // The routing column names the sector in the first-move column too.
+        QCOMPARE(scalar(*m_main, "select CODSETOR_DES from VORN_TRAMITACOES where CODTRAMITACAO = :c",
+                        {{"c", maxMove + 1}}).toDouble(), 5.0);
+    }
+
+    void proceduresRecordTheFirstMove()
+    {
+        m_main->startTransaction();
+        m_main->execute(kDossierInsert, dossier(54321000500.0, "Primeira tramitação"));
+        m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 6.0}});
+        const double code = scalar(*m_main, "select CODPROCESSO from VORN_PROCESSOS where NRPROCESSO = 54321000500").toDouble();
+        m_main->commit();
+        const QString firstMove = QStringLiteral(
+            "select T.CODSETOR_DES, T.CODSETOR, S.DESCRICAO NOMESETOR from VORN_TRAMITACOES T, VORN_SETORES S "
+            "where S.CODSETOR = T.CODSETOR_DES and T.CODPROCESSO = :c");
+        RecordSet rs(m_other.get());
+        rs.setSql(firstMove);
+        rs.setParam("c", code);
+        rs.open();
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.fieldByName("CODSETOR_DES")->asFloat(), 6.0);
+        QCOMPARE(rs.fieldByName("CODSETOR")->asFloat(), 6.0);
+        QCOMPARE(rs.fieldByName("NOMESETOR")->asString(), QStringLiteral("Coordenação de Protocolo"));
+
+        // Saved again with another sector: the first move follows it.
+        m_main->execute("UPDATE VORN_PROCESSOS SET ASSUNTO = 'Alterado' WHERE CODPROCESSO = :c", {{"c", code}});
+        m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 5.0}});
+        m_main->commit();
+        rs.close();
+        rs.open();
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.fieldByName("CODSETOR_DES")->asFloat(), 5.0);
+
+        // Called when the transaction wrote no dossier, it refuses.
+        QVERIFY_THROWS_EXCEPTION(DbError, m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 5.0}}));
+        m_main->rollback();
+    }
+
+    void viewsOrderAndShortNumbers()
+    {
+        // Dossier 1 moved to sectors 6, 4 and 3, in that order.
+        RecordSet moves(m_main.get());
+        moves.setSql("select setor_atual, data_setor from vorn_vw_tramitacoes where codprocesso = :codprocesso");
+        moves.setParam("codprocesso", 1.0);
+        moves.open();
+        QCOMPARE(moves.rowCount(), 3);
+        QCOMPARE(moves.field(0)->asString(), QString::fromUtf8("Pró-Reitoria de Administração"));
+        moves.last();
+        QCOMPARE(moves.field(0)->asString(), QString::fromUtf8("Coordenação de Protocolo"));
+        QCOMPARE(scalar(*m_main, "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1",
+                        {{"codprocesso", 1.0}}).toString(),
+                 QString::fromUtf8("Pró-Reitoria de Administração"));
+
+        RecordSet found(m_main.get());
+        found.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numero = :numprocesso and ano = :ano");
+        found.setParam("numprocesso", "000060");
+        found.setParam("ano", "2003");
+        found.open();
+        QCOMPARE(found.rowCount(), 2);  // two units, same sequence and year
+        RecordSet byShort(m_main.get());
+        byShort.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numprocesso = :numprocesso");
+        byShort.setParam("numprocesso", "000123/2005");
+        byShort.open();
+        QCOMPARE(byShort.rowCount(), 1);
+        QCOMPARE(byShort.fieldByName("CODPROCESSO")->asFloat(), 1.0);
+    }
+
+    void editingWithOldValues()
+    {
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.open();
+        QVERIFY(rs.locate("DESCRICAO", QString::fromUtf8("Licença Capacitação")));
+        rs.edit();
+        QCOMPARE(rs.state(), RecordSet::State::Edit);
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(900);
+        rs.fieldByName("DESCRICAO")->setValue("Licenças");
+        rs.post();
+        QCOMPARE(rs.state(), RecordSet::State::Browse);
+        m_main->commit();
+        QCOMPARE(scalar(*m_other, "select DESCRICAO from VORN_TIPOPROCESSOS where CODTIPOPROCESSO = 900").toString(),
+                 QStringLiteral("Licenças"));
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "CODTIPOPROCESSO = 5"), 0);
+        // The values as read are now the new ones: a second change finds the row.
+        rs.edit();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(901);
+        rs.post();
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "CODTIPOPROCESSO = 901"), 1);
+    }
+
+    void cancelRestoresAndDropsNewRecord()
+    {
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.open();
+        const int rows = rs.rowCount();
+        const QString before = rs.field(1)->asString();
+        rs.edit();
+        rs.field(1)->setValue("Outro");
+        rs.cancel();
+        QCOMPARE(rs.field(1)->asString(), before);
+        rs.append();
+        QCOMPARE(rs.rowCount(), rows + 1);
+        rs.cancel();
+        QCOMPARE(rs.rowCount(), rows);
+        QCOMPARE(rs.state(), RecordSet::State::Browse);
+    }
+
+    void requiredFieldRefusedBeforeTheServer()
+    {
+        RecordSet rs(m_main.get());
+        rs.setSql(kTipos);
+        rs.setInsertSql(kTiposInsert);
+        rs.addField("QueryCODTIPOPROCESSO", "CODTIPOPROCESSO", FieldType::Float, 0, true);
+        Field *name = rs.addField("QueryDESCRICAO", "DESCRICAO", FieldType::String, 30, true);
+        name->setDisplayLabel(QString::fromUtf8("Descrição do Tipo"));
+        rs.open();
+        rs.append();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(0);
+        rs.fieldByName("DESCRICAO")->setValue("");  // empty text is no value
+        try {
+            rs.post();
+            QFAIL("posted without a required value");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().contains(QString::fromUtf8("Descrição do Tipo")));
+        }
+        QCOMPARE(rs.state(), RecordSet::State::Insert);
+        QVERIFY(!m_main->inTransaction());  // nothing was sent
+        rs.fieldByName("DESCRICAO")->setValue("Com nome");
+        rs.post();
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Com nome'"), 1);
+    }
+
+    void foreignKeyRefusalCarriesServerMessage()
+    {
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.open();
+        QVERIFY(rs.locate("CODTIPOPROCESSO", 2));  // used by dossiers 1 and 4
+        const int rows = rs.rowCount();
+        try {
+            rs.remove();
+            QFAIL("deleted a type in use");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("foreign key"), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+        QCOMPARE(rs.rowCount(), rows);
+        m_main->rollback();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "CODTIPOPROCESSO = 2"), 1);
+        // A type not in use goes.
+        QVERIFY(rs.locate("CODTIPOPROCESSO", 9));
+        rs.remove();
+        QCOMPARE(rs.rowCount(), rows - 1);
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "CODTIPOPROCESSO = 9"), 0);
+    }
+
+    void afterPostRunsInsideTheTransaction()
+    {
+        RecordSet rs(m_main.get());
+        rs.setSql("select * from VORN_PROCESSOS WHERE 0=1");
+        rs.setInsertSql(kDossierInsert);
+        bool sawOpenTransaction = false;
+        rs.afterPost = [&] {
+            sawOpenTransaction = m_main->inTransaction();
+            m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 6.0}});
+        };
+        rs.open();
+        m_main->beginUnit();
+        rs.append();
+        const Params values = dossier(54321000600.0, "Depois de gravar");
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            rs.fieldByName(it.key())->setValue(it.value());
+        rs.post();
+        QVERIFY(sawOpenTransaction);
+        QCOMPARE(count(*m_main, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000600"), 1);
+        QCOMPARE(count(*m_other, "VORN_PROCESSOS", "NRPROCESSO = 54321000600"), 0);
+        m_main->endUnitRollback();
+        QCOMPARE(count(*m_main, "VORN_PROCESSOS", "NRPROCESSO = 54321000600"), 0);
+
+        // A failing after-post event fails the post.
+        rs.afterPost = [&] { m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 999.0}}); };
+        m_main->beginUnit();
+        rs.append();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            rs.fieldByName(it.key())->setValue(it.value());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.post());
+        m_main->endUnitRollback();
+        QCOMPARE(count(*m_other, "VORN_PROCESSOS", "NRPROCESSO = 54321000600"), 0);
+    }
+
+    void cachedUpdatesWaitForApply()
+    {
+        Session &login = *m_other;
+        RecordSet usos(&login);
+        usos.setSql("select * from VORN_AUDITUSOS where CODUSUARIO = :pCODUSUARIO and CODAPLICACAO = "
+                    ":pCODAPLICACAO and MAQUINA = :pNOMEMAQUIMA");
+        usos.setInsertSql("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) VALUES "
+                          "(:CODUSUARIO, :CODAPLICACAO, :DTINICIOUSO, :MAQUINA)");
+        usos.setModifySql("UPDATE VORN_AUDITUSOS SET CODUSUARIO = :CODUSUARIO, CODAPLICACAO = :CODAPLICACAO, "
+                          "DTINICIOUSO = :DTINICIOUSO, MAQUINA = :MAQUINA WHERE CODUSUARIO = :OLD_CODUSUARIO and "
+                          "CODAPLICACAO = :OLD_CODAPLICACAO and MAQUINA = :OLD_MAQUINA");
+        usos.setCachedUpdates(true);
+        usos.setParam("pCODUSUARIO", 1.0);
+        usos.setParam("pCODAPLICACAO", 7.0);
+        usos.setParam("pNOMEMAQUIMA", "ESTACAO-01");
+        usos.open();
+        QVERIFY(usos.isEmpty());
+        usos.append();
+        usos.fieldByName("CODUSUARIO")->setValue(1.0);
+        usos.fieldByName("CODAPLICACAO")->setValue(7.0);
+        usos.fieldByName("DTINICIOUSO")->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        usos.fieldByName("MAQUINA")->setValue("ESTACAO-01");
+        usos.post();
+        QVERIFY(usos.updatesPending());
+        QCOMPARE(count(*m_main, "VORN_AUDITUSOS"), 0);
+        usos.applyUpdates();
+        QVERIFY(!usos.updatesPending());
+        QCOMPARE(count(*m_main, "VORN_AUDITUSOS", "MAQUINA = 'ESTACAO-01'"), 1);
+
+        // A renewal: the update finds the row by its values as read.
+        usos.close();
+        usos.open();
+        QCOMPARE(usos.rowCount(), 1);
+        const QDateTime renewed(QDate(2026, 1, 2), QTime(8, 9, 10));
+        usos.edit();
+        usos.fieldByName("DTINICIOUSO")->setValue(renewed);
+        usos.post();
+        usos.applyUpdates();
+        QCOMPARE(scalar(*m_main, "select DTINICIOUSO from VORN_AUDITUSOS").toDateTime(), renewed);
+    }
+
+    void lazyReadingAndEndFlag()
+    {
+        m_other->execute("CREATE TABLE VORN_BIG (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))");
+        m_other->startTransaction();
+        for (int i = 1; i <= 1000; ++i)
+            m_other->execute("INSERT INTO VORN_BIG (ID, NOME) VALUES (:ID, :NOME)",
+                             {{"ID", i}, {"NOME", QStringLiteral("nome %1").arg(i)}});
+        m_other->commit();
+        RecordSet rs(m_main.get());
+        rs.setSql("select ID, NOME from VORN_BIG order by ID");
+        rs.open();
+        QCOMPARE(rs.rowCount(), 100);
+        QVERIFY(!rs.allFetched());
+        for (int i = 0; i < 150; ++i)
+            rs.next();
+        QCOMPARE(rs.fieldByName("ID")->asFloat(), 151.0);
+        // A transaction ends on the session while rows remain unread: reading goes on.
+        m_main->startTransaction();
+        m_main->execute("UPDATE VORN_BIG SET NOME = 'x' WHERE ID = 1");
+        m_main->commit();
+        QVERIFY(rs.locate("ID", 420));
+        rs.last();
+        QCOMPARE(rs.rowCount(), 1000);
+        QCOMPARE(rs.fieldByName("ID")->asFloat(), 1000.0);
+        QVERIFY(!rs.eof());
+        rs.next();
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.fieldByName("ID")->asFloat(), 1000.0);
+        rs.first();
+        QVERIFY(!rs.eof());
+        QCOMPARE(rs.fieldByName("ID")->asFloat(), 1.0);
+        for (int id = 1; id <= 1000; ++id)
+            QCOMPARE(rs.value(id - 1, 0).toDouble(), double(id));
+    }
+
+    void gridModelFollowsTheRecordSet()
+    {
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        RecordSetModel model(&rs);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QItemSelectionModel selection(&model);
+        model.follow(&selection);
+        rs.open();
+        QCOMPARE(model.rowCount(), 9);
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Aposentadoria"));
+        rs.next();
+        QCOMPARE(selection.currentIndex().row(), 1);
+        selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(rs.recNo(), 3);
+        rs.append();
+        QCOMPARE(model.rowCount(), 10);
+        rs.cancel();
+        QCOMPARE(model.rowCount(), 9);
+        rs.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+private:
+    static QString oracleMonth(int month)
+    {
+        static const char *names[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                      "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+        return QString::fromUtf8(names[month - 1]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataLayer)
+#include "tst_datalayer.moc"

@@ -1,0 +1,113 @@
+#include "data/DbError.h"
+#include "data/Dialect.h"
+#include "data/OracleFormat.h"
+
+#include <QtTest>
+
+namespace {
+
+// The translated text with each parameter shown as <NAME>.
+QString shown(ConnectionSettings::Backend backend, const QString &sql)
+{
+    const Statement st = Dialect::create(backend)->translate(sql);
+    QStringList marks;
+    for (const QString &p : st.params)
+        marks << u'<' + p + u'>';
+    return st.text(marks);
+}
+
+constexpr auto Sqlite = ConnectionSettings::Backend::Sqlite;
+constexpr auto Postgres = ConnectionSettings::Backend::Postgres;
+constexpr auto Oracle = ConnectionSettings::Backend::Oracle;
+
+} // namespace
+
+class TestDialect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translations_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        const QString call = QStringLiteral("begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
+        QTest::newRow("sqlite call") << int(Sqlite) << call
+                                     << "INSERT INTO VORN_PROC_TRAMITACAO_INICIAL VALUES (<P_CODUSUARIO>, <P_CODSETOR>)";
+        QTest::newRow("postgres call") << int(Postgres) << call
+                                       << "CALL VORN_PROC_TRAMITACAO_INICIAL(<P_CODUSUARIO>, <P_CODSETOR>)";
+        QTest::newRow("oracle call") << int(Oracle) << call
+                                     << "begin VORN_PROC_TRAMITACAO_INICIAL(<P_CODUSUARIO>, <P_CODSETOR>); end;";
+        const QString first = QStringLiteral("select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
+        QTest::newRow("sqlite rownum") << int(Sqlite) << first
+            << "select setor_atual from vorn_vw_tramitacoes where codprocesso = <CODPROCESSO> and 1=1 LIMIT 1";
+        QTest::newRow("oracle rownum") << int(Oracle) << first
+            << "select setor_atual from vorn_vw_tramitacoes where codprocesso = <CODPROCESSO> and rownum <= 1";
+        QTest::newRow("sqlite clock") << int(Sqlite) << "select SYSDATE, TO_CHAR(SYSDATE,'Month')mes from DUAL"
+            << "select datetime('now','localtime') AS SYSDATE, TO_CHAR(datetime('now','localtime'),'Month')mes from DUAL";
+        QTest::newRow("postgres functions") << int(Postgres) << "select TO_NUMBER(TO_CHAR(d,'HH'))hh from x"
+            << "select vorn_to_number(vorn_to_char(d,'HH'))hh from x";
+        // Nothing inside a literal, a quoted name or a comment is touched.
+        QTest::newRow("literals untouched") << int(Postgres)
+            << "select 'SYSDATE :x', \"SYSDATE\" from t -- :y rownum\nwhere a = :A"
+            << "select 'SYSDATE :x', \"SYSDATE\" from t -- :y rownum\nwhere a = <A>";
+        QTest::newRow("doubled quote") << int(Sqlite) << "select 'it''s :p' from t where b = :B"
+                                       << "select 'it''s :p' from t where b = <B>";
+        QTest::newRow("repeated parameter") << int(Sqlite) << "where a = :pX or b = :px"
+                                            << "where a = <PX> or b = <PX>";
+    }
+    void translations()
+    {
+        QFETCH(int, backend);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(shown(ConnectionSettings::Backend(backend), sql), expected);
+    }
+
+    void rownumWithOrderByIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, Dialect::create(Sqlite)->translate(
+                                              QStringLiteral("select a from t where rownum <= 1 order by a")));
+    }
+
+    void literalsAreQuoted()
+    {
+        const auto pg = Dialect::create(Postgres);
+        QCOMPARE(pg->literal(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+        QCOMPARE(pg->literal(QStringLiteral("x'); DROP TABLE t; --")),
+                 QStringLiteral("'x''); DROP TABLE t; --'"));
+        QCOMPARE(pg->literal(QVariant()), QStringLiteral("NULL"));
+        QCOMPARE(pg->literal(54321000123.0), QStringLiteral("54321000123"));
+        QCOMPARE(pg->literal(QDateTime(QDate(2005, 3, 1), QTime(14, 5))), QStringLiteral("'2005-03-01 14:05:00'"));
+        QVERIFY_THROWS_EXCEPTION(DbError, pg->literal(QString(QChar(0))));
+    }
+
+    void serverDateFormats_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        const QDateTime afternoon(QDate(2005, 9, 7), QTime(14, 5, 9));
+        QTest::newRow("HH is the 12-hour clock") << afternoon << "HH" << "02";
+        QTest::newRow("HH24") << afternoon << "HH24" << "14";
+        QTest::newRow("midnight is 12") << QDateTime(QDate(2005, 9, 7), QTime(0, 30)) << "HH" << "12";
+        QTest::newRow("noon is 12") << QDateTime(QDate(2005, 9, 7), QTime(12, 0)) << "HH" << "12";
+        QTest::newRow("Month padded to 9") << afternoon << "Month" << "Setembro ";
+        QTest::newRow("short month name") << QDateTime(QDate(2005, 5, 1), QTime()) << "Month" << "Maio     ";
+        QTest::newRow("longest month name") << QDateTime(QDate(2005, 2, 1), QTime()) << "Month" << "Fevereiro";
+        QTest::newRow("MONTH in capitals") << QDateTime(QDate(2005, 3, 1), QTime()) << "MONTH"
+                                           << QString::fromUtf8("MARÇO    ");
+        QTest::newRow("parts") << afternoon << "dd/mm/yyyy MI:SS" << "07/09/2005 05:09";
+    }
+    void serverDateFormats()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(oracleToChar(when, format), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDialect)
+#include "tst_dialect.moc"
