@@ -16,9 +16,19 @@ void PostgresDialect::open(QSqlDatabase &db, const ConnectionSettings &settings)
     db.setPassword(settings.password);
     if (!db.open())
         throw DbError(serverMessage(db.lastError()));
+    // Statements are read through cursors, which the planner by default plans
+    // for the first tenth of their rows. For the prefix searches of the search
+    // windows ("UPPER(col) LIKE UPPER('x%') ORDER BY col") that walks the
+    // column's index in order and filters, slow when the matches lie late in
+    // that order; planning for half of the rows takes the search index and
+    // sorts the matches instead, and still walks the index for a search that
+    // matches everything (see bench/).
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
-        throw DbError(serverMessage(q.lastError()));
+    for (const QString &setting : {QStringLiteral("SET standard_conforming_strings = on"),
+                                   QStringLiteral("SET cursor_tuple_fraction = 0.5")}) {
+        if (!q.exec(setting))
+            throw DbError(serverMessage(q.lastError()));
+    }
 }
 
 QString PostgresDialect::functionName(const QString &upperName) const

@@ -26,7 +26,25 @@ void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultText(ctx, argText(argv[0]).toUpper());
+    // Plain ASCII, by far the most common text, is capitalised in place.
+    const auto *bytes = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = bytes[i] < 0x80;
+    if (!ascii) {
+        resultText(ctx, argText(argv[0]).toUpper());
+        return;
+    }
+    char *upper = static_cast<char *>(sqlite3_malloc(size + 1));
+    if (!upper) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    for (int i = 0; i < size; ++i)
+        upper[i] = (bytes[i] >= 'a' && bytes[i] <= 'z') ? char(bytes[i] - 32) : char(bytes[i]);
+    upper[size] = 0;
+    sqlite3_result_text(ctx, upper, size, sqlite3_free);
 }
 
 void toCharFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)

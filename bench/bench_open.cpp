@@ -1,0 +1,194 @@
+// Opening a large statement through the record set: open, read the first 100
+// rows, close. On 1,000,000 and 1,000 rows, on the embedded database and on
+// PostgreSQL, beside the same done with the backend's own C library (the
+// floor). Then the prefix searches of the search windows on 1,000,000 rows.
+//
+//   bench/run.sh            (starts a throwaway PostgreSQL server itself)
+
+#include "data/RecordSet.h"
+#include "data/Session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+QTextStream out(stdout);
+constexpr int kRepeats = 15;
+
+template<typename F>
+double medianMs(F work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void fill(Session &s, bool postgres, const QString &table, int rows)
+{
+    s.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, NOME VARCHAR(60) NOT NULL)").arg(table));
+    const QString chr = postgres ? QStringLiteral("chr") : QStringLiteral("char");
+    // Names with mixed case: "Ab nome 17", "aQ nome 18", ...
+    const QString name = QStringLiteral("%1(CASE WHEN i % 3 = 0 THEN 97 ELSE 65 END + (i % 97) * 7919 % 26) || "
+                                        "%1(97 + (i % 89) * 104729 % 26) || ' nome ' || i").arg(chr);
+    QString sql = postgres
+        ? QStringLiteral("INSERT INTO %1 SELECT i, %2 FROM generate_series(1, %3) i")
+        : QStringLiteral("INSERT INTO %1 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < %3) SELECT i, %2 FROM n");
+    sql = sql.arg(table, name).arg(rows);
+    s.startTransaction();
+    s.execute(sql);
+    s.execute(QStringLiteral("CREATE INDEX %1_NOME ON %1 (NOME)").arg(table));
+    if (postgres) {
+        s.execute(QStringLiteral("CREATE INDEX %1_NOME_P ON %1 (NOME varchar_pattern_ops)").arg(table));
+        s.execute(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(NOME) text_pattern_ops)").arg(table));
+    }
+    s.commit();
+    if (postgres)
+        s.execute(QStringLiteral("ANALYZE %1").arg(table));
+}
+
+// Open, read 100 rows, close, through the record set.
+double recordSet(Session &s, const QString &sql)
+{
+    return medianMs([&] {
+        RecordSet rs(&s);
+        rs.setSql(sql);
+        rs.open();
+        for (int i = 1; i < 100; ++i)
+            rs.next();
+        rs.close();
+    });
+}
+
+double sqliteFloor(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+    const double ms = medianMs([&] {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
+            sqlite3_column_text(st, 1);
+        sqlite3_finalize(st);
+    });
+    sqlite3_close(db);
+    return ms;
+}
+
+double pgFloor(const QString &sql)
+{
+    PGconn *c = PQconnectdb("");
+    const QByteArray declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8();
+    const double ms = medianMs([&] {
+        PQclear(PQexec(c, "BEGIN"));
+        PQclear(PQexec(c, declare.constData()));
+        PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
+        for (int i = 0; i < PQntuples(r); ++i)
+            PQgetvalue(r, i, 1);
+        PQclear(r);
+        PQclear(PQexec(c, "CLOSE f"));
+        PQclear(PQexec(c, "COMMIT"));
+    });
+    PQfinish(c);
+    return ms;
+}
+
+void row(const QString &what, double big, double small, double floorBig)
+{
+    out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
+        << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
+               .arg(big, 8, 'f', 3).arg(small, 8, 'f', 3).arg(big / small, 0, 'f', 2)
+               .arg(floorBig, 8, 'f', 3).arg(big / floorBig, 0, 'f', 2);
+    out.flush();
+}
+
+void runBackend(bool postgres, const QString &file)
+{
+    ConnectionSettings settings;
+    if (postgres) {
+        settings.backend = ConnectionSettings::Backend::Postgres;
+        settings.host = qEnvironmentVariable("PGHOST");
+        settings.port = qEnvironmentVariableIntValue("PGPORT");
+        settings.user = qEnvironmentVariable("PGUSER");
+        settings.database = qEnvironmentVariable("PGDATABASE");
+    } else {
+        settings.file = file;
+    }
+    Session s;
+    s.setSettings(settings);
+    s.setAutoCommit(false);
+    s.connect();
+    fill(s, postgres, QStringLiteral("BENCH_BIG"), 1000000);
+    fill(s, postgres, QStringLiteral("BENCH_SMALL"), 1000);
+
+    out << "\n== " << (postgres ? "PostgreSQL" : "SQLite")
+        << "            1,000,000 rows  1,000 rows  ratio   C library on 1,000,000\n";
+    const QString plain = QStringLiteral("select ID, NOME from %1");
+    const QString ordered = QStringLiteral("select ID, NOME from %1 order by NOME");
+    for (const auto &[label, sql] : {std::pair{QStringLiteral("open, 100 rows, close"), plain},
+                                     std::pair{QStringLiteral("same, ordered by an indexed column"), ordered}}) {
+        const QString big = sql.arg(QStringLiteral("BENCH_BIG"));
+        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
+        row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floorBig);
+    }
+
+    // Memory: the resident size barely moves when the big statement is opened.
+    const long before = rssKb();
+    {
+        RecordSet rs(&s);
+        rs.setSql(plain.arg(QStringLiteral("BENCH_BIG")));
+        rs.open();
+        out << "   resident memory added by an open 1,000,000-row statement: " << (rssKb() - before) << " kB\n";
+    }
+
+    // The search windows' statements, as composed by the generic search.
+    const QString search = QStringLiteral("SELECT \n*\n  FROM BENCH_%1\n WHERE \n(\n%2\n )\n ORDER BY NOME");
+    const QList<std::pair<QString, QString>> searches = {
+        {QStringLiteral("search: UPPER prefix, rare 'ZZ%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('zz%')")},
+        {QStringLiteral("search: UPPER prefix, common 'A%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('a%')")},
+        {QStringLiteral("search: UPPER prefix, empty value"), QStringLiteral("UPPER(NOME) LIKE UPPER('%')")},
+        {QStringLiteral("search: case-sensitive prefix 'Zz%'"), QStringLiteral("NOME LIKE 'Zz%'")},
+        {QStringLiteral("search: exact, ignoring case"), QStringLiteral("UPPER(NOME) = UPPER('zz nome 99')")},
+    };
+    for (const auto &[label, condition] : searches) {
+        const QString big = search.arg(QStringLiteral("BIG"), condition);
+        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
+        row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floorBig);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    runBackend(false, dir.filePath(QStringLiteral("bench.sqlite")));
+    if (!qEnvironmentVariableIsEmpty("PGHOST"))
+        runBackend(true, {});
+    return 0;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks; PostgreSQL figures come from a throwaway
+# server that this script starts and stops.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./build.sh >/dev/null
+eval "$(tests/pg-server.sh start)"
+trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
+createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench
+PGDATABASE=vorn_bench ./build/bench/bench_open
