@@ -108,9 +108,8 @@ void RecordSet::open()
         throw;
     }
     m_current = m_rows.empty() ? -1 : 0;
-    m_eof = m_bof = true;
-    if (!m_rows.empty())
-        m_eof = false;
+    m_bof = true;
+    m_eof = m_rows.empty();
     emit wasReset();
     emit stateChanged();
     emit currentRowChanged(m_current);

@@ -196,17 +196,18 @@ QSqlQuery Session::prepared(const Statement &statement, const Params &params, bo
     q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 
-    const Params values = upperKeys(params);
+    const Params byName = upperKeys(params);
+    QVariantList values;
     QStringList fills;
     for (const QString &name : statement.params) {
-        const auto it = values.constFind(name);
-        if (it == values.cend())
+        const auto it = byName.constFind(name);
+        if (it == byName.cend())
             throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name));
-        const QVariant value = m_dialect->toDbValue(it.value());
+        values << m_dialect->toDbValue(it.value());
         switch (m_dialect->binding()) {
         case Dialect::Binding::Positional: fills << QStringLiteral("?"); break;
         case Dialect::Binding::Named: fills << u':' + name; break;
-        case Dialect::Binding::Inline: fills << m_dialect->literal(value); break;
+        case Dialect::Binding::Inline: fills << m_dialect->literal(values.last()); break;
         }
     }
     const QString text = statement.text(fills);
@@ -216,12 +217,11 @@ QSqlQuery Session::prepared(const Statement &statement, const Params &params, bo
     }
     if (!q.prepare(text))
         throw DbError(serverMessage(q.lastError()));
-    for (const QString &name : statement.params) {
-        const QVariant value = m_dialect->toDbValue(values.value(name));
+    for (int i = 0; i < values.size(); ++i) {
         if (m_dialect->binding() == Dialect::Binding::Positional)
-            q.addBindValue(value);
+            q.addBindValue(values.at(i));
         else
-            q.bindValue(u':' + name, value);
+            q.bindValue(u':' + statement.params.at(i), values.at(i));
     }
     return q;
 }

@@ -42,8 +42,6 @@ public:
     void beginUnit();
     void endUnitCommit();
     void endUnitRollback();
-    // The counter as it stands, for a window that closes with a unit counted.
-    void setNivelTransacao(int level) { m_nivelTransacao = level; }
 
     // Runs a statement that returns no rows (DML, a procedure call in
     // "begin NAME(:A, :B); end;" form). Returns the rows affected where known.
