@@ -88,4 +88,16 @@ ConnectionSettings fresh()
     return s;
 }
 
+void exportToEnvironment(const ConnectionSettings &settings)
+{
+    qputenv("VORN_CONFIG", folder().filePath(QStringLiteral("no-settings.ini")).toUtf8());
+    qputenv("VORN_DB_BACKEND", ConnectionSettings::backendName(settings.backend).toUtf8());
+    qputenv("VORN_DB_FILE", settings.file.toUtf8());
+    qputenv("VORN_DB_HOST", settings.host.toUtf8());
+    qputenv("VORN_DB_PORT", QByteArray::number(settings.port));
+    qputenv("VORN_DB_NAME", settings.database.toUtf8());
+    qputenv("VORN_DB_USER", settings.user.toUtf8());
+    qputenv("VORN_DB_PASSWORD", settings.password.toUtf8());
+}
+
 } // namespace TestDatabase

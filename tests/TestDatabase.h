@@ -13,5 +13,8 @@ ConnectionSettings::Backend backend();
 QString backendName();
 // Settings of a new database, copied from a template built once per process.
 ConnectionSettings fresh();
+// Makes every session that reads the settings (the program's own) connect to
+// this database, and to no settings file of the user's.
+void exportToEnvironment(const ConnectionSettings &settings);
 
 } // namespace TestDatabase

@@ -1,0 +1,568 @@
+#include "USenha.h"
+
+#include "Autorizacao.h"
+#include "NomeMaquina.h"
+#include "U_SelecionaUnidade.h"
+#include "md5.h"
+
+#include "data/ConnectionSettings.h"
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
+#include "data/Session.h"
+#include "data/SqlCommand.h"
+#include "widgets/FlatButton.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ScrollingTextPanel.h"
+#include "widgets/ShadowLabel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+namespace USenha {
+bool LoginAceito = false;
+int TentativasLogin = 0;
+int CodUsuario = 0;
+int CodAplicacao = 0;
+int CodUnidade = 0;
+QString NomeMaquina;
+QString Perfil;
+} // namespace USenha
+
+using namespace USenha;
+
+namespace {
+
+const int kMaxTentativas = 3;
+
+const char kUsuarioSql[] =
+    "SELECT A.CODUSUARIO, A.NOME, A.NUMMATRIC, A.SENHA, A.PASSWORD, B.CODUNIDADE FROM VORN_USUARIOS A, "
+    "VORN_SERVIDORES B WHERE A.CODUSUARIO = B.CODSERVIDOR AND A.NUMMATRIC = :pNUMMATRICULA AND A.SENHA = :pSENHA";
+const char kUsuarioModifySql[] =
+    "UPDATE VORN_USUARIOS SET SENHA = :SENHA, PASSWORD = :PASSWORD WHERE CODUSUARIO = :OLD_CODUSUARIO";
+const char kAutorizaSql[] =
+    "SELECT A.* FROM VORN_AUTAPLICACOES A,VORN_APLICACOES B WHERE A.CODAPLICACAO = B.CODAPLICACAO AND "
+    "A.CODUSUARIO = :pCODUSUARIO AND UPPER(B.EXECUTAVEL) = UPPER(:pEXECUTAVEL)";
+const char kUnidadesSql[] = "SELECT CODUNIDADE, SIGLA FROM VORN_UNIDADES ORDER BY CODUNIDADE";
+const char kUsosSql[] =
+    "select * from VORN_AUDITUSOS where CODUSUARIO = :pCODUSUARIO and CODAPLICACAO = :pCODAPLICACAO and "
+    "MAQUINA = :pNOMEMAQUIMA";
+const char kUsosInsertSql[] =
+    "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) VALUES (:CODUSUARIO, "
+    ":CODAPLICACAO, :DTINICIOUSO, :MAQUINA)";
+const char kUsosModifySql[] =
+    "UPDATE VORN_AUDITUSOS SET CODUSUARIO = :CODUSUARIO, CODAPLICACAO = :CODAPLICACAO, DTINICIOUSO = "
+    ":DTINICIOUSO, MAQUINA = :MAQUINA WHERE CODUSUARIO = :OLD_CODUSUARIO and CODAPLICACAO = :OLD_CODAPLICACAO "
+    "and MAQUINA = :OLD_MAQUINA";
+const char kDeletaUsosSql[] =
+    "DELETE FROM VORN_AUDITUSOS WHERE CODUSUARIO = :pCODUSUARIO AND CODAPLICACAO = :pCODAPLICACAO AND "
+    "MAQUINA = :pNOMEMAQUIMA";
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent, const char *name)
+{
+    auto *label = named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// A lowered panel of the window's bottom line.
+QLabel *loweredPanel(const QString &text, QWidget *parent, const char *name, const QRect &geometry, bool bold)
+{
+    auto *panel = bold ? boldLabel(text, parent, name) : named(new QLabel(text, parent), name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, const QRect &geometry, bool password)
+{
+    auto *e = named(new QLineEdit(parent), name);
+    e->setGeometry(geometry);
+    if (password)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+} // namespace
+
+TFrmSenha::TFrmSenha(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FrmSenha"));
+    setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
+    setFixedSize(393, 237);
+    createControls();
+    createQueries();
+    FormCreate();
+}
+
+TFrmSenha::~TFrmSenha() = default;
+
+void TFrmSenha::createControls()
+{
+    RxLabel1 = named(new ShadowLabel(QStringLiteral("Autenticação de Usuários"), this), "RxLabel1");
+    RxLabel1->setGeometry(10, 8, 376, 25);
+    RxLabel1->setAlignment(Qt::AlignCenter);
+    QFont title(QStringLiteral("Verdana"));
+    title.setBold(true);
+    title.setPixelSize(21);
+    RxLabel1->setFont(title);
+
+    PanelLogin = named(new QFrame(this), "PanelLogin");
+    PanelLogin->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanelLogin->setGeometry(8, 43, 161, 130);
+    Label1 = boldLabel(QStringLiteral("Matrícula"), PanelLogin, "Label1");
+    Label1->move(14, 21);
+    edtMatricula = edit(PanelLogin, "edtMatricula", QRect(14, 37, 131, 19), false);
+    QFont bold = edtMatricula->font();
+    bold.setBold(true);
+    edtMatricula->setFont(bold);
+    edtMatricula->setFrame(false);
+    // Pasted or dropped text obeys the same rule as typed keys.
+    edtMatricula->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtMatricula));
+    Label2 = boldLabel(QStringLiteral("Senha"), PanelLogin, "Label2");
+    Label2->move(14, 73);
+    edtSenha = edit(PanelLogin, "edtSenha", QRect(14, 89, 131, 19), true);
+
+    SecretPanel1 = named(new ScrollingTextPanel(this), "SecretPanel1");
+    SecretPanel1->setGeometry(173, 42, 213, 131);
+    SecretPanel1->setPicture(QPixmap(QStringLiteral(":/images/acesso.png")));
+    QStringList lines(7, QString());
+    lines << QStringLiteral("Controle de Acesso de Sistemas") << QString() << QString()
+          << QStringLiteral("Vorlane - Tramix") << QStringLiteral("Protocolo e Tramitação")
+          << QStringLiteral("de Processos") << QString() << QStringLiteral("Núcleo de Tecnologia")
+          << QStringLiteral("da Informação do Vorlane");
+    SecretPanel1->setLines(lines);
+
+    PanelAlterar = named(new QFrame(this), "PanelAlterar");
+    PanelAlterar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanelAlterar->setAutoFillBackground(true);
+    PanelAlterar->setGeometry(7, 41, 379, 134);
+    PanelAlterar->hide();
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Alteração de Senha"), PanelAlterar), "GroupBox1");
+    GroupBox1->setGeometry(8, 8, 185, 113);
+    Label3 = named(new QLabel(QStringLiteral("Nova Senha"), GroupBox1), "Label3");
+    Label3->move(16, 19);
+    edtNovaSenha = edit(GroupBox1, "edtNovaSenha", QRect(16, 35, 145, 19), true);
+    Label4 = named(new QLabel(QStringLiteral("Confirmação da Senha"), GroupBox1), "Label4");
+    Label4->move(16, 65);
+    edtConfirmacao = edit(GroupBox1, "edtConfirmacao", QRect(16, 80, 145, 19), true);
+
+    const QIcon ok = style()->standardIcon(QStyle::SP_DialogOkButton);
+    const QIcon cancel = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    btnSenhaOK = named(new FlatButton(ok, QStringLiteral("OK"), PanelAlterar), "btnSenhaOK");
+    btnSenhaOK->setGeometry(234, 32, 113, 31);
+    btnSenhaCanc = named(new FlatButton(cancel, QStringLiteral("Cancelar"), PanelAlterar), "btnSenhaCanc");
+    btnSenhaCanc->setGeometry(234, 80, 113, 31);
+    btnOK = named(new FlatButton(ok, QStringLiteral("OK"), this), "btnOK");
+    btnOK->setGeometry(11, 181, 113, 31);
+    btnCancelar = named(new FlatButton(cancel, QStringLiteral("Cancelar"), this), "btnCancelar");
+    btnCancelar->setGeometry(142, 181, 113, 31);
+    btnAlterar = named(new FlatButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                      QStringLiteral("Alterar Senha"), this), "btnAlterar");
+    btnAlterar->setGeometry(272, 181, 113, 31);
+
+    Panel2 = loweredPanel(QStringLiteral(" Máquina:"), this, "Panel2", QRect(8, 218, 63, 17), false);
+    panelMaquina = loweredPanel(QString(), this, "panelMaquina", QRect(73, 218, 75, 17), true);
+    Panel4 = loweredPanel(QStringLiteral(" Data:"), this, "Panel4", QRect(150, 218, 43, 17), false);
+    PanelData = loweredPanel(QString(), this, "PanelData", QRect(195, 218, 73, 17), true);
+    Panel7 = loweredPanel(QStringLiteral(" Hora:"), this, "Panel7", QRect(270, 218, 43, 17), false);
+    PanelHora = loweredPanel(QString(), this, "PanelHora", QRect(315, 218, 70, 17), true);
+
+    connect(btnOK, &QPushButton::clicked, this, &TFrmSenha::btnOKClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TFrmSenha::btnCancelarClick);
+    connect(btnAlterar, &QPushButton::clicked, this, &TFrmSenha::btnAlterarClick);
+    connect(btnSenhaOK, &QPushButton::clicked, this, &TFrmSenha::btnSenhaOKClick);
+    connect(btnSenhaCanc, &QPushButton::clicked, this, &TFrmSenha::btnSenhaCancClick);
+    for (QLineEdit *e : {edtMatricula, edtSenha, edtNovaSenha, edtConfirmacao})
+        e->installEventFilter(this);
+    setTabOrder(edtMatricula, edtSenha);
+}
+
+void TFrmSenha::createQueries()
+{
+    ConexaoSenha = named(new Session(this), "ConexaoSenha");
+    ConexaoSenha->setSettings(ConnectionSettings::load());
+    ConexaoSenha->setAutoCommit(true);
+
+    qryUsuario = named(new RecordSet(ConexaoSenha, this), "qryUsuario");
+    qryUsuario->setSql(QLatin1String(kUsuarioSql));
+    qryUsuario->setModifySql(QLatin1String(kUsuarioModifySql));
+    dsUsuario = named(new RecordSetModel(qryUsuario, this), "dsUsuario");
+
+    qryAutoriza = named(new RecordSet(ConexaoSenha, this), "qryAutoriza");
+    qryAutoriza->setSql(QLatin1String(kAutorizaSql));
+    qryAutorizaCODAPLICACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODAPLICACAO"),
+                                                    QStringLiteral("CODAPLICACAO"), FieldType::Float, 0, true);
+    qryAutorizaCODUSUARIO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODUSUARIO"),
+                                                  QStringLiteral("CODUSUARIO"), FieldType::Float, 0, true);
+    qryAutorizaDTAUTORIZACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaDTAUTORIZACAO"),
+                                                     QStringLiteral("DTAUTORIZACAO"), FieldType::DateTime, 0, true);
+    qryAutorizaPARAMETRO = qryAutoriza->addField(QStringLiteral("qryAutorizaPARAMETRO"),
+                                                 QStringLiteral("PARAMETRO"), FieldType::Float);
+    qryAutorizaPERFIL = qryAutoriza->addField(QStringLiteral("qryAutorizaPERFIL"), QStringLiteral("PERFIL"),
+                                              FieldType::String, 1);
+
+    QryUnidades = named(new RecordSet(ConexaoSenha, this), "QryUnidades");
+    QryUnidades->setSql(QLatin1String(kUnidadesSql));
+    QryUnidades->setReadOnly(true);
+    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"),
+                                                  QStringLiteral("CODUNIDADE"), FieldType::Float, 0, true);
+    QryUnidadesSIGLA = QryUnidades->addField(QStringLiteral("QryUnidadesSIGLA"), QStringLiteral("SIGLA"),
+                                             FieldType::String, 20, true);
+    DSUnidades = named(new RecordSetModel(QryUnidades, this), "DSUnidades");
+
+    qryUsos = named(new RecordSet(ConexaoSenha, this), "qryUsos");
+    qryUsos->setSql(QLatin1String(kUsosSql));
+    qryUsos->setInsertSql(QLatin1String(kUsosInsertSql));
+    qryUsos->setModifySql(QLatin1String(kUsosModifySql));
+
+    qryDeletaUsos = new SqlCommand(ConexaoSenha, QLatin1String(kDeletaUsosSql));
+
+    ConexaoSenha->connect();
+}
+
+void TFrmSenha::FormCreate()
+{
+    // With no values yet the look-ups are empty; changes wait to be applied.
+    for (const char *name : {"pNUMMATRICULA", "pSENHA"})
+        qryUsuario->setParam(QLatin1String(name), QVariant());
+    for (const char *name : {"pCODUSUARIO", "pCODAPLICACAO", "pNOMEMAQUIMA"})
+        qryUsos->setParam(QLatin1String(name), QVariant());
+    qryUsuario->open();
+    qryUsuario->setCachedUpdates(true);
+    qryUsos->open();
+    qryUsos->setCachedUpdates(true);
+    SecretPanel1->start();
+    TentativasLogin = 0;
+    LoginAceito = false;
+    const QLocale locale;
+    panelMaquina->setText(ObtemNomeMaquina());
+    PanelData->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    PanelHora->setText(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,
+                                 QString &Perfil)
+{
+    {
+        std::unique_ptr<TFrmSenha> window;
+        try {
+            window = std::make_unique<TFrmSenha>();
+        } catch (const DbError &error) {
+            MessageBox::Erro(nullptr, error.message());
+            return false;
+        }
+        window->exec();
+    }
+    CodUsuario = USenha::CodUsuario;
+    CodAplicacao = USenha::CodAplicacao;
+    CodUnidade = USenha::CodUnidade;
+    NomeMaquina = USenha::NomeMaquina;
+    Perfil = USenha::Perfil;
+    return LoginAceito;
+}
+
+void TFrmSenha::Habilita(bool enabled)
+{
+    btnOK->setEnabled(enabled);
+    btnCancelar->setEnabled(enabled);
+    btnAlterar->setEnabled(enabled);
+}
+
+bool TFrmSenha::CamposInformados()
+{
+    if (edtMatricula->text().isEmpty()) {
+        MessageBox::Atencao(this, QStringLiteral("A Matrícula não foi Informada!"));
+        edtMatricula->setFocus();
+        return false;
+    }
+    if (edtSenha->text().isEmpty()) {
+        MessageBox::Atencao(this, QStringLiteral("A Senha não foi Informada!"));
+        edtSenha->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFrmSenha::ProcuraUsuario()
+{
+    qryUsuario->close();
+    qryUsuario->setParam(QStringLiteral("pNUMMATRICULA"), edtMatricula->text());
+    qryUsuario->setParam(QStringLiteral("pSENHA"), MD5Hex(edtSenha->text()));
+    qryUsuario->open();
+}
+
+QString TFrmSenha::nomeDoUsuario() const
+{
+    return qryUsuario->fieldByName(QStringLiteral("NOME"))->asString();
+}
+
+void TFrmSenha::btnOKClick()
+{
+    if (!CamposInformados())
+        return;
+    NomeMaquina = ObtemNomeMaquina();
+    if (NomeMaquina.isEmpty()) {
+        MessageBox::Atencao(this, QStringLiteral("O sistema não achou o Nome da Máquina.\nA Aplicação será finalizada!"));
+        LoginAceito = false;
+        Fecha();
+        return;
+    }
+    try {
+        ProcuraUsuario();
+        LoginAceito = false;
+        if (qryUsuario->isEmpty()) {
+            ++TentativasLogin;
+            if (TentativasLogin < kMaxTentativas)
+                MessageBox::Atencao(this, QStringLiteral("Matrícula / Senha Inválida!"));
+        } else {
+            Autoriza();
+        }
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+        return;
+    }
+    if (LoginAceito || TentativasLogin >= kMaxTentativas)
+        Fecha();
+}
+
+void TFrmSenha::Autoriza()
+{
+    qryAutoriza->close();
+    qryAutoriza->setParam(QStringLiteral("pCODUSUARIO"), qryUsuario->fieldByName(QStringLiteral("CODUSUARIO"))->value());
+    qryAutoriza->setParam(QStringLiteral("pEXECUTAVEL"),
+                          NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()));
+    qryAutoriza->open();
+    CodUnidade = -1;
+    if (qryAutoriza->isEmpty()) {
+        MessageBox::Atencao(this, QStringLiteral("O usuário ") + nomeDoUsuario()
+                                      + QStringLiteral("\nnão está autorizado a utilizar aplicação!"));
+        TentativasLogin = kMaxTentativas;
+        return;
+    }
+    qryAutoriza->first();
+
+    const QVariant unidadePropria = qryUsuario->fieldByName(QStringLiteral("CODUNIDADE"))->value();
+    QryUnidades->close();
+    QryUnidades->open();
+    if (!QryUnidades->locate(QStringLiteral("CODUNIDADE"), unidadePropria))
+        QryUnidades->first();
+
+    const QString perfil = qryAutorizaPERFIL->asString();
+    switch (ModoDoPerfil(perfil)) {
+    case ModoUnidade::Escolher: {
+        TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Escolher);
+        dialog.exec();
+        CodUnidade = QryUnidadesCODUNIDADE->asInteger();
+        QryUnidades->close();
+        break;
+    }
+    case ModoUnidade::Informar: {
+        TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Informar);
+        dialog.exec();
+        CodUnidade = unidadePropria.toInt();
+        QryUnidades->close();
+        break;
+    }
+    case ModoUnidade::Propria:
+        CodUnidade = unidadePropria.toInt();
+        break;
+    case ModoUnidade::Nenhuma:
+        break;
+    }
+
+    CodUsuario = qryUsuario->fieldByName(QStringLiteral("CODUSUARIO"))->asInteger();
+    CodAplicacao = qryAutorizaCODAPLICACAO->asInteger();
+    Perfil = perfil;
+    LoginAceito = IniciaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
+}
+
+bool TFrmSenha::IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+{
+    qryUsos->close();
+    qryUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);
+    qryUsos->setParam(QStringLiteral("pCODAPLICACAO"), codAplicacao);
+    qryUsos->setParam(QStringLiteral("pNOMEMAQUIMA"), nomeMaquina);
+    qryUsos->open();
+    Field *inicio = qryUsos->fieldByName(QStringLiteral("DTINICIOUSO"));
+    if (!qryUsos->isEmpty()) {
+        // An earlier use on this workstation was never ended: say so and renew it.
+        qryUsos->first();
+        MessageBox::Atencao(this, QStringLiteral("O usuário ") + nomeDoUsuario()
+                                      + QStringLiteral("\nnão finalizou esta aplicação no dia (")
+                                      + QLocale().toString(inicio->asDateTime().date(), QLocale::ShortFormat)
+                                      + QStringLiteral(")."));
+        qryUsos->edit();
+        QDateTime agora = QDateTime::currentDateTime();
+        agora.setTime(QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
+        inicio->setValue(agora);
+    } else {
+        qryUsos->append();
+        qryUsos->fieldByName(QStringLiteral("CODUSUARIO"))->setValue(codUsuario);
+        qryUsos->fieldByName(QStringLiteral("CODAPLICACAO"))->setValue(codAplicacao);
+        inicio->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        qryUsos->fieldByName(QStringLiteral("MAQUINA"))->setValue(nomeMaquina);
+    }
+    try {
+        qryUsos->post();
+        qryUsos->applyUpdates();
+    } catch (const DbError &) {
+        // Leave nothing pending for a later attempt to send again.
+        qryUsos->cancel();
+        qryUsos->cancelUpdates();
+        throw;
+    }
+    return true;
+}
+
+void TFrmSenha::FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+{
+    TFrmSenha instancia;
+    instancia.qryDeletaUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);
+    instancia.qryDeletaUsos->setParam(QStringLiteral("pCODAPLICACAO"), codAplicacao);
+    instancia.qryDeletaUsos->setParam(QStringLiteral("pNOMEMAQUIMA"), nomeMaquina);
+    instancia.qryDeletaUsos->execSQL();
+}
+
+void TFrmSenha::btnCancelarClick()
+{
+    LoginAceito = false;
+    Fecha();
+}
+
+void TFrmSenha::btnAlterarClick()
+{
+    if (!CamposInformados())
+        return;
+    try {
+        ProcuraUsuario();
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+        return;
+    }
+    if (!qryUsuario->isEmpty()) {
+        for (QLineEdit *e : {edtMatricula, edtSenha, edtNovaSenha, edtConfirmacao})
+            e->clear();
+        qryUsuario->first();
+        qryUsuario->edit();
+        Habilita(false);
+        PanelAlterar->show();
+        PanelAlterar->raise();
+        edtNovaSenha->setFocus();
+        return;
+    }
+    ++TentativasLogin;
+    if (TentativasLogin != kMaxTentativas)
+        MessageBox::Atencao(this, QStringLiteral("Matrícula / Senha Inválida!"));
+    else
+        btnCancelarClick();
+}
+
+void TFrmSenha::btnSenhaOKClick()
+{
+    const QString nova = edtNovaSenha->text();
+    if (nova.size() < 6) {
+        MessageBox::Atencao(this, QStringLiteral("A Senha deve conter no mínimo 6 caracteres!"));
+        return;
+    }
+    if (nova != edtConfirmacao->text()) {
+        MessageBox::Atencao(this, QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
+        return;
+    }
+    try {
+        qryUsuario->fieldByName(QStringLiteral("SENHA"))->setValue(MD5Hex(nova));
+        qryUsuario->fieldByName(QStringLiteral("PASSWORD"))->setValue(nova);
+        qryUsuario->post();
+        qryUsuario->applyUpdates();
+    } catch (const DbError &error) {
+        // The row goes back to editing as it was read, so that OK can be tried again.
+        qryUsuario->cancel();
+        qryUsuario->cancelUpdates();
+        qryUsuario->edit();
+        MessageBox::Erro(this, error.message());
+        return;
+    }
+    Habilita(true);
+    PanelAlterar->hide();
+    edtMatricula->setFocus();
+}
+
+void TFrmSenha::btnSenhaCancClick()
+{
+    qryUsuario->cancel();
+    qryUsuario->cancelUpdates();
+    Habilita(true);
+    PanelAlterar->hide();
+    edtMatricula->setFocus();
+}
+
+void TFrmSenha::Fecha()
+{
+    done(LoginAceito ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFrmSenha::done(int result)
+{
+    Habilita(false);
+    QDialog::done(result);
+}
+
+bool TFrmSenha::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == edtMatricula || watched == edtSenha) {
+        if (isEnter(key->key())) {
+            btnOKClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            btnCancelarClick();
+            return true;
+        }
+        if (watched == edtMatricula && !key->text().isEmpty() && key->key() != Qt::Key_Delete) {
+            const QChar c = key->text().at(0);
+            if (!(c >= u'0' && c <= u'9') && c != u'\b')
+                return true;
+        }
+    } else if (watched == edtNovaSenha || watched == edtConfirmacao) {
+        if (isEnter(key->key())) {
+            btnSenhaOKClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            btnSenhaCancClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmSenha::keyPressEvent(QKeyEvent *event)
+{
+    // Escape and Enter act only in the entry fields, as their rules say.
+    if (event->key() == Qt::Key_Escape || isEnter(event->key()))
+        return;
+    QDialog::keyPressEvent(event);
+}

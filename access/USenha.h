@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class FlatButton;
+class Field;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class RecordSet;
+class RecordSetModel;
+class ScrollingTextPanel;
+class Session;
+class ShadowLabel;
+class SqlCommand;
+
+// Login state of the access-control module. The authorisation step fills the
+// five session values; AutenticaUsuario copies them out.
+namespace USenha {
+extern bool LoginAceito;      // authenticated, authorised and the use recorded
+extern int TentativasLogin;   // failed attempts, shared by login and password change
+extern int CodUsuario;
+extern int CodAplicacao;
+extern int CodUnidade;
+extern QString NomeMaquina;
+extern QString Perfil;
+} // namespace USenha
+
+// The login window: registration number and password, password change, and
+// the authorisation step with the usage audit. It runs on a session of its
+// own that commits every statement at once.
+class TFrmSenha : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Connects ConexaoSenha; throws DbError when the server cannot be reached.
+    explicit TFrmSenha(QWidget *parent = nullptr);
+    ~TFrmSenha() override;
+
+    // Shows the login window modally; when it has closed, copies the five
+    // session values out and returns whether the login succeeded.
+    static bool AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade,
+                                 QString &NomeMaquina, QString &Perfil);
+    // Records the start of a use (inserting the audit row, or renewing an
+    // unfinished one with a message). Always true.
+    bool IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+    // Deletes the use's audit row through a fresh, hidden instance of this
+    // window. Throws DbError.
+    static void FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+
+    void Habilita(bool enabled);
+
+    ShadowLabel *RxLabel1;
+    QFrame *PanelLogin;
+    QLabel *Label1, *Label2;
+    QLineEdit *edtMatricula, *edtSenha;
+    ScrollingTextPanel *SecretPanel1;
+    QFrame *PanelAlterar;
+    QGroupBox *GroupBox1;
+    QLabel *Label3, *Label4;
+    QLineEdit *edtNovaSenha, *edtConfirmacao;
+    FlatButton *btnSenhaOK, *btnSenhaCanc, *btnOK, *btnCancelar, *btnAlterar;
+    QLabel *Panel2, *panelMaquina, *Panel4, *PanelData, *Panel7, *PanelHora;
+
+    Session *ConexaoSenha;
+    RecordSet *qryUsuario;
+    RecordSetModel *dsUsuario;
+    RecordSet *qryAutoriza;
+    Field *qryAutorizaCODAPLICACAO, *qryAutorizaCODUSUARIO, *qryAutorizaDTAUTORIZACAO,
+        *qryAutorizaPARAMETRO, *qryAutorizaPERFIL;
+    RecordSet *QryUnidades;
+    Field *QryUnidadesCODUNIDADE, *QryUnidadesSIGLA;
+    RecordSetModel *DSUnidades;
+    RecordSet *qryUsos;
+    SqlCommand *qryDeletaUsos;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void btnOKClick();
+    void btnCancelarClick();
+    void btnAlterarClick();
+    void btnSenhaOKClick();
+    void btnSenhaCancClick();
+
+    void createControls();
+    void createQueries();
+    void FormCreate();
+    bool CamposInformados();
+    void ProcuraUsuario();
+    void Autoriza();
+    void Fecha();
+    QString nomeDoUsuario() const;
+};

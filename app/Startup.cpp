@@ -1,0 +1,57 @@
+#include "Startup.h"
+
+#include "SessionContext.h"
+#include "UPrincipal.h"
+#include "USplash.h"
+
+#include "access/USenha.h"
+#include "data/ConnectionSettings.h"
+#include "data/DbError.h"
+#include "data/UDm.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <memory>
+
+bool ChaveDePartidaPresente(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("//OEPMOT");
+}
+
+int IniciaPrograma(QApplication &app)
+{
+    if (!ChaveDePartidaPresente(app.arguments()))
+        return 0;
+
+    auto splash = std::make_unique<TFSplash>();
+    splash->show();
+    splash->repaint();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane - Tramix"));
+
+    std::unique_ptr<TDM> dataModule;
+    try {
+        dataModule = std::make_unique<TDM>(ConnectionSettings::load());
+    } catch (const DbError &error) {
+        splash.reset();
+        MessageBox::Erro(nullptr, error.message());
+        return 1;
+    }
+    DM = dataModule.get();
+
+    auto mainWindow = std::make_unique<TFPrincipal>();
+    FPrincipal = mainWindow.get();
+    splash->Avanca(50);
+    splash->MostraStatus(QStringLiteral("Carregando Aplicação..."));
+    splash->Avanca(50);
+    splash.reset();
+
+    int exitCode = 0;
+    if (TFrmSenha::AutenticaUsuario(CodUsuario, CodAplicacao, CodUnidade, NomeMaquina, Perfil)) {
+        mainWindow->showMaximized();
+        exitCode = app.exec();
+    }
+    FPrincipal = nullptr;
+    mainWindow.reset();
+    DM = nullptr;
+    return exitCode;
+}

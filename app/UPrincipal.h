@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+// The main window: a backdrop with the menu from which every other window
+// is opened. Closing it ends the user's recorded use and the program.
+class TFPrincipal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFPrincipal(QWidget *parent = nullptr);
+
+    QFrame *linha1;
+    QLabel *Image1;
+    QStatusBar *StatusBar1;
+
+    QAction *PRINCIPAL_cadProcessos, *PRINCIPAL_cadTiposProcesso, *PRINCIPAL_cadComunidade,
+        *PRINCIPAL_Tramitacoes, *PRINCIPAL_Movimentacao, *m01_Sair, *m03_Topicos, *m03_Sobre;
+
+    QMenu *Principal1, *Relatorios1, *Ajuda1;
+    QAction *CadastrodeProcessos1, *CadastrodeTiposdeProcesso1, *CadastrodeComunidadeExterna1,
+        *CadastrodeTramitaes1, *MovimentaodeProcessos1, *VisualizarSetoresdoVorlane1, *Sair1,
+        *EtiquetasdeProcessos1, *picosdaAjuda1, *Sobre1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    void createMenu();
+    void createBackdrop();
+    void createStatusBar();
+    QAction *action(const char *name, const QString &caption, const QIcon &icon);
+    QAction *menuItem(QMenu *menu, const char *name, QAction *action);
+    QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QIcon &icon);
+    // Connects an entry to what it opens. An entry whose window does not
+    // exist in this build stays disabled.
+    void opens(QAction *entry, std::function<void()> open);
+
+    void m03_SobreExecute();
+};
+
+// The application's main window, created hidden at start-up.
+extern TFPrincipal *FPrincipal;

@@ -1,0 +1,8 @@
+#include "SqlCommand.h"
+
+#include "Session.h"
+
+int SqlCommand::execSQL()
+{
+    return m_session->execute(m_sql, m_params);
+}

@@ -1,0 +1,537 @@
+// The login window, the authorisation step and the usage audit, driven as a
+// person would, on the embedded database and on PostgreSQL.
+
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+
+#include "access/Autorizacao.h"
+#include "access/NomeMaquina.h"
+#include "access/USenha.h"
+#include "access/U_SelecionaUnidade.h"
+#include "access/md5.h"
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+#include "widgets/FlatButton.h"
+#include "widgets/ScrollingTextPanel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kInvalida = QStringLiteral("Matrícula / Senha Inválida!");
+
+struct Login
+{
+    bool aceito = false;
+    int codUsuario = 0, codAplicacao = 0, codUnidade = 0;
+    QString nomeMaquina, perfil;
+};
+
+// Types the text key by key; letters outside ASCII come as the keyboard's text.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Types the registration number and password and presses Enter in the password.
+void enter(TFrmSenha *w, const QString &matricula, const QString &senha)
+{
+    w->edtMatricula->clear();
+    w->edtSenha->clear();
+    type(w->edtMatricula, matricula);
+    type(w->edtSenha, senha);
+    QTest::keyClick(w->edtSenha, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<Session> m_db;  // another session, to see what was committed
+
+    QVariant scalar(const QString &sql, const Params &params = {})
+    {
+        RecordSet rs(m_db.get());
+        rs.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.setParam(it.key(), it.value());
+        rs.open();
+        return rs.isEmpty() ? QVariant() : rs.currentValue(0);
+    }
+
+    QString nomeDoUsuario(int codUsuario)
+    {
+        return scalar(QStringLiteral("select NOME from VORN_USUARIOS where CODUSUARIO = :C"), {{"C", codUsuario}})
+            .toString();
+    }
+
+    // Runs the whole login as start-up does; `act` drives the login window.
+    Login autentica(ModalDriver &driver, const std::function<void(TFrmSenha *)> &act)
+    {
+        driver.then([act](QWidget *w) { act(qobject_cast<TFrmSenha *>(w)); });
+        Login r;
+        r.aceito = TFrmSenha::AutenticaUsuario(r.codUsuario, r.codAplicacao, r.codUnidade, r.nomeMaquina, r.perfil);
+        return r;
+    }
+
+    // Makes statements that name the table fail, as a server refusing them would.
+    void renameTable(const QString &from, const QString &to)
+    {
+        // SQLite would otherwise refuse to rename a table that views name.
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+    }
+
+    void verifyDriver(const ModalDriver &driver)
+    {
+        QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
+        QVERIFY2(driver.allHandled(), "a window that the test expected never appeared");
+    }
+
+private slots:
+    void init()
+    {
+        m_settings = TestDatabase::fresh();
+        TestDatabase::exportToEnvironment(m_settings);
+        m_db = std::make_unique<Session>();
+        m_db->setSettings(m_settings);
+        m_db->connect();
+        // This test program stands for the application in the authorisation tables;
+        // the stored name is lower case, as the look-up ignores case.
+        m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
+                      {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
+                                 .toLower()}});
+        USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
+        USenha::NomeMaquina.clear();
+        USenha::Perfil.clear();
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void windowOnCreation()
+    {
+        TFrmSenha w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Controle de Acesso de Sistemas"));
+        QCOMPARE(w.size(), QSize(393, 237));
+        QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
+        QCOMPARE(w.btnAlterar->geometry(), QRect(272, 181, 113, 31));
+        QCOMPARE(w.edtSenha->echoMode(), QLineEdit::Password);
+        QVERIFY(w.PanelAlterar->isHidden());
+        QCOMPARE(w.panelMaquina->text(), ObtemNomeMaquina());
+        QVERIFY(!w.PanelData->text().isEmpty() && !w.PanelHora->text().isEmpty());
+        QVERIFY(w.ConexaoSenha->autoCommit());
+        QCOMPARE(USenha::TentativasLogin, 0);
+        QVERIFY(!USenha::LoginAceito);
+
+        // The credits scroll one step every 50 ms, endlessly.
+        QVERIFY(w.SecretPanel1->isScrolling());
+        QCOMPARE(w.SecretPanel1->interval(), 50);
+        QCOMPARE(w.SecretPanel1->lines().mid(0, 8),
+                 QStringList(7, QString()) << QStringLiteral("Controle de Acesso de Sistemas"));
+        w.show();
+        const int onePass = w.SecretPanel1->height() + w.SecretPanel1->contentHeight() + 1;
+        for (int i = 0; i < onePass; ++i)
+            w.SecretPanel1->step();
+        QCOMPARE(w.SecretPanel1->offset(), 0);
+    }
+
+    void registrationNumberTakesDigitsOnly()
+    {
+        TFrmSenha w;
+        w.show();
+        type(w.edtMatricula, QStringLiteral("1a0 0-4.x"));
+        QCOMPARE(w.edtMatricula->text(), QStringLiteral("1004"));
+        QTest::keyClick(w.edtMatricula, Qt::Key_Backspace);
+        QCOMPARE(w.edtMatricula->text(), QStringLiteral("100"));
+        type(w.edtSenha, QStringLiteral("a B.1"));
+        QCOMPARE(w.edtSenha->text(), QStringLiteral("a B.1"));
+    }
+
+    void emptyFieldsAreNotAttempts()
+    {
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        driver.expectAtencao(QStringLiteral("A Matrícula não foi Informada!"));
+        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QTRY_VERIFY(driver.allHandled());
+        QCOMPARE(w.focusWidget(), w.edtMatricula);
+
+        type(w.edtMatricula, QStringLiteral("1004"));
+        driver.expectAtencao(QStringLiteral("A Senha não foi Informada!"));
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        QCOMPARE(w.focusWidget(), w.edtSenha);
+
+        // The same checks guard the password change.
+        w.edtMatricula->clear();
+        driver.expectAtencao(QStringLiteral("A Matrícula não foi Informada!"));
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        verifyDriver(driver);
+        QCOMPARE(USenha::TentativasLogin, 0);
+        QVERIFY(w.isVisible());
+    }
+
+    void thirdFailureClosesSilently()
+    {
+        ModalDriver driver;
+        const Login r = autentica(driver, [&driver](TFrmSenha *w) {
+            driver.expectAtencao(kInvalida);
+            enter(w, QStringLiteral("1004"), QStringLiteral("654321"));
+            // The fields keep what was typed after a failure.
+            if (w->edtMatricula->text() != QLatin1String("1004") || w->edtSenha->text() != QLatin1String("654321"))
+                qWarning("fields lost their contents");
+            driver.expectAtencao(kInvalida);
+            QTest::keyClick(w->edtMatricula, Qt::Key_Return);
+            QTest::keyClick(w->edtMatricula, Qt::Key_Return);  // third: no message, the window closes
+        });
+        verifyDriver(driver);
+        QVERIFY(!r.aceito);
+        QCOMPARE(USenha::TentativasLogin, 3);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 0);
+    }
+
+    void counterIsSharedWithPasswordChange()
+    {
+        ModalDriver driver;
+        const Login r = autentica(driver, [&driver](TFrmSenha *w) {
+            driver.expectAtencao(kInvalida);
+            enter(w, QStringLiteral("1004"), QStringLiteral("x"));
+            driver.expectAtencao(kInvalida);
+            enter(w, QStringLiteral("9999"), QStringLiteral("123456"));
+            QTest::mouseClick(w->btnAlterar, Qt::LeftButton);  // third failure, at the change
+        });
+        verifyDriver(driver);
+        QVERIFY(!r.aceito);
+        QCOMPARE(USenha::TentativasLogin, 3);
+    }
+
+    void passwordIsCaseSensitive()
+    {
+        m_db->execute(QStringLiteral("UPDATE VORN_USUARIOS SET SENHA = :S WHERE NUMMATRIC = 1004"),
+                      {{"S", MD5Hex(QStringLiteral("Segredo1"))}});
+        ModalDriver driver;
+        const Login r = autentica(driver, [&driver](TFrmSenha *w) {
+            driver.expectAtencao(kInvalida);
+            enter(w, QStringLiteral("1004"), QStringLiteral("segredo1"));
+            enter(w, QStringLiteral("1004"), QStringLiteral("Segredo1"));
+        });
+        verifyDriver(driver);
+        QVERIFY(r.aceito);
+        QCOMPARE(USenha::TentativasLogin, 1);
+    }
+
+    void userWithoutStaffRowIsInvalid()
+    {
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_USUARIOS where NUMMATRIC = 1009")).toInt(), 1);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        driver.expectAtencao(kInvalida);
+        enter(&w, QStringLiteral("1009"), QStringLiteral("123456"));
+        verifyDriver(driver);
+        QCOMPARE(USenha::TentativasLogin, 1);
+        QVERIFY(w.isVisible());
+    }
+
+    void passwordChange()
+    {
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        type(w.edtMatricula, QStringLiteral("1004"));
+        type(w.edtSenha, QStringLiteral("123456"));
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        QVERIFY(w.PanelAlterar->isVisible());
+        QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
+        QVERIFY(!w.btnOK->isEnabled() && !w.btnCancelar->isEnabled() && !w.btnAlterar->isEnabled());
+        QCOMPARE(w.focusWidget(), w.edtNovaSenha);
+
+        driver.expectAtencao(QStringLiteral("A Senha deve conter no mínimo 6 caracteres!"));
+        type(w.edtNovaSenha, QStringLiteral("Ab1Cd"));
+        type(w.edtConfirmacao, QStringLiteral("Ab1Cd"));
+        QTest::keyClick(w.edtConfirmacao, Qt::Key_Return);
+        QTRY_VERIFY(driver.allHandled());
+        QVERIFY(w.PanelAlterar->isVisible());
+        QCOMPARE(w.edtNovaSenha->text(), QStringLiteral("Ab1Cd"));
+
+        driver.expectAtencao(QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
+        type(w.edtNovaSenha, QStringLiteral("é"));
+        type(w.edtConfirmacao, QStringLiteral("e"));
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        QTRY_VERIFY(driver.allHandled());
+        QVERIFY(w.PanelAlterar->isVisible());
+
+        w.edtConfirmacao->clear();
+        type(w.edtConfirmacao, QStringLiteral("Ab1Cdé"));
+        QTest::keyClick(w.edtNovaSenha, Qt::Key_Return);
+        verifyDriver(driver);
+        QVERIFY(w.PanelAlterar->isHidden());
+        QVERIFY(w.btnOK->isEnabled() && w.btnCancelar->isEnabled() && w.btnAlterar->isEnabled());
+        QCOMPARE(w.focusWidget(), w.edtMatricula);
+        QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
+
+        // Committed at once: another session sees both forms.
+        const QString senha = scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(senha).hasMatch());
+        QCOMPARE(senha, MD5Hex(QStringLiteral("Ab1Cdé")));
+        QCOMPARE(scalar(QStringLiteral("select PASSWORD from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
+                 QStringLiteral("Ab1Cdé"));
+        QCOMPARE(USenha::TentativasLogin, 0);
+
+        // The old password no longer works; the new one does.
+        driver.expectAtencao(kInvalida);
+        enter(&w, QStringLiteral("1004"), QStringLiteral("123456"));
+        enter(&w, QStringLiteral("1004"), QStringLiteral("Ab1Cdé"));
+        verifyDriver(driver);
+        QVERIFY(USenha::LoginAceito);
+        QVERIFY(!w.isVisible());
+    }
+
+    void leavingPasswordChangeStoresNothing()
+    {
+        TFrmSenha w;
+        w.show();
+        type(w.edtMatricula, QStringLiteral("1004"));
+        type(w.edtSenha, QStringLiteral("123456"));
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        type(w.edtNovaSenha, QStringLiteral("novasenha"));
+        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        QTest::keyClick(w.edtConfirmacao, Qt::Key_Escape);
+        QVERIFY(w.PanelAlterar->isHidden());
+        QVERIFY(w.btnOK->isEnabled());
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.qryUsuario->updatesPending());
+        QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
+                 MD5Hex(QStringLiteral("123456")));
+    }
+
+    void escapeCancelsTheLogin()
+    {
+        ModalDriver driver;
+        const Login r = autentica(driver, [](TFrmSenha *w) {
+            type(w->edtMatricula, QStringLiteral("1004"));
+            QTest::keyClick(w->edtMatricula, Qt::Key_Escape);
+        });
+        verifyDriver(driver);
+        QVERIFY(!r.aceito);
+        QCOMPARE(USenha::TentativasLogin, 0);
+    }
+
+    void notAuthorised()
+    {
+        ModalDriver driver;
+        const QString nome = nomeDoUsuario(8);
+        const Login r = autentica(driver, [&](TFrmSenha *w) {
+            driver.expectAtencao(QStringLiteral("O usuário ") + nome
+                                 + QStringLiteral("\nnão está autorizado a utilizar aplicação!"));
+            enter(w, QStringLiteral("1008"), QStringLiteral("123456"));
+        });
+        verifyDriver(driver);
+        QVERIFY(!r.aceito);
+        QCOMPARE(USenha::TentativasLogin, 3);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 0);
+    }
+
+    void profiles_data()
+    {
+        QTest::addColumn<QString>("matricula");
+        QTest::addColumn<QString>("perfil");      // stored, when the demo's is replaced
+        QTest::addColumn<QString>("dialogCaption");  // empty: no dialog
+        QTest::addColumn<int>("codUnidade");      // -2: the user's own unit
+
+        QTest::newRow("A: choose, Enter keeps own unit") << "1001" << "" << "SELECIONE A UNIDADE" << -2;
+        QTest::newRow("U: inform") << "1002" << "" << "VOCÊ ESTÁ NA UNIDADE" << -2;
+        QTest::newRow("C") << "1003" << "" << "" << -2;
+        QTest::newRow("G") << "1004" << "" << "" << -2;
+        QTest::newRow("D") << "1005" << "" << "" << -2;
+        QTest::newRow("unknown letter") << "1006" << "" << "" << -1;
+        QTest::newRow("no profile") << "1007" << "" << "" << -1;
+        QTest::newRow("lower-case a") << "1001" << "a" << "" << -1;
+    }
+
+    void profiles()
+    {
+        QFETCH(QString, matricula);
+        QFETCH(QString, perfil);
+        QFETCH(QString, dialogCaption);
+        QFETCH(int, codUnidade);
+        const int codUsuario = scalar(QStringLiteral("select CODUSUARIO from VORN_USUARIOS where NUMMATRIC = :M"),
+                                      {{"M", matricula}}).toInt();
+        if (!perfil.isEmpty())
+            m_db->execute(QStringLiteral("UPDATE VORN_AUTAPLICACOES SET PERFIL = :P WHERE CODUSUARIO = :C"),
+                          {{"P", perfil}, {"C", codUsuario}});
+        const QVariant stored = scalar(
+            QStringLiteral("select PERFIL from VORN_AUTAPLICACOES where CODUSUARIO = :C and CODAPLICACAO = 7"),
+            {{"C", codUsuario}});
+        const int ownUnit = scalar(QStringLiteral("select CODUNIDADE from VORN_SERVIDORES where CODSERVIDOR = :C"),
+                                   {{"C", codUsuario}}).toInt();
+        const QString ownSigla = scalar(QStringLiteral("select SIGLA from VORN_UNIDADES where CODUNIDADE = :U"),
+                                        {{"U", ownUnit}}).toString();
+        const QString nome = nomeDoUsuario(codUsuario);
+
+        ModalDriver driver;
+        QString seenCaption, seenName, seenUnit;
+        bool listVisible = false;
+        const Login r = autentica(driver, [&](TFrmSenha *w) {
+            if (!dialogCaption.isEmpty()) {
+                driver.then([&](QWidget *d) {
+                    auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
+                    seenCaption = dialog->GroupBoxUnidades->title();
+                    seenName = dialog->DBEdit2->text();
+                    seenUnit = dialog->DBEdit1->text();
+                    listVisible = dialog->DBLookupComboBoxUnidades->isVisible();
+                    QWidget *focus = d->focusWidget();
+                    QTest::keyClick(focus ? focus : d, Qt::Key_Return);
+                    if (d->isVisible())
+                        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                });
+            }
+            enter(w, matricula, QStringLiteral("123456"));
+        });
+        verifyDriver(driver);
+        QVERIFY(r.aceito);
+        QCOMPARE(r.codUsuario, codUsuario);
+        QCOMPARE(r.codAplicacao, 7);
+        QCOMPARE(r.codUnidade, codUnidade == -2 ? ownUnit : codUnidade);
+        QCOMPARE(r.nomeMaquina, ObtemNomeMaquina());
+        QCOMPARE(r.perfil, stored.toString());
+        QCOMPARE(seenCaption, dialogCaption);
+        if (!dialogCaption.isEmpty()) {
+            QCOMPARE(seenName, nome);
+            QCOMPARE(seenUnit, ownSigla);
+            QCOMPARE(listVisible, dialogCaption == QLatin1String("SELECIONE A UNIDADE"));
+        }
+    }
+
+    void chooseAnotherUnit()
+    {
+        ModalDriver driver;
+        QString shown;
+        const Login r = autentica(driver, [&](TFrmSenha *w) {
+            driver.then([&](QWidget *d) {
+                auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
+                // Typing the first letters of an abbreviation picks the unit.
+                QTest::keyClicks(dialog->DBLookupComboBoxUnidades, QStringLiteral("CAMPUS-S"));
+                shown = dialog->DBEdit1->text();
+                QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+            });
+            enter(w, QStringLiteral("1001"), QStringLiteral("123456"));
+        });
+        verifyDriver(driver);
+        QVERIFY(r.aceito);
+        QCOMPARE(shown, QStringLiteral("CAMPUS-SERRA"));
+        QCOMPARE(r.codUnidade,
+                 scalar(QStringLiteral("select CODUNIDADE from VORN_UNIDADES where SIGLA = 'CAMPUS-SERRA'")).toInt());
+    }
+
+    void auditRowStartsAtMidnight()
+    {
+        ModalDriver driver;
+        const Login r = autentica(driver, [](TFrmSenha *w) { enter(w, QStringLiteral("1004"), QStringLiteral("123456")); });
+        verifyDriver(driver);
+        QVERIFY(r.aceito);
+        RecordSet rows(m_db.get());
+        rows.setSql(QStringLiteral("select CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA from VORN_AUDITUSOS"));
+        rows.open();
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.fieldByName(QStringLiteral("CODUSUARIO"))->asInteger(), 4);
+        QCOMPARE(rows.fieldByName(QStringLiteral("CODAPLICACAO"))->asInteger(), 7);
+        QCOMPARE(rows.fieldByName(QStringLiteral("DTINICIOUSO"))->asDateTime(),
+                 QDateTime(QDate::currentDate(), QTime(0, 0)));
+        QCOMPARE(rows.fieldByName(QStringLiteral("MAQUINA"))->asString(), ObtemNomeMaquina());
+    }
+
+    void unfinishedUseIsReportedAndRenewed()
+    {
+        const QDateTime earlier(QDate(2026, 1, 5), QTime(8, 15, 0));
+        m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+                                     "VALUES (4, 7, :D, :M)"),
+                      {{"D", earlier}, {"M", ObtemNomeMaquina()}});
+        ModalDriver driver;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        const Login r = autentica(driver, [&](TFrmSenha *w) {
+            driver.expectAtencao(QStringLiteral("O usuário ") + nomeDoUsuario(4)
+                                 + QStringLiteral("\nnão finalizou esta aplicação no dia (")
+                                 + QLocale().toString(earlier.date(), QLocale::ShortFormat) + QStringLiteral(")."));
+            enter(w, QStringLiteral("1004"), QStringLiteral("123456"));
+        });
+        const QDateTime after = QDateTime::currentDateTime();
+        verifyDriver(driver);
+        QVERIFY(r.aceito);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 1);
+        const QDateTime renewed = scalar(QStringLiteral("select DTINICIOUSO from VORN_AUDITUSOS")).toDateTime();
+        QVERIFY2(renewed >= before && renewed <= after, qPrintable(renewed.toString(Qt::ISODate)));
+        QCOMPARE(renewed.time().msec(), 0);
+    }
+
+    void endOfUseDeletesOnlyThisWorkstation()
+    {
+        const QString here = ObtemNomeMaquina();
+        for (const QString &machine : {here, QStringLiteral("OUTRA-ESTACAO")})
+            m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, "
+                                         "MAQUINA) VALUES (4, 7, :D, :M)"),
+                          {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, {"M", machine}});
+        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+        QCOMPARE(scalar(QStringLiteral("select MAQUINA from VORN_AUDITUSOS")).toString(),
+                 QStringLiteral("OUTRA-ESTACAO"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 1);
+        // A use already ended is no error.
+        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+    }
+
+    void databaseErrorDuringLogin_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("user look-up") << "VORN_SERVIDORES";
+        QTest::newRow("usage audit") << "VORN_AUDITUSOS";
+    }
+
+    void databaseErrorDuringLogin()
+    {
+        QFETCH(QString, table);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        renameTable(table, QStringLiteral("VORN_AUSENTE"));
+        driver.expectError();
+        enter(&w, QStringLiteral("1004"), QStringLiteral("123456"));
+        verifyDriver(driver);
+        QVERIFY2(driver.errors().value(0).contains(table, Qt::CaseInsensitive), qPrintable(driver.errors().value(0)));
+        QCOMPARE(USenha::TentativasLogin, 0);
+        QVERIFY(!USenha::LoginAceito);
+        QVERIFY(w.isVisible());
+
+        // Once the table is back the same window logs in.
+        renameTable(QStringLiteral("VORN_AUSENTE"), table);
+        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        verifyDriver(driver);
+        QVERIFY(USenha::LoginAceito);
+    }
+
+    void endOfUseFailureIsReported()
+    {
+        renameTable(QStringLiteral("VORN_AUDITUSOS"), QStringLiteral("VORN_AUSENTE"));
+        QVERIFY_THROWS_EXCEPTION(DbError, TFrmSenha::FinalizaUsoAplicacao(4, 7, ObtemNomeMaquina()));
+    }
+};
+
+QTEST_MAIN(TestAccess)
+#include "tst_access.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPushButton>
+
+// A flat button with a hand cursor and a picture that greys out when the
+// button is disabled.
+class FlatButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    FlatButton(const QIcon &picture, const QString &text, QWidget *parent = nullptr);
+};

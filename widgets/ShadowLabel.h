@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLabel>
+
+// A label whose text carries a shadow one pixel down and to the right.
+class ShadowLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ShadowLabel(const QString &text, QWidget *parent = nullptr);
+
+    void setShadowColor(const QColor &color);
+};
