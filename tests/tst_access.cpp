@@ -192,17 +192,18 @@ private slots:
     void thirdFailureClosesSilently()
     {
         ModalDriver driver;
-        const Login r = autentica(driver, [&driver](TFrmSenha *w) {
+        bool kept = false;
+        const Login r = autentica(driver, [&](TFrmSenha *w) {
             driver.expectAtencao(kInvalida);
             enter(w, QStringLiteral("1004"), QStringLiteral("654321"));
             // The fields keep what was typed after a failure.
-            if (w->edtMatricula->text() != QLatin1String("1004") || w->edtSenha->text() != QLatin1String("654321"))
-                qWarning("fields lost their contents");
+            kept = w->edtMatricula->text() == QLatin1String("1004") && w->edtSenha->text() == QLatin1String("654321");
             driver.expectAtencao(kInvalida);
             QTest::keyClick(w->edtMatricula, Qt::Key_Return);
             QTest::keyClick(w->edtMatricula, Qt::Key_Return);  // third: no message, the window closes
         });
         verifyDriver(driver);
+        QVERIFY(kept);
         QVERIFY(!r.aceito);
         QCOMPARE(USenha::TentativasLogin, 3);
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 0);

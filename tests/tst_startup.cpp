@@ -1,0 +1,290 @@
+// The program's start-up, its main window and its end, run in this process
+// with the switch as first argument, and the built program run as a process.
+
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+
+#include "access/Autorizacao.h"
+#include "access/NomeMaquina.h"
+#include "access/USenha.h"
+#include "app/SessionContext.h"
+#include "app/Startup.h"
+#include "app/UPrincipal.h"
+#include "app/USobre.h"
+#include "widgets/FlatButton.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Counts the times a window of the main window's class was shown.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("TFPrincipal"))
+            ++shown;
+        return false;
+    }
+};
+
+void login(QWidget *w, const QString &matricula)
+{
+    auto *window = qobject_cast<TFrmSenha *>(w);
+    window->edtMatricula->setFocus();
+    QTest::keyClicks(window->edtMatricula, matricula);
+    window->edtSenha->setFocus();
+    QTest::keyClicks(window->edtSenha, QStringLiteral("123456"));
+    QTest::keyClick(window->edtSenha, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    ConnectionSettings m_settings;
+    std::unique_ptr<Session> m_db;
+
+    int count(const QString &sql)
+    {
+        RecordSet rs(m_db.get());
+        rs.setSql(sql);
+        rs.open();
+        return rs.currentValue(0).toInt();
+    }
+
+    void renameTable(const QString &from, const QString &to)
+    {
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+    }
+
+    void verifyDriver(const ModalDriver &driver)
+    {
+        QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
+        QVERIFY2(driver.allHandled(), "a window that the test expected never appeared");
+    }
+
+private slots:
+    void init()
+    {
+        m_settings = TestDatabase::fresh();
+        TestDatabase::exportToEnvironment(m_settings);
+        m_db = std::make_unique<Session>();
+        m_db->setSettings(m_settings);
+        m_db->connect();
+        m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
+                      {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())}});
+        // As at process start.
+        CodUsuario = CodAplicacao = CodUnidade = 0;
+        NomeMaquina.clear();
+        Perfil.clear();
+        USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
+        USenha::NomeMaquina.clear();
+        USenha::Perfil.clear();
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void switchRule_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("no argument") << QStringList{"prog"} << false;
+        QTest::newRow("switch") << QStringList{"prog", "//OEPMOT"} << true;
+        QTest::newRow("switch and more") << QStringList{"prog", "//OEPMOT", "x", "y"} << true;
+        QTest::newRow("lower case") << QStringList{"prog", "//oepmot"} << false;
+        QTest::newRow("second argument only") << QStringList{"prog", "x", "//OEPMOT"} << false;
+        QTest::newRow("with a blank") << QStringList{"prog", " //OEPMOT"} << false;
+        QTest::newRow("single slash") << QStringList{"prog", "/OEPMOT"} << false;
+    }
+
+    void switchRule()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, runs);
+        QCOMPARE(ChaveDePartidaPresente(arguments), runs);
+    }
+
+    void programEndsSilentlyWithoutSwitch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no argument") << QStringList{};
+        QTest::newRow("lower case") << QStringList{"//oepmot"};
+        QTest::newRow("second argument only") << QStringList{"x", "//OEPMOT"};
+    }
+
+    void programEndsSilentlyWithoutSwitch()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess program;
+        program.start(QStringLiteral(PROTOCOLO_PATH), arguments);
+        // Had any window opened, the program would be waiting for a person.
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+
+    void fullRun()
+    {
+        const QString here = ObtemNomeMaquina();
+        m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+                                     "VALUES (4, 7, :D, 'OUTRA-ESTACAO')"),
+                      {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
+        ModalDriver driver;
+        bool splashGone = false, mainHidden = false, maximised = false, openAfterFailure = false;
+        int aboutWindows = 0;
+        QString appTitle;
+        driver.then([&](QWidget *w) {
+            splashGone = true;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("TFSplash"))
+                    splashGone = false;
+            mainHidden = FPrincipal && !FPrincipal->isVisible();
+            appTitle = QGuiApplication::applicationDisplayName();
+            login(w, QStringLiteral("1004"));
+        });
+        driver.thenWindow("TFPrincipal", [&](QWidget *w) {
+            auto *main = qobject_cast<TFPrincipal *>(w);
+            maximised = main->isMaximized();
+            // The about window twice, closed once by Enter and once by Escape.
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+                driver.then([&, key](QWidget *about) {
+                    if (qobject_cast<TFSobre *>(about))
+                        ++aboutWindows;
+                    QTest::keyClick(about, key);
+                });
+                main->Sobre1->trigger();
+            }
+            // Ending the use fails: the window stays open, and closing again retries.
+            renameTable(QStringLiteral("VORN_AUDITUSOS"), QStringLiteral("VORN_AUSENTE"));
+            driver.expectError();
+            main->close();
+            openAfterFailure = main->isVisible();
+            renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_AUDITUSOS"));
+            main->m01_Sair->trigger();
+        });
+        const int exitCode = IniciaPrograma(*qApp);
+        verifyDriver(driver);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(splashGone);
+        QVERIFY(mainHidden);
+        QCOMPARE(appTitle, QStringLiteral("Vorlane - Tramix"));
+        QVERIFY(maximised);
+        QCOMPARE(aboutWindows, 2);
+        QVERIFY(openAfterFailure);
+        QCOMPARE(driver.errors().size(), 1);
+
+        // The session context as the login handed it back.
+        QCOMPARE(CodUsuario, 4);
+        QCOMPARE(CodAplicacao, 7);
+        QCOMPARE(CodUnidade, count(QStringLiteral("select CODUNIDADE from VORN_SERVIDORES where CODSERVIDOR = 4")));
+        QCOMPARE(NomeMaquina, here);
+        QCOMPARE(Perfil, QStringLiteral("G"));
+        // Only this workstation's use has ended.
+        QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS where MAQUINA = 'OUTRA-ESTACAO'")), 1);
+        QVERIFY(!FPrincipal);
+    }
+
+    void cancelledLoginEndsTheProgram()
+    {
+        ShowCounter counter;
+        qApp->installEventFilter(&counter);
+        ModalDriver driver;
+        driver.then([](QWidget *w) { QTest::mouseClick(qobject_cast<TFrmSenha *>(w)->btnCancelar, Qt::LeftButton); });
+        const int exitCode = IniciaPrograma(*qApp);
+        qApp->removeEventFilter(&counter);
+        verifyDriver(driver);
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(counter.shown, 0);
+        // Nothing was filled in.
+        QCOMPARE(CodUsuario, 0);
+        QCOMPARE(CodUnidade, 0);
+        QVERIFY(NomeMaquina.isEmpty() && Perfil.isEmpty());
+    }
+
+    void unreachableDatabaseEndsTheProgram()
+    {
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            qputenv("VORN_DB_FILE", "/proc/vorn-sem-pasta/vorn.sqlite");
+        else
+            qputenv("VORN_DB_NAME", "vorn_banco_inexistente");
+        ModalDriver driver;
+        driver.expectError();
+        const int exitCode = IniciaPrograma(*qApp);
+        verifyDriver(driver);
+        QVERIFY(exitCode != 0);
+        QVERIFY(!driver.errors().value(0).isEmpty());
+    }
+
+    void mainWindowMenu()
+    {
+        TFPrincipal w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vorlane - Tramix"));
+        QCOMPARE(w.size(), QSize(696, 395));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(120, 160, 200));
+
+        QStringList titles;
+        for (QAction *a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"   Principal   ", "Relatórios", "    Ajuda    "}));
+
+        struct Entry { QAction *item; const char *caption; bool enabled; };
+        const Entry entries[] = {
+            {w.CadastrodeProcessos1, "Cadastro de Processos", false},
+            {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", false},
+            {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", false},
+            {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
+            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
+            {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", false},
+            {w.Sair1, "Sair", true},
+            {w.EtiquetasdeProcessos1, "Etiquetas de Processos", false},
+            {w.picosdaAjuda1, "Tópicos da Ajuda", false},
+            {w.Sobre1, "Sobre ...", true},
+        };
+        for (const Entry &e : entries) {
+            QCOMPARE(e.item->text(), QString::fromUtf8(e.caption));
+            QCOMPARE(e.item->isEnabled(), e.enabled);
+            QVERIFY(e.item->shortcut().isEmpty());
+            QVERIFY(!e.item->icon().isNull());
+        }
+        QCOMPARE(w.Principal1->actions().size(), 10);  // seven entries and three separators
+        QCOMPARE(w.Ajuda1->actions().size(), 3);
+
+        QStringList panels;
+        for (QLabel *label : w.StatusBar1->findChildren<QLabel *>())
+            panels << label->text();
+        QCOMPARE(panels, (QStringList{"Nome:", "Máquina:", "Horário de Entrada:"}));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The program under test sees the switch as its first argument; the
+    // test runner sees the arguments it was given.
+    static int programArgc = 2;
+    static char programSwitch[] = "//OEPMOT";
+    static char *programArgv[] = {argv[0], programSwitch, nullptr};
+    QApplication app(programArgc, programArgv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
