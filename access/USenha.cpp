@@ -12,19 +12,20 @@
 #include "data/Session.h"
 #include "data/SqlCommand.h"
 #include "widgets/FlatButton.h"
+#include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ScrollingTextPanel.h"
 #include "widgets/ShadowLabel.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpressionValidator>
-#include <QStyle>
+#include <QValidator>
 
 namespace USenha {
 bool LoginAceito = false;
@@ -99,6 +100,20 @@ QLineEdit *edit(QWidget *parent, const char *name, const QRect &geometry, bool p
     return e;
 }
 
+// Accepts text made of the digits 0 to 9 only.
+class DigitsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : input)
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        return Acceptable;
+    }
+};
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
@@ -121,7 +136,11 @@ void TFrmSenha::createControls()
     RxLabel1 = named(new ShadowLabel(QStringLiteral("Autenticação de Usuários"), this), "RxLabel1");
     RxLabel1->setGeometry(10, 8, 376, 25);
     RxLabel1->setAlignment(Qt::AlignCenter);
-    QFont title(QStringLiteral("Verdana"));
+    // Verdana where it is installed; elsewhere the window's own family,
+    // without a search for the nearest substitute.
+    QFont title = font();
+    if (QFontDatabase::hasFamily(QStringLiteral("Verdana")))
+        title.setFamily(QStringLiteral("Verdana"));
     title.setBold(true);
     title.setPixelSize(21);
     RxLabel1->setFont(title);
@@ -137,8 +156,7 @@ void TFrmSenha::createControls()
     edtMatricula->setFont(bold);
     edtMatricula->setFrame(false);
     // Pasted or dropped text obeys the same rule as typed keys.
-    edtMatricula->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtMatricula));
+    edtMatricula->setValidator(new DigitsValidator(edtMatricula));
     Label2 = boldLabel(QStringLiteral("Senha"), PanelLogin, "Label2");
     Label2->move(14, 73);
     edtSenha = edit(PanelLogin, "edtSenha", QRect(14, 89, 131, 19), true);
@@ -167,8 +185,8 @@ void TFrmSenha::createControls()
     Label4->move(16, 65);
     edtConfirmacao = edit(GroupBox1, "edtConfirmacao", QRect(16, 80, 145, 19), true);
 
-    const QIcon ok = style()->standardIcon(QStyle::SP_DialogOkButton);
-    const QIcon cancel = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    const QIcon ok = icone(Icone::Ok);
+    const QIcon cancel = icone(Icone::Cancelar);
     btnSenhaOK = named(new FlatButton(ok, QStringLiteral("OK"), PanelAlterar), "btnSenhaOK");
     btnSenhaOK->setGeometry(234, 32, 113, 31);
     btnSenhaCanc = named(new FlatButton(cancel, QStringLiteral("Cancelar"), PanelAlterar), "btnSenhaCanc");
@@ -177,7 +195,7 @@ void TFrmSenha::createControls()
     btnOK->setGeometry(11, 181, 113, 31);
     btnCancelar = named(new FlatButton(cancel, QStringLiteral("Cancelar"), this), "btnCancelar");
     btnCancelar->setGeometry(142, 181, 113, 31);
-    btnAlterar = named(new FlatButton(style()->standardIcon(QStyle::SP_BrowserReload),
+    btnAlterar = named(new FlatButton(icone(Icone::Chave),
                                       QStringLiteral("Alterar Senha"), this), "btnAlterar");
     btnAlterar->setGeometry(272, 181, 113, 31);
 

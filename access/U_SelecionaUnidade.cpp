@@ -4,6 +4,7 @@
 
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/Icones.h"
 
 #include <QComboBox>
 #include <QDataWidgetMapper>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -83,7 +83,7 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     m_unidade->setCurrentIndex(unidades->recNo());
     connect(unidades, &RecordSet::currentRowChanged, m_unidade, &QDataWidgetMapper::setCurrentIndex);
 
-    btnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    btnOK = new QPushButton(icone(Icone::Ok), QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(101, 124, 113, 31);
     btnOK->setCursor(Qt::PointingHandCursor);

@@ -6,6 +6,7 @@
 
 #include "access/USenha.h"
 #include "data/DbError.h"
+#include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TFPrincipal *FPrincipal = nullptr;
@@ -71,20 +71,19 @@ QAction *TFPrincipal::menuItem(QMenu *menu, const char *name, const QString &cap
 
 void TFPrincipal::createActions()
 {
-    QStyle *s = style();
     PRINCIPAL_cadProcessos = action("PRINCIPAL_cadProcessos", QStringLiteral("Cadastro de Processos"),
-                                    s->standardIcon(QStyle::SP_FileIcon));
+                                    icone(Icone::Documento));
     PRINCIPAL_cadTiposProcesso = action("PRINCIPAL_cadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
-                                        s->standardIcon(QStyle::SP_FileDialogListView));
+                                        icone(Icone::Lista));
     PRINCIPAL_cadComunidade = action("PRINCIPAL_cadComunidade", QStringLiteral("Cadastro de Comunidade Externa"),
-                                     s->standardIcon(QStyle::SP_DirHomeIcon));
+                                     icone(Icone::Pessoas));
     PRINCIPAL_Tramitacoes = action("PRINCIPAL_Tramitacoes", QStringLiteral("Tramitações de Processos"),
-                                   s->standardIcon(QStyle::SP_ArrowRight));
+                                   icone(Icone::Seta));
     PRINCIPAL_Movimentacao = action("PRINCIPAL_Movimentacao", QStringLiteral("Visualizar Movimentação de Processos"),
-                                    s->standardIcon(QStyle::SP_FileDialogContentsView));
-    m01_Sair = action("m01_Sair", QStringLiteral("Sair"), s->standardIcon(QStyle::SP_DialogCloseButton));
-    m03_Topicos = action("m03_Topicos", QStringLiteral("Tópicos da Ajuda"), s->standardIcon(QStyle::SP_DialogHelpButton));
-    m03_Sobre = action("m03_Sobre", QStringLiteral("Sobre ..."), s->standardIcon(QStyle::SP_MessageBoxInformation));
+                                    icone(Icone::Lupa));
+    m01_Sair = action("m01_Sair", QStringLiteral("Sair"), icone(Icone::Sair));
+    m03_Topicos = action("m03_Topicos", QStringLiteral("Tópicos da Ajuda"), icone(Icone::Ajuda));
+    m03_Sobre = action("m03_Sobre", QStringLiteral("Sobre ..."), icone(Icone::Sobre));
 
     opens(PRINCIPAL_cadProcessos, nullptr);
     opens(PRINCIPAL_cadTiposProcesso, nullptr);
@@ -101,7 +100,6 @@ void TFPrincipal::createMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    QStyle *s = style();
 
     Principal1 = bar->addMenu(QStringLiteral("   Principal   "));
     Principal1->setObjectName(QStringLiteral("Principal1"));
@@ -114,7 +112,7 @@ void TFPrincipal::createMenu()
     Principal1->addSeparator();
     VisualizarSetoresdoVorlane1 = menuItem(Principal1, "VisualizarSetoresdoVorlane1",
                                            QStringLiteral("Visualizar Setores do Vorlane"),
-                                           s->standardIcon(QStyle::SP_DirIcon));
+                                           icone(Icone::Organograma));
     opens(VisualizarSetoresdoVorlane1, nullptr);
     Principal1->addSeparator();
     Sair1 = menuItem(Principal1, "Sair1", m01_Sair);
@@ -122,7 +120,7 @@ void TFPrincipal::createMenu()
     Relatorios1 = bar->addMenu(QStringLiteral("Relatórios"));
     Relatorios1->setObjectName(QStringLiteral("Relatorios1"));
     EtiquetasdeProcessos1 = menuItem(Relatorios1, "EtiquetasdeProcessos1", QStringLiteral("Etiquetas de Processos"),
-                                     s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                     icone(Icone::Etiqueta));
     opens(EtiquetasdeProcessos1, nullptr);
 
     Ajuda1 = bar->addMenu(QStringLiteral("    Ajuda    "));
@@ -146,7 +144,6 @@ void TFPrincipal::createBackdrop()
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/fundo.gif")));
     Image1->setMinimumSize(1, 1);
     layout->addWidget(Image1, 1);
     setCentralWidget(client);
@@ -183,6 +180,15 @@ void TFPrincipal::m03_SobreExecute()
     auto *sobre = new TFSobre;
     sobre->setAttribute(Qt::WA_DeleteOnClose);
     sobre->exec();
+}
+
+void TFPrincipal::showEvent(QShowEvent *event)
+{
+    // The window is created hidden before the login: its picture is read
+    // only when it is first shown, so that the login does not wait for it.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(QStringLiteral(":/images/fundo.png")));
+    QMainWindow::showEvent(event);
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *event)

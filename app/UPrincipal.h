@@ -31,6 +31,7 @@ public:
         *EtiquetasdeProcessos1, *picosdaAjuda1, *Sobre1;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStatusBar>
 
 TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -51,17 +50,15 @@ TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
-    StatusBar = new QStatusBar(this);
+    // A one-panel status line along the bottom edge.
+    StatusBar = new QLabel(QStringLiteral("Estabelecendo Conexão com o Banco de Dados..."), this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setGeometry(0, 248, 396, 19);
-    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar->setAutoFillBackground(true);
     QPalette barColour = StatusBar->palette();
     barColour.setColor(QPalette::Window, QColor(240, 251, 255));
     StatusBar->setPalette(barColour);
-    StatusText = new QLabel(QStringLiteral("Estabelecendo Conexão com o Banco de Dados..."));
-    StatusText->setObjectName(QStringLiteral("StatusText"));
-    StatusBar->addWidget(StatusText, 1);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -75,6 +72,6 @@ void TFSplash::Avanca(int amount)
 
 void TFSplash::MostraStatus(const QString &text)
 {
-    StatusText->setText(text);
+    StatusBar->setText(text);
     StatusBar->repaint();
 }

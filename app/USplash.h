@@ -5,7 +5,6 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
-class QStatusBar;
 
 // The window shown while the program starts: a picture, a progress bar and
 // a status line, repainted at once whenever they change because start-up
@@ -24,6 +23,5 @@ public:
     QLabel *Label1;
     QFrame *Panel;
     QProgressBar *ProgressBar;
-    QStatusBar *StatusBar;
-    QLabel *StatusText;
+    QLabel *StatusBar;
 };

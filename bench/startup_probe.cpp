@@ -1,0 +1,75 @@
+// The program's own start-up with a scripted login. It prints "login" when
+// the login window first paints and "main" when the main window first paints,
+// then closes the main window (which ends the use and the program).
+// Built as "Protocolo.startup" so that its identity is the program's.
+
+#include "access/USenha.h"
+#include "app/Startup.h"
+#include "app/UPrincipal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void key(QWidget *target, int code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text)
+        key(target, Qt::Key_0 + c.digitValue(), QString(c));
+}
+
+class Probe : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (!m_login && watched->inherits("TFrmSenha")) {
+            m_login = true;
+            report("login");
+            auto *window = static_cast<TFrmSenha *>(watched);
+            QTimer::singleShot(0, window, [window] {
+                type(window->edtMatricula, QStringLiteral("1004"));
+                type(window->edtSenha, QStringLiteral("123456"));
+                key(window->edtSenha, Qt::Key_Return, QString());
+            });
+        } else if (!m_main && watched->inherits("TFPrincipal")) {
+            m_main = true;
+            report("main");
+            QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
+        }
+        return false;
+    }
+
+private:
+    static void report(const char *what)
+    {
+        std::printf("%s\n", what);
+        std::fflush(stdout);
+    }
+
+    bool m_login = false;
+    bool m_main = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Probe probe;
+    app.installEventFilter(&probe);
+    return IniciaPrograma(app);
+}
