@@ -114,6 +114,15 @@ public:
     }
 };
 
+// The locale's long time format without the time zone, which Qt's long
+// format carries and a clock on the screen does not.
+QString horaLonga(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return format.trimmed();
+}
+
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
@@ -124,6 +133,10 @@ TFrmSenha::TFrmSenha(QWidget *parent)
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
     setFixedSize(393, 237);
+    // The layout is measured in pixels for an 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     createControls();
     createQueries();
     FormCreate();
@@ -276,7 +289,7 @@ void TFrmSenha::FormCreate()
     const QLocale locale;
     panelMaquina->setText(ObtemNomeMaquina());
     PanelData->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    PanelHora->setText(locale.toString(QTime::currentTime(), QLocale::LongFormat));
+    PanelHora->setText(locale.toString(QTime::currentTime(), horaLonga(locale)));
 }
 
 bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,
@@ -559,7 +572,11 @@ bool TFrmSenha::eventFilter(QObject *watched, QEvent *event)
             btnCancelarClick();
             return true;
         }
-        if (watched == edtMatricula && !key->text().isEmpty() && key->key() != Qt::Key_Delete) {
+        // Tab moves between the fields as everywhere; other characters are
+        // the field's own, and only digits and Backspace get through.
+        const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+                                || key->key() == Qt::Key_Delete;
+        if (watched == edtMatricula && !key->text().isEmpty() && !navigation) {
             const QChar c = key->text().at(0);
             if (!(c >= u'0' && c <= u'9') && c != u'\b')
                 return true;

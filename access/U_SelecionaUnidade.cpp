@@ -38,6 +38,10 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     setWindowTitle(QStringLiteral("AUTENTICAÇÃO"));
     // Outer size 310 x 243 with a dialog frame: a client area of 302 x 216.
     setFixedSize(302, 216);
+    // The layout is measured in pixels for an 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     GroupBox1 = band(QStringLiteral("VOCÊ É:"), this, "GroupBox1", 0, 57, true);
     DBEdit2 = new QLineEdit(GroupBox1);
@@ -97,6 +101,9 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     QFont warning = Label1->font();
     warning.setBold(true);
     warning.setPixelSize(13);
+    // Narrower letters where the desktop's font would not fit the line.
+    if (QFontMetrics(warning).horizontalAdvance(Label1->text()) > width() - 8)
+        warning.setStretch(QFont::SemiCondensed);
     Label1->setFont(warning);
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);

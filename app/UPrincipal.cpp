@@ -25,11 +25,6 @@ TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent)
     CarregaImagens();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Vorlane - Tramix"));
-    QPalette backdrop = palette();
-    backdrop.setColor(QPalette::Window, QColor(120, 160, 200));
-    setPalette(backdrop);
-    setAutoFillBackground(true);
-
     createActions();
     createMenu();
     createBackdrop();
@@ -132,7 +127,13 @@ void TFPrincipal::createMenu()
 
 void TFPrincipal::createBackdrop()
 {
+    // The backdrop colour fills the client area; menu and status bar keep the desktop's.
     auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QPalette backdrop = client->palette();
+    backdrop.setColor(QPalette::Window, QColor(120, 160, 200));
+    client->setPalette(backdrop);
+    client->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

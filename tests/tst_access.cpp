@@ -161,6 +161,11 @@ private slots:
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("1004"));
         QTest::keyClick(w.edtMatricula, Qt::Key_Backspace);
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("100"));
+        // Tab still moves on to the password.
+        QApplication::setActiveWindow(&w);
+        w.edtMatricula->setFocus();
+        QTest::keyClick(w.edtMatricula, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.edtSenha);
         type(w.edtSenha, QStringLiteral("a B.1"));
         QCOMPARE(w.edtSenha->text(), QStringLiteral("a B.1"));
     }

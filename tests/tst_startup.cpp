@@ -239,7 +239,7 @@ private slots:
         TFPrincipal w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Vorlane - Tramix"));
         QCOMPARE(w.size(), QSize(696, 395));
-        QCOMPARE(w.palette().color(QPalette::Window), QColor(120, 160, 200));
+        QCOMPARE(w.centralWidget()->palette().color(QPalette::Window), QColor(120, 160, 200));
 
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
