@@ -67,7 +67,6 @@ TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 void TFSplash::Avanca(int amount)
 {
     ProgressBar->setValue(ProgressBar->value() + amount);
-    ProgressBar->repaint();
 }
 
 void TFSplash::MostraStatus(const QString &text)

@@ -1,17 +1,15 @@
 #include "ShadowLabel.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 
-ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(0);
-    shadow->setOffset(1, 1);
-    shadow->setColor(Qt::white);
-    setGraphicsEffect(shadow);
-}
+ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
-void ShadowLabel::setShadowColor(const QColor &color)
+void ShadowLabel::paintEvent(QPaintEvent *)
 {
-    static_cast<QGraphicsDropShadowEffect *>(graphicsEffect())->setColor(color);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setPen(m_shadow);
+    painter.drawText(area.translated(1, 1), int(alignment()), text());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, int(alignment()), text());
 }

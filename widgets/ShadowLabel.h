@@ -10,5 +10,12 @@ class ShadowLabel : public QLabel
 public:
     explicit ShadowLabel(const QString &text, QWidget *parent = nullptr);
 
-    void setShadowColor(const QColor &color);
+    void setShadowColor(const QColor &color) { m_shadow = color; update(); }
+    QColor shadowColor() const { return m_shadow; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_shadow = Qt::white;
 };
