@@ -329,6 +329,32 @@ private slots:
                  MD5Hex(QStringLiteral("123456")));
     }
 
+    void passwordChangeFailureCanBeRetried()
+    {
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        type(w.edtMatricula, QStringLiteral("1004"));
+        type(w.edtSenha, QStringLiteral("123456"));
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        type(w.edtNovaSenha, QStringLiteral("novasenha"));
+        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+
+        renameTable(QStringLiteral("VORN_USUARIOS"), QStringLiteral("VORN_AUSENTE"));
+        driver.expectError();
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        QVERIFY(w.PanelAlterar->isVisible());
+        QCOMPARE(w.edtNovaSenha->text(), QStringLiteral("novasenha"));
+
+        renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_USUARIOS"));
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        QVERIFY(w.PanelAlterar->isHidden());
+        QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
+                 MD5Hex(QStringLiteral("novasenha")));
+    }
+
     void escapeCancelsTheLogin()
     {
         ModalDriver driver;
