@@ -152,7 +152,7 @@ void TFrmSenha::createControls()
     // Verdana where it is installed; elsewhere the window's own family,
     // without a search for the nearest substitute.
     QFont title = font();
-    if (QFontDatabase::hasFamily(QStringLiteral("Verdana")))
+    if (QFontDatabase::families().contains(QStringLiteral("Verdana"), Qt::CaseInsensitive))
         title.setFamily(QStringLiteral("Verdana"));
     title.setBold(true);
     title.setPixelSize(21);

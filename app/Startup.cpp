@@ -23,6 +23,10 @@ int IniciaPrograma(QApplication &app)
     if (!ChaveDePartidaPresente(app.arguments()))
         return 0;
 
+    // The windows are laid out in pixels for an 8-point font.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
     auto splash = std::make_unique<TFSplash>();
     splash->show();
     splash->repaint();
