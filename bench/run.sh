@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./build.sh >/dev/null
 ./build/bench/bench_startup 31
+bench/startup_instructions.sh
 eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench

@@ -1,5 +1,5 @@
-// The floor: a Qt program that shows one small dialog, prints "shown" when it
-// first paints, and ends.
+// The floor: a Qt program that shows one small dialog, prints "shown" once it
+// has first been painted, and ends (at once when VORN_BENCH_STOP is set).
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -16,11 +17,16 @@ class Probe : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Shown once its first painting is done and control is back in the event loop.
         if (event->type() == QEvent::Paint && watched->inherits("QDialog") && !m_shown) {
             m_shown = true;
-            std::printf("shown\n");
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("shown\n");
+                std::fflush(stdout);
+                if (qEnvironmentVariableIsSet("VORN_BENCH_STOP"))
+                    _exit(0);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }

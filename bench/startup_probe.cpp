@@ -1,6 +1,8 @@
 // The program's own start-up with a scripted login. It prints "login" when
-// the login window first paints and "main" when the main window first paints,
-// then closes the main window (which ends the use and the program).
+// the login window has first been painted and "main" when the main window has,
+// then closes the main window (which ends the use and the program). With
+// VORN_BENCH_STOP=login or main it ends at once after that paint, so that an
+// instruction count covers the start-up up to there.
 // Built as "Protocolo.startup" so that its identity is the program's.
 
 #include "access/USenha.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -36,19 +39,24 @@ public:
     {
         if (event->type() != QEvent::Paint)
             return false;
+        // A window's first paint event starts the painting of the window and
+        // its controls; it has been shown once control is back in the event loop.
         if (!m_login && watched->inherits("TFrmSenha")) {
             m_login = true;
-            report("login");
             auto *window = static_cast<TFrmSenha *>(watched);
             QTimer::singleShot(0, window, [window] {
+                report("login");
                 type(window->edtMatricula, QStringLiteral("1004"));
                 type(window->edtSenha, QStringLiteral("123456"));
                 key(window->edtSenha, Qt::Key_Return, QString());
             });
         } else if (!m_main && watched->inherits("TFPrincipal")) {
             m_main = true;
-            report("main");
-            QTimer::singleShot(0, static_cast<QWidget *>(watched), &QWidget::close);
+            auto *window = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, window, [window] {
+                report("main");
+                window->close();
+            });
         }
         return false;
     }
@@ -58,6 +66,8 @@ private:
     {
         std::printf("%s\n", what);
         std::fflush(stdout);
+        if (qEnvironmentVariable("VORN_BENCH_STOP") == QLatin1String(what))
+            _exit(0);
     }
 
     bool m_login = false;

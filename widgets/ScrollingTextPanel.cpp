@@ -1,5 +1,6 @@
 #include "ScrollingTextPanel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 ScrollingTextPanel::ScrollingTextPanel(QWidget *parent) : QWidget(parent)
@@ -25,18 +26,24 @@ void ScrollingTextPanel::step()
     update();
 }
 
-void ScrollingTextPanel::paintEvent(QPaintEvent *)
+void ScrollingTextPanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    const QRect visible = event->rect();
     int y = height() - m_offset;
     if (!m_picture.isNull()) {
-        painter.drawPixmap((width() - m_picture.width()) / 2, y, m_picture);
+        const QRect picture(QPoint((width() - m_picture.width()) / 2, y), m_picture.size());
+        if (picture.intersects(visible))
+            painter.drawPixmap(picture.topLeft(), m_picture);
         y += m_picture.height();
     }
     const int lineHeight = fontMetrics().lineSpacing();
     painter.setPen(palette().color(QPalette::WindowText));
+    // Only the lines within the panel are laid out and drawn.
     for (const QString &line : m_lines) {
-        painter.drawText(QRect(0, y, width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        const QRect area(0, y, width(), lineHeight);
+        if (!line.isEmpty() && area.intersects(visible))
+            painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }
