@@ -161,11 +161,13 @@ private slots:
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("1004"));
         QTest::keyClick(w.edtMatricula, Qt::Key_Backspace);
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("100"));
-        // Tab still moves on to the password.
+        // Tab moves between the two fields only: the buttons take no focus.
         QApplication::setActiveWindow(&w);
         w.edtMatricula->setFocus();
         QTest::keyClick(w.edtMatricula, Qt::Key_Tab);
         QCOMPARE(w.focusWidget(), w.edtSenha);
+        QTest::keyClick(w.edtSenha, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), w.edtMatricula);
         type(w.edtSenha, QStringLiteral("a B.1"));
         QCOMPARE(w.edtSenha->text(), QStringLiteral("a B.1"));
     }

@@ -5,6 +5,9 @@ FlatButton::FlatButton(const QIcon &picture, const QString &text, QWidget *paren
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    // Enter acts on the window's own rules, never on a default button.
+    // Like a tool button it is worked with the mouse and never takes the
+    // keyboard focus, which stays in the window's fields; Enter follows the
+    // fields' own rules, never a default button.
+    setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
 }
