@@ -267,7 +267,7 @@ void TFrmSenha::createQueries()
     qryUsos->setInsertSql(QLatin1String(kUsosInsertSql));
     qryUsos->setModifySql(QLatin1String(kUsosModifySql));
 
-    qryDeletaUsos = new SqlCommand(ConexaoSenha, QLatin1String(kDeletaUsosSql));
+    qryDeletaUsos = std::make_unique<SqlCommand>(ConexaoSenha, QLatin1String(kDeletaUsosSql));
 
     ConexaoSenha->connect();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class FlatButton;
 class Field;
@@ -75,7 +76,7 @@ public:
     Field *QryUnidadesCODUNIDADE, *QryUnidadesSIGLA;
     RecordSetModel *DSUnidades;
     RecordSet *qryUsos;
-    SqlCommand *qryDeletaUsos;
+    std::unique_ptr<SqlCommand> qryDeletaUsos;
 
     void done(int result) override;
 
