@@ -2,9 +2,8 @@
 // person would, on the embedded database and on PostgreSQL.
 
 #include "ModalDriver.h"
-#include "TestDatabase.h"
+#include "ProgramDatabase.h"
 
-#include "access/Autorizacao.h"
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
@@ -46,6 +45,14 @@ void type(QLineEdit *edit, const QString &text)
     }
 }
 
+// Begins a password change for 1004 with the demo password.
+void beginChange(TFrmSenha &w)
+{
+    type(w.edtMatricula, QStringLiteral("1004"));
+    type(w.edtSenha, QStringLiteral("123456"));
+    QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+}
+
 // Types the registration number and password and presses Enter in the password.
 void enter(TFrmSenha *w, const QString &matricula, const QString &senha)
 {
@@ -62,18 +69,11 @@ class TestAccess : public QObject
 {
     Q_OBJECT
 
-    ConnectionSettings m_settings;
-    std::unique_ptr<Session> m_db;  // another session, to see what was committed
+    std::unique_ptr<ProgramDatabase> m_fixture;
 
-    QVariant scalar(const QString &sql, const Params &params = {})
-    {
-        RecordSet rs(m_db.get());
-        rs.setSql(sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            rs.setParam(it.key(), it.value());
-        rs.open();
-        return rs.isEmpty() ? QVariant() : rs.currentValue(0);
-    }
+    QVariant scalar(const QString &sql, const Params &params = {}) { return m_fixture->scalar(sql, params); }
+    void renameTable(const QString &from, const QString &to) { m_fixture->renameTable(from, to); }
+    Session *db() { return m_fixture->db(); }
 
     QString nomeDoUsuario(int codUsuario)
     {
@@ -90,40 +90,9 @@ class TestAccess : public QObject
         return r;
     }
 
-    // Makes statements that name the table fail, as a server refusing them would.
-    void renameTable(const QString &from, const QString &to)
-    {
-        // SQLite would otherwise refuse to rename a table that views name.
-        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
-            m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
-        m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
-    }
-
-    void verifyDriver(const ModalDriver &driver)
-    {
-        QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
-        QVERIFY2(driver.allHandled(), "a window that the test expected never appeared");
-    }
-
 private slots:
-    void init()
-    {
-        m_settings = TestDatabase::fresh();
-        TestDatabase::exportToEnvironment(m_settings);
-        m_db = std::make_unique<Session>();
-        m_db->setSettings(m_settings);
-        m_db->connect();
-        // This test program stands for the application in the authorisation tables;
-        // the stored name is lower case, as the look-up ignores case.
-        m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
-                      {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
-                                 .toLower()}});
-        USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
-        USenha::NomeMaquina.clear();
-        USenha::Perfil.clear();
-    }
-
-    void cleanup() { m_db.reset(); }
+    void init() { m_fixture = std::make_unique<ProgramDatabase>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void windowOnCreation()
     {
@@ -233,7 +202,7 @@ private slots:
 
     void passwordIsCaseSensitive()
     {
-        m_db->execute(QStringLiteral("UPDATE VORN_USUARIOS SET SENHA = :S WHERE NUMMATRIC = 1004"),
+        db()->execute(QStringLiteral("UPDATE VORN_USUARIOS SET SENHA = :S WHERE NUMMATRIC = 1004"),
                       {{"S", MD5Hex(QStringLiteral("Segredo1"))}});
         ModalDriver driver;
         const Login r = autentica(driver, [&driver](TFrmSenha *w) {
@@ -264,9 +233,7 @@ private slots:
         ModalDriver driver;
         TFrmSenha w;
         w.show();
-        type(w.edtMatricula, QStringLiteral("1004"));
-        type(w.edtSenha, QStringLiteral("123456"));
-        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        beginChange(w);
         QVERIFY(w.PanelAlterar->isVisible());
         QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
         QVERIFY(!w.btnOK->isEnabled() && !w.btnCancelar->isEnabled() && !w.btnAlterar->isEnabled());
@@ -317,9 +284,7 @@ private slots:
     {
         TFrmSenha w;
         w.show();
-        type(w.edtMatricula, QStringLiteral("1004"));
-        type(w.edtSenha, QStringLiteral("123456"));
-        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        beginChange(w);
         type(w.edtNovaSenha, QStringLiteral("novasenha"));
         type(w.edtConfirmacao, QStringLiteral("novasenha"));
         QTest::keyClick(w.edtConfirmacao, Qt::Key_Escape);
@@ -336,9 +301,7 @@ private slots:
         ModalDriver driver;
         TFrmSenha w;
         w.show();
-        type(w.edtMatricula, QStringLiteral("1004"));
-        type(w.edtSenha, QStringLiteral("123456"));
-        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        beginChange(w);
         type(w.edtNovaSenha, QStringLiteral("novasenha"));
         type(w.edtConfirmacao, QStringLiteral("novasenha"));
 
@@ -410,7 +373,7 @@ private slots:
         const int codUsuario = scalar(QStringLiteral("select CODUSUARIO from VORN_USUARIOS where NUMMATRIC = :M"),
                                       {{"M", matricula}}).toInt();
         if (!perfil.isEmpty())
-            m_db->execute(QStringLiteral("UPDATE VORN_AUTAPLICACOES SET PERFIL = :P WHERE CODUSUARIO = :C"),
+            db()->execute(QStringLiteral("UPDATE VORN_AUTAPLICACOES SET PERFIL = :P WHERE CODUSUARIO = :C"),
                           {{"P", perfil}, {"C", codUsuario}});
         const QVariant stored = scalar(
             QStringLiteral("select PERFIL from VORN_AUTAPLICACOES where CODUSUARIO = :C and CODAPLICACAO = 7"),
@@ -482,7 +445,7 @@ private slots:
         const Login r = autentica(driver, [](TFrmSenha *w) { enter(w, QStringLiteral("1004"), QStringLiteral("123456")); });
         verifyDriver(driver);
         QVERIFY(r.aceito);
-        RecordSet rows(m_db.get());
+        RecordSet rows(db());
         rows.setSql(QStringLiteral("select CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA from VORN_AUDITUSOS"));
         rows.open();
         QCOMPARE(rows.rowCount(), 1);
@@ -496,7 +459,7 @@ private slots:
     void unfinishedUseIsReportedAndRenewed()
     {
         const QDateTime earlier(QDate(2026, 1, 5), QTime(8, 15, 0));
-        m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+        db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
                                      "VALUES (4, 7, :D, :M)"),
                       {{"D", earlier}, {"M", ObtemNomeMaquina()}});
         ModalDriver driver;
@@ -520,7 +483,7 @@ private slots:
     {
         const QString here = ObtemNomeMaquina();
         for (const QString &machine : {here, QStringLiteral("OUTRA-ESTACAO")})
-            m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, "
+            db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, "
                                          "MAQUINA) VALUES (4, 7, :D, :M)"),
                           {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, {"M", machine}});
         TFrmSenha::FinalizaUsoAplicacao(4, 7, here);

@@ -2,9 +2,9 @@
 // with the switch as first argument, and the built program run as a process.
 
 #include "ModalDriver.h"
+#include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
-#include "access/Autorizacao.h"
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
 #include "app/SessionContext.h"
@@ -56,50 +56,14 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-    ConnectionSettings m_settings;
-    std::unique_ptr<Session> m_db;
+    std::unique_ptr<ProgramDatabase> m_fixture;
 
-    int count(const QString &sql)
-    {
-        RecordSet rs(m_db.get());
-        rs.setSql(sql);
-        rs.open();
-        return rs.currentValue(0).toInt();
-    }
-
-    void renameTable(const QString &from, const QString &to)
-    {
-        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
-            m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
-        m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
-    }
-
-    void verifyDriver(const ModalDriver &driver)
-    {
-        QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
-        QVERIFY2(driver.allHandled(), "a window that the test expected never appeared");
-    }
+    int count(const QString &sql) { return m_fixture->scalar(sql).toInt(); }
+    void renameTable(const QString &from, const QString &to) { m_fixture->renameTable(from, to); }
 
 private slots:
-    void init()
-    {
-        m_settings = TestDatabase::fresh();
-        TestDatabase::exportToEnvironment(m_settings);
-        m_db = std::make_unique<Session>();
-        m_db->setSettings(m_settings);
-        m_db->connect();
-        m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
-                      {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())}});
-        // As at process start.
-        CodUsuario = CodAplicacao = CodUnidade = 0;
-        NomeMaquina.clear();
-        Perfil.clear();
-        USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
-        USenha::NomeMaquina.clear();
-        USenha::Perfil.clear();
-    }
-
-    void cleanup() { m_db.reset(); }
+    void init() { m_fixture = std::make_unique<ProgramDatabase>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void switchRule_data()
     {
@@ -144,7 +108,7 @@ private slots:
     void fullRun()
     {
         const QString here = ObtemNomeMaquina();
-        m_db->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+        m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
                                      "VALUES (4, 7, :D, 'OUTRA-ESTACAO')"),
                       {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
         ModalDriver driver;

@@ -1,0 +1,58 @@
+#include "ProgramDatabase.h"
+
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+
+#include "access/Autorizacao.h"
+#include "access/USenha.h"
+#include "app/SessionContext.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+ProgramDatabase::ProgramDatabase()
+{
+    const ConnectionSettings settings = TestDatabase::fresh();
+    TestDatabase::exportToEnvironment(settings);
+    m_db = std::make_unique<Session>();
+    m_db->setSettings(settings);
+    m_db->connect();
+    // Stored in lower case: the look-up ignores case.
+    m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
+                  {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
+                             .toLower()}});
+    CodUsuario = CodAplicacao = CodUnidade = 0;
+    NomeMaquina.clear();
+    Perfil.clear();
+    USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
+    USenha::NomeMaquina.clear();
+    USenha::Perfil.clear();
+}
+
+ProgramDatabase::~ProgramDatabase() = default;
+
+QVariant ProgramDatabase::scalar(const QString &sql, const Params &params) const
+{
+    RecordSet rs(m_db.get());
+    rs.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        rs.setParam(it.key(), it.value());
+    rs.open();
+    return rs.isEmpty() ? QVariant() : rs.currentValue(0);
+}
+
+void ProgramDatabase::renameTable(const QString &from, const QString &to) const
+{
+    // SQLite would otherwise refuse to rename a table that views name.
+    if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+        m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+}
+
+void verifyDriver(const ModalDriver &driver)
+{
+    QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
+    QVERIFY2(driver.allHandled(), "a window that the test expected never appeared");
+}

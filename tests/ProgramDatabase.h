@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/Cursor.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class ModalDriver;
+class Session;
+
+// A fresh demo database for the program's windows under test: the program's
+// own sessions connect to it through the environment, this test program
+// stands for the application in the authorisation tables, and the login
+// state is as at process start. A session of the test's own reads and
+// changes the database behind the windows' backs.
+class ProgramDatabase
+{
+public:
+    ProgramDatabase();
+    ~ProgramDatabase();
+
+    Session *db() const { return m_db.get(); }
+    // The first column of the first row, or no value.
+    QVariant scalar(const QString &sql, const Params &params = {}) const;
+    // Makes the statements that name a table fail, as a server refusing them would.
+    void renameTable(const QString &from, const QString &to) const;
+
+private:
+    std::unique_ptr<Session> m_db;
+};
+
+// Fails the running test when the driver met a window it did not expect, or
+// when a window it expected never came.
+void verifyDriver(const ModalDriver &driver);
