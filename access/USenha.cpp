@@ -12,6 +12,7 @@
 #include "data/Session.h"
 #include "data/SqlCommand.h"
 #include "widgets/FlatButton.h"
+#include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ScrollingTextPanel.h"
@@ -133,10 +134,7 @@ TFrmSenha::TFrmSenha(QWidget *parent)
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
     setFixedSize(393, 237);
-    // The layout is measured in pixels for an 8-point font.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    setFont(FonteDasJanelas(font()));
     createControls();
     createQueries();
     FormCreate();
@@ -563,33 +561,27 @@ bool TFrmSenha::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == edtMatricula || watched == edtSenha) {
-        if (isEnter(key->key())) {
-            btnOKClick();
+    const bool login = watched == edtMatricula || watched == edtSenha;
+    if (!login && watched != edtNovaSenha && watched != edtConfirmacao)
+        return QDialog::eventFilter(watched, event);
+    // Enter acts and Escape gives up: the login in its two fields, the
+    // password change in its own two.
+    if (isEnter(key->key())) {
+        login ? btnOKClick() : btnSenhaOKClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        login ? btnCancelarClick() : btnSenhaCancClick();
+        return true;
+    }
+    // Tab moves between the fields as everywhere; other characters typed
+    // into the registration number get through only as digits and Backspace.
+    const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+                            || key->key() == Qt::Key_Delete;
+    if (watched == edtMatricula && !key->text().isEmpty() && !navigation) {
+        const QChar c = key->text().at(0);
+        if (!(c >= u'0' && c <= u'9') && c != u'\b')
             return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            btnCancelarClick();
-            return true;
-        }
-        // Tab moves between the fields as everywhere; other characters are
-        // the field's own, and only digits and Backspace get through.
-        const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-                                || key->key() == Qt::Key_Delete;
-        if (watched == edtMatricula && !key->text().isEmpty() && !navigation) {
-            const QChar c = key->text().at(0);
-            if (!(c >= u'0' && c <= u'9') && c != u'\b')
-                return true;
-        }
-    } else if (watched == edtNovaSenha || watched == edtConfirmacao) {
-        if (isEnter(key->key())) {
-            btnSenhaOKClick();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            btnSenhaCancClick();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

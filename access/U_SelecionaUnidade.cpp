@@ -4,6 +4,7 @@
 
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 
 #include <QComboBox>
@@ -32,16 +33,13 @@ QGroupBox *band(const QString &caption, QWidget *parent, const char *name, int t
 } // namespace
 
 TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
-    : QDialog(login, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_login(login)
+    : QDialog(login, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form_SelecionaUnidade"));
     setWindowTitle(QStringLiteral("AUTENTICAÇÃO"));
     // Outer size 310 x 243 with a dialog frame: a client area of 302 x 216.
     setFixedSize(302, 216);
-    // The layout is measured in pixels for an 8-point font.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    setFont(FonteDasJanelas(font()));
 
     GroupBox1 = band(QStringLiteral("VOCÊ É:"), this, "GroupBox1", 0, 57, true);
     DBEdit2 = new QLineEdit(GroupBox1);
@@ -66,7 +64,6 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     DBLookupComboBoxUnidades->setModelColumn(login->QryUnidadesSIGLA->index());
     DBLookupComboBoxUnidades->setFont(font());
     DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
-    DBLookupComboBoxUnidades->installEventFilter(this);
     // Picking a unit makes it the current row of the login window's list.
     connect(DBLookupComboBoxUnidades, &QComboBox::currentIndexChanged, unidades, [unidades](int row) {
         if (row >= 0)
@@ -91,6 +88,7 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(101, 124, 113, 31);
     btnOK->setCursor(Qt::PointingHandCursor);
+    // Enter anywhere in the dialog, the list included, works OK.
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -118,21 +116,9 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     }
 }
 
-bool TForm_SelecionaUnidade::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBLookupComboBoxUnidades && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TForm_SelecionaUnidade::keyPressEvent(QKeyEvent *event)
 {
-    // The dialog closes by OK (or Enter in the list) only.
+    // The dialog closes by OK only; Enter, in the list too, works OK as the default button.
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);

@@ -32,10 +32,8 @@ public:
     QLabel *Label1;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    TFrmSenha *m_login;
     QDataWidgetMapper *m_unidade;
 };

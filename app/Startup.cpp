@@ -8,6 +8,7 @@
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
 #include "data/UDm.h"
+#include "widgets/FonteDasJanelas.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -23,10 +24,8 @@ int IniciaPrograma(QApplication &app)
     if (!ChaveDePartidaPresente(app.arguments()))
         return 0;
 
-    // The windows are laid out in pixels for an 8-point font.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // Every window, the main one included, in the font the layouts are measured for.
+    QApplication::setFont(FonteDasJanelas(QApplication::font()));
     auto splash = std::make_unique<TFSplash>();
     splash->show();
     splash->repaint();

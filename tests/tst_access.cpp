@@ -386,7 +386,8 @@ private slots:
 
         ModalDriver driver;
         QString seenCaption, seenName, seenUnit;
-        bool listVisible = false;
+        bool listVisible = false, closedByEnter = false;
+        QString seenFocus;  // the dialog's control with the keyboard focus
         const Login r = autentica(driver, [&](TFrmSenha *w) {
             if (!dialogCaption.isEmpty()) {
                 driver.then([&](QWidget *d) {
@@ -395,10 +396,13 @@ private slots:
                     seenName = dialog->DBEdit2->text();
                     seenUnit = dialog->DBEdit1->text();
                     listVisible = dialog->DBLookupComboBoxUnidades->isVisible();
+                    // Enter at once closes it: in the list (choose mode) or on OK (inform mode).
                     QWidget *focus = d->focusWidget();
+                    seenFocus = focus ? focus->objectName() : QString();
                     QTest::keyClick(focus ? focus : d, Qt::Key_Return);
-                    if (d->isVisible())
-                        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                    closedByEnter = !d->isVisible();
+                    if (!closedByEnter)
+                        dialog->reject();
                 });
             }
             enter(w, matricula, QStringLiteral("123456"));
@@ -414,7 +418,10 @@ private slots:
         if (!dialogCaption.isEmpty()) {
             QCOMPARE(seenName, nome);
             QCOMPARE(seenUnit, ownSigla);
-            QCOMPARE(listVisible, dialogCaption == QLatin1String("SELECIONE A UNIDADE"));
+            const bool choose = dialogCaption == QLatin1String("SELECIONE A UNIDADE");
+            QCOMPARE(listVisible, choose);
+            QCOMPARE(seenFocus, QString::fromLatin1(choose ? "DBLookupComboBoxUnidades" : "btnOK"));
+            QVERIFY(closedByEnter);
         }
     }
 

@@ -19,7 +19,6 @@ public:
     void setLines(const QStringList &lines) { m_lines = lines; }
     QStringList lines() const { return m_lines; }
 
-    void setInterval(int ms) { m_timer.setInterval(ms); }
     int interval() const { return m_timer.interval(); }
     void start() { m_timer.start(); }
     bool isScrolling() const { return m_timer.isActive(); }

@@ -2,16 +2,13 @@
 
 #include <QLabel>
 
-// A label whose text carries a shadow one pixel down and to the right.
+// A label whose text carries a white shadow one pixel down and to the right.
 class ShadowLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit ShadowLabel(const QString &text, QWidget *parent = nullptr);
-
-    void setShadowColor(const QColor &color) { m_shadow = color; update(); }
-    QColor shadowColor() const { return m_shadow; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
