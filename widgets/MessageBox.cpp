@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace MessageBox {
 
@@ -11,6 +12,23 @@ void show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+struct Kind
+{
+    QMessageBox::Icon icon;
+    const char *title;
+};
+
+Kind kindOf(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Warning: return {QMessageBox::Warning, "Warning"};
+    case Tipo::Error: return {QMessageBox::Critical, "Error"};
+    case Tipo::Information: return {QMessageBox::Information, "Information"};
+    case Tipo::Confirmation: break;
+    }
+    return {QMessageBox::Question, "Confirm"};
 }
 
 } // namespace
@@ -23,6 +41,43 @@ void Atencao(QWidget *parent, const QString &text)
 void Erro(QWidget *parent, const QString &text)
 {
     show(parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text);
+}
+
+void Simples(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text);
+}
+
+Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
+{
+    const Kind kind = kindOf(tipo);
+    QMessageBox box(kind.icon, QString::fromLatin1(kind.title), text, QMessageBox::NoButton, parent);
+    struct Choice
+    {
+        Botao botao;
+        const char *caption;
+        QMessageBox::ButtonRole role;
+    };
+    const Choice choices[] = {{Yes, "&Yes", QMessageBox::YesRole},
+                              {No, "&No", QMessageBox::NoRole},
+                              {Ok, "OK", QMessageBox::AcceptRole},
+                              {Cancel, "Cancel", QMessageBox::RejectRole}};
+    QHash<QAbstractButton *, Botao> answers;
+    QAbstractButton *escape = nullptr;
+    for (const Choice &c : choices) {
+        if (!(botoes & c.botao))
+            continue;
+        QPushButton *b = box.addButton(QString::fromLatin1(c.caption), c.role);
+        answers.insert(b, c.botao);
+        if (!box.defaultButton())
+            box.setDefaultButton(b);
+        if (c.botao == Cancel || (c.botao == No && !(botoes & Cancel))
+            || (c.botao == Ok && !(botoes & (No | Cancel))))
+            escape = b;
+    }
+    box.setEscapeButton(escape);
+    box.exec();
+    return answers.value(box.clickedButton(), escape ? answers.value(escape) : Ok);
 }
 
 } // namespace MessageBox

@@ -15,4 +15,15 @@ void Atencao(QWidget *parent, const QString &text);
 // the server's own message.
 void Erro(QWidget *parent, const QString &text);
 
+// The dossier window's plain box: the text and OK, no icon.
+void Simples(QWidget *parent, const QString &text);
+
+// The standard message dialog of the registry and search windows, titled by
+// its kind and with the buttons asked for ("&Yes", "&No", "OK", "Cancel").
+enum class Tipo { Warning, Error, Information, Confirmation };
+enum Botao { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8 };
+// Returns the button pressed; closing the box by its title bar or Esc
+// answers Cancel when offered, else No when offered, else OK.
+Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes);
+
 } // namespace MessageBox
