@@ -5,6 +5,7 @@
 #include "USobre.h"
 
 #include "access/USenha.h"
+#include "chart/UOrganograma.h"
 #include "data/DbError.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
@@ -108,7 +109,7 @@ void TFPrincipal::createMenu()
     VisualizarSetoresdoVorlane1 = menuItem(Principal1, "VisualizarSetoresdoVorlane1",
                                            QStringLiteral("Visualizar Setores do Vorlane"),
                                            icone(Icone::Organograma));
-    opens(VisualizarSetoresdoVorlane1, nullptr);
+    opens(VisualizarSetoresdoVorlane1, [this] { VisualizarSetoresdoVorlane1Click(); });
     Principal1->addSeparator();
     Sair1 = menuItem(Principal1, "Sair1", m01_Sair);
 
@@ -181,6 +182,16 @@ void TFPrincipal::m03_SobreExecute()
     auto *sobre = new TFSobre;
     sobre->setAttribute(Qt::WA_DeleteOnClose);
     sobre->exec();
+}
+
+void TFPrincipal::VisualizarSetoresdoVorlane1Click()
+{
+    try {
+        TFOrganograma FOrganograma;
+        FOrganograma.exec();
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+    }
 }
 
 void TFPrincipal::showEvent(QShowEvent *event)

@@ -193,7 +193,7 @@ void RecordSet::setCurrent(int row)
 void RecordSet::first()
 {
     requireOpen();
-    m_eof = false;
+    m_eof = m_rows.empty();  // an empty result is at its end from the first row on
     m_bof = true;
     setCurrent(m_rows.empty() ? -1 : 0);
 }

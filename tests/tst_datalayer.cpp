@@ -518,6 +518,18 @@ private slots:
             QCOMPARE(rs.value(id - 1, 0).toDouble(), double(id));
     }
 
+    // A loop "first; while not eof: ...; next" reads no row of an empty result.
+    void emptyResultIsAtItsEnd()
+    {
+        RecordSet rs(m_main.get());
+        rs.setSql("select CODSETOR from VORN_SETORES where CODSETOR < 0");
+        rs.open();
+        QVERIFY(rs.eof());
+        rs.first();
+        QVERIFY(rs.eof() && rs.bof());
+        QVERIFY(rs.currentValue(0).isNull());
+    }
+
     void gridModelFollowsTheRecordSet()
     {
         RecordSet rs(m_main.get());

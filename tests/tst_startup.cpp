@@ -217,7 +217,7 @@ private slots:
             {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", false},
             {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
             {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
-            {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", false},
+            {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},
             {w.Sair1, "Sair", true},
             {w.EtiquetasdeProcessos1, "Etiquetas de Processos", false},
             {w.picosdaAjuda1, "Tópicos da Ajuda", false},

@@ -1,0 +1,313 @@
+#include "UOrganograma.h"
+
+#include "UFuncoesTreeView.h"
+
+#include "data/Field.h"
+#include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
+#include "data/UDm.h"
+#include "widgets/FonteDasJanelas.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+const QString TFOrganograma::kSetoresOrganogramaSql = QStringLiteral(
+    "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
+    "NIVEL,RAMAL,SALA,EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'SIM' order by NIVEL");
+
+const QString TFOrganograma::kOutrosSetoresSql = QStringLiteral(
+    "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
+    "NIVEL,RAMAL,SALA,EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'NAO' order by DESCRICAO");
+
+namespace {
+
+// Columns of the grid: result column, title, width (0: the field's default), centred.
+struct Coluna
+{
+    int campo;
+    const char *titulo;
+    int largura;
+    bool centrada;
+};
+const Coluna kColunas[] = {
+    {1, "Ident. Setor", 0, false},
+    {2, "Descrição", 300, false},
+    {8, "Ramal", 40, true},
+    {9, "Sala", 40, true},
+    {10, "Email", 140, false},
+};
+
+// The eleven columns of a sector row as both queries declare them.
+void declaraSetores(RecordSet *q, const QString &prefixo)
+{
+    const struct { const char *coluna; FieldType tipo; int tamanho; bool obrigatorio; } campos[] = {
+        {"CODSETOR", FieldType::Float, 0, true},     {"IDENTSETOR", FieldType::String, 10, true},
+        {"DESCRICAO", FieldType::String, 70, true},  {"DATAINCLUSAO", FieldType::DateTime, 0, true},
+        {"DATAEXCLUSAO", FieldType::DateTime, 0, false}, {"SITUACAO", FieldType::String, 7, true},
+        {"PERTENCE", FieldType::String, 3, true},    {"NIVEL", FieldType::String, 15, false},
+        {"RAMAL", FieldType::String, 16, false},     {"SALA", FieldType::String, 16, false},
+        {"EMAIL", FieldType::String, 40, false},
+    };
+    for (const auto &c : campos)
+        q->addField(prefixo + QLatin1String(c.coluna), QLatin1String(c.coluna), c.tipo, c.tamanho, c.obrigatorio);
+}
+
+// Centres the title and the values of the grid's centred columns.
+class AlinhamentoDasColunas : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && centrada(index.column()))
+            return int(Qt::AlignCenter);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+            return int((centrada(section) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    static bool centrada(int coluna)
+    {
+        for (const Coluna &c : kColunas)
+            if (c.campo == coluna)
+                return c.centrada;
+        return false;
+    }
+};
+
+// The banner across the top: the window's subject over a blue band, with a
+// small chart of boxes on the right.
+QPixmap banner()
+{
+    QPixmap pixmap(620, 49);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fundo(0, 0, 620, 0);
+    fundo.setColorAt(0, QColor(16, 52, 104));
+    fundo.setColorAt(1, QColor(92, 140, 196));
+    p.fillRect(pixmap.rect(), fundo);
+    p.fillRect(QRect(0, 46, 620, 3), QColor(232, 176, 48));
+
+    QFont titulo(QStringLiteral("Sans Serif"));
+    titulo.setPixelSize(20);
+    titulo.setBold(true);
+    p.setFont(titulo);
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(QRect(19, 2, 440, 44), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Setores do Vorlane"));
+    p.setPen(Qt::white);
+    p.drawText(QRect(18, 1, 440, 44), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Setores do Vorlane"));
+
+    // One box above three, joined by lines.
+    const QColor caixa(255, 255, 255, 230);
+    p.setPen(QPen(caixa, 1.5));
+    p.drawLine(QPointF(560, 15), QPointF(560, 23));
+    p.drawLine(QPointF(526, 23), QPointF(594, 23));
+    for (int x : {526, 560, 594})
+        p.drawLine(QPointF(x, 23), QPointF(x, 29));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(232, 176, 48));
+    p.drawRoundedRect(QRectF(548, 5, 24, 10), 2, 2);
+    p.setBrush(caixa);
+    for (int x : {526, 560, 594})
+        p.drawRoundedRect(QRectF(x - 12, 29, 24, 10), 2, 2);
+    return pixmap;
+}
+
+QFrame *painelRebaixado(QWidget *parent, const char *name, const QRect &geometria)
+{
+    auto *painel = new QFrame(parent);
+    painel->setObjectName(QLatin1String(name));
+    painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    painel->setLineWidth(1);
+    painel->setGeometry(geometria);
+    auto *layout = new QVBoxLayout(painel);
+    layout->setContentsMargins(1, 1, 1, 1);
+    return painel;
+}
+
+QLabel *titulo(QWidget *parent, const char *name, const QString &texto, const QPoint &pos)
+{
+    auto *label = new QLabel(texto, parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font = label->font();
+    font.setPointSize(10);
+    font.setBold(true);
+    label->setFont(font);
+    label->move(pos);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TFOrganograma::TFOrganograma(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FOrganograma"));
+    setWindowTitle(QStringLiteral("Setores do Vorlane"));
+    setFixedSize(620, 498);
+    setFont(FonteDasJanelas(font()));
+    createLayout();
+    createQueries();
+    createGrid();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TFOrganograma::~TFOrganograma() = default;
+
+void TFOrganograma::createLayout()
+{
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 620, 49);
+    Image1->setPixmap(banner());
+
+    Label1 = titulo(this, "Label1", QStringLiteral("Setores pertencentes ao organograma"), {16, 51});
+
+    Panel1 = painelRebaixado(this, "Panel1", QRect(11, 72, 600, 260));
+    Organograma = new QTreeWidget(Panel1);
+    Organograma->setObjectName(QStringLiteral("Organograma"));
+    Panel1->layout()->addWidget(Organograma);
+    Organograma->setHeaderHidden(true);
+    Organograma->setColumnCount(1);
+    Organograma->setFrameShape(QFrame::NoFrame);
+    QFont pequena = font();
+    pequena.setPointSize(7);
+    Organograma->setFont(pequena);
+    Organograma->setIndentation(25);
+    Organograma->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Organograma->setSelectionMode(QAbstractItemView::SingleSelection);
+    Organograma->setAllColumnsShowFocus(true);
+    Organograma->setUniformRowHeights(true);
+    Organograma->setSortingEnabled(false);  // the builder keeps the captions in order
+    QPalette branca = Organograma->palette();
+    branca.setColor(QPalette::Base, Qt::white);
+    // The selection looks the same whether or not the tree has the focus.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        branca.setColor(QPalette::Inactive, role, branca.color(QPalette::Active, role));
+    Organograma->setPalette(branca);
+    connect(Organograma, &QTreeWidget::currentItemChanged, this, &TFOrganograma::OrganogramaChange);
+    Organograma->viewport()->installEventFilter(this);
+
+    Label2 = titulo(this, "Label2", QStringLiteral("Setores não pertencentes ao organograma"), {17, 346});
+
+    Panel2 = painelRebaixado(this, "Panel2", QRect(12, 367, 601, 110));
+    DBGrid1 = new QTableView(Panel2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Panel2->layout()->addWidget(DBGrid1);
+    DBGrid1->setFrameShape(QFrame::NoFrame);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->setWordWrap(false);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, height() - 18, width(), 18);
+}
+
+void TFOrganograma::createQueries()
+{
+    qrySetoresOrganograma = new RecordSet(DM->Conexao, this);
+    qrySetoresOrganograma->setObjectName(QStringLiteral("qrySetoresOrganograma"));
+    qrySetoresOrganograma->setSql(kSetoresOrganogramaSql);
+    qrySetoresOrganograma->setReadOnly(true);
+    declaraSetores(qrySetoresOrganograma, QStringLiteral("qrySetoresOrganograma"));
+    qrySetoresOrganogramaNIVEL = qrySetoresOrganograma->fieldByName(QStringLiteral("NIVEL"));
+    qrySetoresOrganogramaDESCRICAO = qrySetoresOrganograma->fieldByName(QStringLiteral("DESCRICAO"));
+
+    qryOutrosSetores = new RecordSet(DM->Conexao, this);
+    qryOutrosSetores->setObjectName(QStringLiteral("qryOutrosSetores"));
+    qryOutrosSetores->setSql(kOutrosSetoresSql);
+    qryOutrosSetores->setReadOnly(true);
+    declaraSetores(qryOutrosSetores, QStringLiteral("qryOutrosSetores"));
+    for (const Coluna &c : kColunas)
+        qryOutrosSetores->field(c.campo)->setDisplayLabel(QString::fromUtf8(c.titulo));
+}
+
+void TFOrganograma::createGrid()
+{
+    auto *alinhamento = new AlinhamentoDasColunas(this);
+    alinhamento->setSourceModel(new RecordSetModel(qryOutrosSetores, this));
+    dsOutrosSetores = alinhamento;
+    dsOutrosSetores->setObjectName(QStringLiteral("dsOutrosSetores"));
+    DBGrid1->setModel(dsOutrosSetores);
+}
+
+void TFOrganograma::FormCreate()
+{
+    MontaOrganograma(Organograma, qrySetoresOrganograma, QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
+                     QStringLiteral("DESCRICAO"));
+    qryOutrosSetores->close();
+    qryOutrosSetores->open();
+
+    // Only the five columns show; a width of 0 is the field's default: its
+    // size in digits, or its title when wider.
+    for (int campo = 0; campo < qryOutrosSetores->fieldCount(); ++campo)
+        DBGrid1->setColumnHidden(campo, true);
+    const QFontMetrics medida(DBGrid1->font());
+    for (const Coluna &c : kColunas) {
+        const Field *f = qryOutrosSetores->field(c.campo);
+        const int padrao = qMax(medida.horizontalAdvance(u'0') * f->size(),
+                                medida.horizontalAdvance(f->displayLabel())) + 4;
+        DBGrid1->setColumnHidden(c.campo, false);
+        DBGrid1->setColumnWidth(c.campo, c.largura > 0 ? c.largura : padrao);
+    }
+}
+
+void TFOrganograma::OrganogramaChange(QTreeWidgetItem *selecionado, QTreeWidgetItem *anterior)
+{
+    // The node selected before collapses, unless it holds the new one: that
+    // would hide the node just selected.
+    if (anterior) {
+        bool contem = false;
+        for (QTreeWidgetItem *acima = selecionado; acima && !contem; acima = acima->parent())
+            contem = acima == anterior;
+        if (!contem)
+            anterior->setExpanded(false);
+    }
+    if (selecionado)
+        selecionado->setExpanded(true);
+}
+
+bool TFOrganograma::OrganogramaMouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::RightButton)
+        return false;
+    if (QTreeWidgetItem *no = Organograma->itemAt(pos))
+        Organograma->setCurrentItem(no);
+    return true;
+}
+
+bool TFOrganograma::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Organograma->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (OrganogramaMouseDown(mouse->button(), mouse->position().toPoint()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
