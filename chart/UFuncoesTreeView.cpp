@@ -11,6 +11,12 @@ namespace {
 const QString kRaiz = QStringLiteral("VORLANE");
 const QChar kPonto = u'.';
 
+QStringView primeiraPalavra(QStringView texto)
+{
+    const qsizetype espaco = texto.indexOf(u' ');
+    return espaco < 0 ? texto : texto.left(espaco);
+}
+
 // Sibling order: captions as the tree view compares them, then order of creation.
 bool antesNaOrdem(const ArvoreSetores::No *a, const ArvoreSetores::No *b)
 {
@@ -24,18 +30,6 @@ int profundidade(const ArvoreSetores::No *no)
     for (; no->pai; no = no->pai)
         ++d;
     return d;
-}
-
-// The pieces of a level at the full stop without the last one, as a parent
-// key: the level up to its last full stop. None when that leaves no piece,
-// i.e. when the level has no full stop.
-bool chaveDoNivel(const QString &nivel, QString *chave)
-{
-    const int ultimo = nivel.lastIndexOf(kPonto);
-    if (ultimo < 0)
-        return false;
-    *chave = nivel.left(ultimo);
-    return true;
 }
 
 // The key a sector's parent must have: its level without the last two
@@ -104,7 +98,6 @@ ArvoreSetores::~ArvoreSetores() = default;
 void ArvoreSetores::limpa()
 {
     m_nos.clear();
-    m_primeiroDoNivel.clear();
     m_primeiroDaChave.clear();
     m_nos.push_back(std::make_unique<No>());
     m_raiz = m_nos.back().get();
@@ -129,18 +122,21 @@ ArvoreSetores::No *ArvoreSetores::adiciona(No *pai, const QString &texto)
     return no;
 }
 
+ArvoreSetores::No *ArvoreSetores::primeiroDaChave(const QString &chave) const
+{
+    const auto it = m_primeiroDaChave.find(chave);
+    return it == m_primeiroDaChave.end() ? nullptr : it->second;
+}
+
 void ArvoreSetores::indexa(No *no)
 {
-    auto primeiro = [no](QHash<QString, No *> &indice, const QString &chave) {
-        No *&atual = indice[chave];
-        if (!atual || precede(no, atual))
-            atual = no;
-    };
-    const QString nivel = PrimeiraPalavra(no->texto);
-    primeiro(m_primeiroDoNivel, nivel);
-    QString chave;
-    if (chaveDoNivel(nivel, &chave))
-        primeiro(m_primeiroDaChave, chave);
+    const QStringView nivel = primeiraPalavra(no->texto);
+    const qsizetype ultimo = nivel.lastIndexOf(kPonto);
+    if (ultimo < 0)
+        return;
+    No *&primeiro = m_primeiroDaChave[nivel.left(ultimo).toString()];
+    if (!primeiro || precede(no, primeiro))
+        primeiro = no;
 }
 
 bool ArvoreSetores::precede(const No *a, const No *b)
@@ -175,13 +171,6 @@ std::vector<const ArvoreSetores::No *> ArvoreSetores::emOrdem() const
     return ordem;
 }
 
-int ArvoreSetores::indiceAbsoluto(const No *no) const
-{
-    const std::vector<const No *> ordem = emOrdem();
-    const auto it = std::find(ordem.begin(), ordem.end(), no);
-    return it == ordem.end() ? -1 : int(it - ordem.begin());
-}
-
 QStringList QuebraTexto(const QString &separador, const QString &texto)
 {
     QStringList pecas;
@@ -203,8 +192,7 @@ QStringList QuebraTexto(const QString &separador, const QString &texto)
 
 QString PrimeiraPalavra(const QString &texto)
 {
-    const qsizetype espaco = texto.indexOf(u' ');
-    return espaco < 0 ? texto : texto.left(espaco);
+    return primeiraPalavra(texto).toString();
 }
 
 bool ComparaNiveis(const QStringList &A, const QStringList &B)
@@ -235,14 +223,11 @@ ArvoreSetores::No *InsereSetor(ArvoreSetores &arvore, const QString &nivel, cons
 
 int LocalizaNivel(const ArvoreSetores &arvore, const QString &texto)
 {
-    const QString nivel = PrimeiraPalavra(texto);
-    if (arvore.busca() == ArvoreSetores::Busca::Indice) {
-        const ArvoreSetores::No *no = arvore.primeiroDoNivel(nivel);
-        return no ? arvore.indiceAbsoluto(no) : 0;
-    }
+    // Run once per chart: a scan costs no more than keeping an index.
+    const QStringView nivel = primeiraPalavra(texto);
     const std::vector<const ArvoreSetores::No *> nos = arvore.emOrdem();
     for (size_t i = 1; i < nos.size(); ++i)
-        if (PrimeiraPalavra(nos[i]->texto) == nivel)
+        if (primeiraPalavra(nos[i]->texto) == nivel)
             return int(i);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTreeWidget;
@@ -16,12 +17,11 @@ class RecordSet;
 // captions goes after them. Nodes are addressed by their absolute index in
 // display order: depth first, the root being 0.
 //
-// A tree searches for parents and for the node to select either by scanning
-// its nodes in display order (Busca::Varredura) or through an index
-// (Busca::Indice) that finds the same node without the scan: adding a node
-// never changes the relative order of the nodes already there, so the first
-// node in display order with a given level only changes when a new node with
-// that level comes before it.
+// A tree finds a sector's parent either by scanning its nodes in display
+// order (Busca::Varredura) or through an index (Busca::Indice) that finds the
+// same node without the scan: adding a node never changes the relative order
+// of the nodes already there, so the first node in display order with a given
+// level only changes when a new node with that level comes before it.
 class ArvoreSetores
 {
 public:
@@ -49,24 +49,29 @@ public:
     No *adiciona(No *pai, const QString &texto);
     // Every node in display order; the root first.
     std::vector<const No *> emOrdem() const;
-    int indiceAbsoluto(const No *no) const;
 
-    // The index: the first node in display order whose level is nivel, and
-    // the first whose level without its last component is chave.
-    No *primeiroDoNivel(const QString &nivel) const { return m_primeiroDoNivel.value(nivel); }
-    No *primeiroDaChave(const QString &chave) const { return m_primeiroDaChave.value(chave); }
+    // The index: the first node in display order whose level, without its
+    // last component, is chave.
+    No *primeiroDaChave(const QString &chave) const;
 
     // Whether a comes before b in display order.
     static bool precede(const No *a, const No *b);
 
 private:
+    // On the keys of a large chart (short texts of digits and full stops)
+    // Qt's own hash table measured several times slower than chained buckets.
+    struct HashTexto
+    {
+        size_t operator()(const QString &texto) const noexcept { return qHash(texto, 0); }
+    };
+    using Indice = std::unordered_map<QString, No *, HashTexto>;
+
     void indexa(No *no);
 
     Busca m_busca;
     std::vector<std::unique_ptr<No>> m_nos;
     No *m_raiz = nullptr;
-    QHash<QString, No *> m_primeiroDoNivel;
-    QHash<QString, No *> m_primeiroDaChave;
+    Indice m_primeiroDaChave;
 };
 
 // The pieces of texto cut at every occurrence of separador, empty ones kept,

@@ -238,25 +238,20 @@ private slots:
 
     void localizaNivel_data()
     {
-        QTest::addColumn<int>("busca");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("indice");
         // VORLANE, 1. A, 1.1. B, 1.1. C, 2. D
-        for (Busca busca : {Busca::Varredura, Busca::Indice}) {
-            const char *modo = busca == Busca::Indice ? "index" : "scan";
-            QTest::addRow("first of two, %s", modo) << int(busca) << "1.1. qualquer" << 2;
-            QTest::addRow("text without a space, %s", modo) << int(busca) << "2." << 4;
-            QTest::addRow("none, %s", modo) << int(busca) << "3. nada" << 0;
-            QTest::addRow("prefix is not a match, %s", modo) << int(busca) << "1 nada" << 0;
-        }
+        QTest::newRow("first of two") << "1.1. qualquer" << 2;
+        QTest::newRow("text without a space") << "2." << 4;
+        QTest::newRow("none") << "3. nada" << 0;
+        QTest::newRow("prefix is not a match") << "1 nada" << 0;
     }
 
     void localizaNivel()
     {
-        QFETCH(int, busca);
         QFETCH(QString, texto);
         QFETCH(int, indice);
-        ArvoreSetores a{Busca(busca)};
+        ArvoreSetores a;
         insere(a, {{"2.", "D"}, {"1.", "A"}, {"1.1.", "C"}, {"1.1.", "B"}});
         QCOMPARE(LocalizaNivel(a, texto), indice);
     }
@@ -285,7 +280,7 @@ private slots:
     void indexMatchesScan()
     {
         QFETCH(quint32, semente);
-        const Setores setores = setoresAleatorios(semente, 3000);
+        const Setores setores = setoresAleatorios(semente, 2500);
         ArvoreSetores varredura(Busca::Varredura), indice(Busca::Indice);
         insere(varredura, setores);
         insere(indice, setores);

@@ -107,6 +107,28 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(oracleToChar(when, format), expected);
     }
+
+    // Dates as the embedded database stores them, and the forms the drivers give.
+    void storedDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("when");
+        const QDateTime afternoon(QDate(2005, 9, 7), QTime(14, 5, 9));
+        QTest::newRow("stored form") << "2005-09-07 14:05:09" << afternoon;
+        QTest::newRow("date only") << "2005-09-07" << QDateTime(QDate(2005, 9, 7), QTime(0, 0));
+        QTest::newRow("ISO with T and fraction") << "2005-09-07T14:05:09.250" << afternoon;
+        QTest::newRow("blanks around") << " 2005-09-07 14:05:09 " << afternoon;
+        QTest::newRow("no such day") << "2005-02-30 00:00:00" << QDateTime();
+        QTest::newRow("no such hour") << "2005-09-07 25:00:00" << QDateTime();
+        QTest::newRow("letters") << "abcd-09-07 14:05:09" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+    void storedDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, when);
+        QCOMPARE(parseStoredDateTime(text), when);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDialect)
