@@ -10,6 +10,8 @@
 // Runs alternate between the kinds; medians are reported.
 //
 //   build/bench/bench_chart [runs]        (bench/run.sh runs it)
+//   build/bench/bench_chart --create N FILE        a database of N sectors
+//   build/bench/bench_chart --sample KIND FILE     one sample: build, floor, window or scan
 
 #include "chart/UFuncoesTreeView.h"
 #include "chart/UOrganograma.h"
@@ -135,6 +137,39 @@ void preencheCru(QTreeWidgetItem *item, const ArvoreSetores::No *no)
     item->addChildren(filhos);
 }
 
+// The measured steps, each a function of its own so that the instruction
+// count (bench/chart_instructions.sh) can take it alone.
+Q_NEVER_INLINE void abreJanela()
+{
+    TFOrganograma w;
+    w.show();
+    w.repaint();
+}
+
+Q_NEVER_INLINE void constroi(QTreeWidget *tree, RecordSet *q, ArvoreSetores::Busca busca)
+{
+    if (busca == ArvoreSetores::Busca::Varredura) {
+        ArvoreSetores arvore(busca);
+        const int selecionado = MontaOrganograma(arvore, q, QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
+                                                 QStringLiteral("DESCRICAO"));
+        PreencheOrganograma(tree, arvore, selecionado);
+    } else {
+        MontaOrganograma(tree, q, QStringLiteral("NIVEL"), QStringLiteral("0. nada"), QStringLiteral("DESCRICAO"));
+    }
+    tree->topLevelItem(0)->setExpanded(true);
+    tree->repaint();
+}
+
+Q_NEVER_INLINE void preencheIgual(QTreeWidget *tree, const ArvoreSetores &arvore)
+{
+    auto *raiz = new QTreeWidgetItem(QStringList{arvore.raiz()->texto});
+    preencheCru(raiz, arvore.raiz());
+    tree->addTopLevelItem(raiz);
+    raiz->setExpanded(true);
+    tree->setCurrentItem(raiz);
+    tree->repaint();
+}
+
 // One sample, in this process.
 Tempo mede(const QString &tipo, const QString &file)
 {
@@ -143,9 +178,7 @@ Tempo mede(const QString &tipo, const QString &file)
         TDM dm(embedded(file));
         DM = &dm;
         t.start();
-        TFOrganograma w;
-        w.show();
-        w.repaint();
+        abreJanela();
         return t.tempo();
     }
     Session s;
@@ -158,26 +191,12 @@ Tempo mede(const QString &tipo, const QString &file)
         MontaOrganograma(arvore, q.get(), QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
                          QStringLiteral("DESCRICAO"));
         t.start();
-        auto *raiz = new QTreeWidgetItem(QStringList{arvore.raiz()->texto});
-        preencheCru(raiz, arvore.raiz());
-        tree->addTopLevelItem(raiz);
-        raiz->setExpanded(true);
-        tree->setCurrentItem(raiz);
-        tree->repaint();
+        preencheIgual(tree.get(), arvore);
         return t.tempo();
     }
     t.start();
-    if (tipo == QLatin1String("scan")) {
-        ArvoreSetores arvore(ArvoreSetores::Busca::Varredura);
-        const int selecionado = MontaOrganograma(arvore, q.get(), QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
-                                                 QStringLiteral("DESCRICAO"));
-        PreencheOrganograma(tree.get(), arvore, selecionado);
-    } else {
-        MontaOrganograma(tree.get(), q.get(), QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
-                         QStringLiteral("DESCRICAO"));
-    }
-    tree->topLevelItem(0)->setExpanded(true);
-    tree->repaint();
+    constroi(tree.get(), q.get(), tipo == QLatin1String("scan") ? ArvoreSetores::Busca::Varredura
+                                                                 : ArvoreSetores::Busca::Indice);
     return t.tempo();
 }
 
@@ -191,6 +210,12 @@ double mediana(std::vector<double> v)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--create") {
+        QCoreApplication app(argc, argv);
+        const int n = atoi(argv[2]);
+        cria(QString::fromLocal8Bit(argv[3]), n, n / 1000);
+        return 0;
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--sample") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
