@@ -5,6 +5,7 @@
 #include "USobre.h"
 
 #include "access/USenha.h"
+#include "dossier/U_EtqProcessos.h"
 #include "data/DbError.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
@@ -116,7 +117,7 @@ void TFPrincipal::createMenu()
     Relatorios1->setObjectName(QStringLiteral("Relatorios1"));
     EtiquetasdeProcessos1 = menuItem(Relatorios1, "EtiquetasdeProcessos1", QStringLiteral("Etiquetas de Processos"),
                                      icone(Icone::Etiqueta));
-    opens(EtiquetasdeProcessos1, nullptr);
+    opens(EtiquetasdeProcessos1, [this] { EtiquetasdeProcessos1Click(); });
 
     Ajuda1 = bar->addMenu(QStringLiteral("    Ajuda    "));
     Ajuda1->setObjectName(QStringLiteral("Ajuda1"));
@@ -181,6 +182,16 @@ void TFPrincipal::m03_SobreExecute()
     auto *sobre = new TFSobre;
     sobre->setAttribute(Qt::WA_DeleteOnClose);
     sobre->exec();
+}
+
+void TFPrincipal::EtiquetasdeProcessos1Click()
+{
+    try {
+        TFormEtqProcessos etiquetas(this);
+        etiquetas.exec();
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+    }
 }
 
 void TFPrincipal::showEvent(QShowEvent *event)

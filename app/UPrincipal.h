@@ -47,6 +47,7 @@ private:
     void opens(QAction *entry, std::function<void()> open);
 
     void m03_SobreExecute();
+    void EtiquetasdeProcessos1Click();
 };
 
 // The application's main window, created hidden at start-up.
