@@ -91,6 +91,17 @@ class TestEtqProcessos : public QObject
         });
     }
 
+    // Presses "IMPRIMIR" and answers the preview.
+    Preview print(TFormEtqProcessos &w)
+    {
+        ModalDriver driver;
+        Preview seen;
+        expectPreview(driver, seen);
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        verifyDriver(driver);
+        return seen;
+    }
+
 private slots:
     void init()
     {
@@ -175,11 +186,7 @@ private slots:
         retype(w.LabeledEditQuantidade, QStringLiteral("21"));
         QTest::mouseClick(w.RadioEtiqueta2, Qt::LeftButton);
 
-        ModalDriver driver;
-        Preview seen;
-        expectPreview(driver, seen);
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
-        verifyDriver(driver);
+        const Preview seen = print(w);
         QVERIFY(seen.shown && seen.maximised && seen.canPrint);
         QCOMPARE(seen.labelsPerPage, 60);
         QCOMPARE(seen.pages, 2);  // 63 labels
@@ -198,11 +205,7 @@ private slots:
         w.show();
         retype(w.LabeledEditNumInicial, QStringLiteral("123"));
         retype(w.LabeledEditQuantidade, QStringLiteral("2"));
-        ModalDriver driver;
-        Preview seen;
-        expectPreview(driver, seen);
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
-        verifyDriver(driver);
+        const Preview seen = print(w);
         QCOMPARE(seen.labelsPerPage, 80);
         QCOMPARE(seen.numeros, (QStringList{"54321.000123/2011-" + CalculaDV(54321, 123, "2011"),
                                             "54321.000124/2011-" + CalculaDV(54321, 124, "2011")}));
@@ -214,11 +217,7 @@ private slots:
         TFormEtqProcessos w;
         w.show();
         retype(w.LabeledEditNumInicial, QStringLiteral("1"));
-        ModalDriver driver;
-        Preview seen;
-        expectPreview(driver, seen);
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
-        verifyDriver(driver);
+        const Preview seen = print(w);
         QCOMPARE(seen.pages, 0);
         QVERIFY(seen.numeros.isEmpty());
         QVERIFY(!seen.canPrint);
