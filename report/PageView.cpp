@@ -10,10 +10,6 @@
 PageView::PageView(const ReportRenderer &report, QWidget *parent) : QAbstractScrollArea(parent), m_report(report)
 {
     setObjectName(QStringLiteral("PageView"));
-    viewport()->setAutoFillBackground(true);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 128));
-    viewport()->setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
     updateScrollBars();
 }
@@ -39,10 +35,17 @@ double PageView::scale() const
     return std::max(0.1, room.width() / paper.width());
 }
 
+int PageView::dpi() const
+{
+    // Whole dots per inch, the resolution a page's picture is drawn at;
+    // rounded down when fitting, so that the page never overflows the view.
+    const double exact = scale() * 25.4;
+    return std::max(1, int(m_zoom == Zoom::Actual ? std::lround(exact) : std::floor(exact)));
+}
+
 QSize PageView::pageSize() const
 {
-    // Whole dots per inch: the resolution the page's picture is drawn at.
-    const int dpi = std::max(1, int(std::lround(scale() * 25.4)));
+    const int dpi = this->dpi();
     const QSizeF paper = m_report.layout().paperSize();
     return QSize(int(std::lround(paper.width() * dpi / 25.4)), int(std::lround(paper.height() * dpi / 25.4)));
 }
@@ -121,7 +124,7 @@ const QImage &PageView::pageImage(int page)
         }
     }
     const QSize size = pageSize();
-    const int dpi = std::max(1, int(std::lround(scale() * 25.4)));
+    const int dpi = this->dpi();
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
@@ -142,6 +145,7 @@ const QImage &PageView::pageImage(int page)
 void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), QColor(128, 128, 128));
     const int count = pageCount();
     if (count == 0)
         return;
@@ -156,6 +160,8 @@ void PageView::paintEvent(QPaintEvent *event)
         const QRect frame(QPoint(x, y), size);
         painter.fillRect(frame.translated(3, 3), QColor(64, 64, 64));
         painter.drawImage(frame.topLeft(), pageImage(page));
+        painter.setPen(QColor(32, 32, 32));
+        painter.drawRect(frame.adjusted(-1, -1, 0, 0));
     }
     if (!m_shown) {
         m_shown = true;

@@ -41,6 +41,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    int dpi() const;
     QSize pageSize() const;  // pixels at the present zoom
     int pageStride() const { return pageSize().height() + kGap; }
     const QImage &pageImage(int page);
