@@ -4,7 +4,7 @@
 #include "ReportFonts.h"
 
 #include <QAbstractItemModel>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -102,10 +102,8 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
     const QPaintDevice *device = painter.device();
 
     std::vector<BoxFont> fonts;
-    for (const TextBox &box : m_layout.band.texts) {
-        const QFont font = deviceFont(box, device);
-        fonts.push_back({font, QFontMetricsF(font, device)});
-    }
+    for (const TextBox &box : m_layout.band.texts)
+        fonts.push_back({deviceFont(box, device), -1, {}, {}, 0});
 
     painter.save();
     painter.scale(device->logicalDpiX() / 25.4 / kUnitsPerMm, device->logicalDpiY() / 25.4 / kUnitsPerMm);
@@ -116,8 +114,7 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
     painter.restore();
 }
 
-void ReportRenderer::paintBand(QPainter &painter, const std::vector<BoxFont> &fonts, const QPointF &topLeft,
-                               int row) const
+void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const
 {
     const QPointF origin(units(topLeft.x()), units(topLeft.y()));
     for (size_t i = 0; i < m_layout.band.texts.size(); ++i) {
@@ -125,24 +122,33 @@ void ReportRenderer::paintBand(QPainter &painter, const std::vector<BoxFont> &fo
         const QString text = textOf(i, row);
         if (text.isEmpty())
             continue;
-        const QFont &font = fonts[i].font;
-        const QFontMetricsF &metrics = fonts[i].metrics;
+        BoxFont &shaped = fonts[i];
         const QRectF rect(origin + QPointF(units(box.left), units(box.top)), QSizeF(units(box.width), units(box.height)));
         if (box.wordWrap && !box.autoSize) {
-            drawWrapped(painter, text, font, rect);
+            drawWrapped(painter, text, shaped.font, rect);
             continue;
         }
-        painter.setFont(font);
-        const QPointF baseline(rect.left(), rect.top() + metrics.ascent());
+        // A row's text is shaped once for all the copies of its band.
+        if (shaped.row != row || shaped.text != text) {
+            QTextLayout layout(text, shaped.font, painter.device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            shaped.row = row;
+            shaped.text = text;
+            shaped.width = line.naturalTextWidth();
+            shaped.glyphs = layout.glyphRuns();
+        }
         // A fixed box cuts its one line at its right edge.
-        if (!box.autoSize && metrics.horizontalAdvance(text) > rect.width() + 1.0) {
+        const bool cut = !box.autoSize && shaped.width > rect.width() + 1.0;
+        if (cut) {
             painter.save();
             painter.setClipRect(QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3));
-            painter.drawText(baseline, text);
-            painter.restore();
-        } else {
-            painter.drawText(baseline, text);
         }
+        for (const QGlyphRun &run : shaped.glyphs)
+            painter.drawGlyphRun(rect.topLeft(), run);
+        if (cut)
+            painter.restore();
     }
     for (const DottedLine &line : m_layout.band.lines) {
         QPen pen(Qt::black, units(line.widthPt * 25.4 / 72.0), Qt::DotLine, Qt::FlatCap);

@@ -3,7 +3,7 @@
 #include "ReportLayout.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPointF>
 #include <vector>
 
@@ -33,13 +33,17 @@ public:
     void paintPage(QPainter &painter, int page) const;
 
 private:
-    // A text box's font on the device being painted, with its measures.
+    // A text box's font on the device being painted, and the last text
+    // shaped in it, kept for the next copies of the same row.
     struct BoxFont
     {
         QFont font;
-        QFontMetricsF metrics;
+        int row;
+        QString text;
+        QList<QGlyphRun> glyphs;
+        double width;
     };
-    void paintBand(QPainter &painter, const std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const;
+    void paintBand(QPainter &painter, std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const;
     QString textOf(size_t box, int row) const;
 
     ReportLayout m_layout;
