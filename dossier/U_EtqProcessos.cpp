@@ -31,9 +31,13 @@ TFormEtqProcessos::TFormEtqProcessos(QWidget *parent)
     GroupBox1 = new QGroupBox(QStringLiteral("ETIQUETA DE PROCESSOS:"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(0, 0, 438, 333);
+    // The group box's caption is bold, its controls are not.
     QFont bold = font();
     bold.setBold(true);
     GroupBox1->setFont(bold);
+    QFont normal = font();
+    normal.setBold(false);
+    setFont(normal);
 
     Label1 = new QLabel(QStringLiteral("Campus:"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -42,7 +46,7 @@ TFormEtqProcessos::TFormEtqProcessos(QWidget *parent)
     DBLookupComboBox2 = new QComboBox(GroupBox1);
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
     DBLookupComboBox2->setGeometry(14, 37, 410, 24);
-    QFont dez = font();
+    QFont dez = normal;
     dez.setPointSize(10);
     DBLookupComboBox2->setFont(dez);
     Label1->setBuddy(DBLookupComboBox2);

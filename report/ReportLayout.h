@@ -2,7 +2,6 @@
 
 #include <QMarginsF>
 #include <QPageSize>
-#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <vector>

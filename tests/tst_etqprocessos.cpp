@@ -136,11 +136,13 @@ private slots:
             auto *label = w.findChild<QLabel *>(e.edit->objectName() + QStringLiteral("Label"));
             QVERIFY(label && label->text() == QString::fromUtf8(e.label) && label->buddy() == e.edit);
             QVERIFY(label->y() < e.edit->y());
+            QVERIFY(!label->font().bold() && !e.edit->font().bold());
         }
         QCOMPARE(w.RadioGroupTipoEtiqueta->title(), QStringLiteral("Etiqueta"));
         QCOMPARE(w.RadioEtiqueta1->text(), QStringLiteral("Etiqueta 1 "));
         QCOMPARE(w.RadioEtiqueta2->text(), QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"));
         QVERIFY(w.RadioEtiqueta1->isChecked());
+        QVERIFY(!w.RadioGroupTipoEtiqueta->font().bold() && !w.DBLookupComboBox2->font().bold());
         QCOMPARE(w.Button1->text(), QStringLiteral("IMPRIMIR"));
         QCOMPARE(w.Button2->text(), QStringLiteral("FECHAR"));
         // Typing past the maximum length keeps the first characters.

@@ -323,6 +323,18 @@ private slots:
         QVERIFY(!upper.contains(QStringLiteral("CAVALCANTI")));
     }
 
+    void unwritablePdfIsReported()
+    {
+        const ReportRenderer report(LayoutFolhaDeRosto(kFolha));
+        const QString file = QStringLiteral("/proc/vorn-sem-pasta/folha.pdf");
+        try {
+            writePdf(report, file, {0, 0});
+            QFAIL("no error");
+        } catch (const ReportError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
+        }
+    }
+
     void printerDrawsAsThePdf()
     {
         LoteEtiquetas lote;

@@ -207,6 +207,24 @@ private slots:
         QVERIFY(offered);
     }
 
+    void coverSheetPreviewOpensMaximised()
+    {
+        ModalDriver driver;
+        bool maximised = false;
+        QStringList pages;
+        driver.then([&](QWidget *w) {
+            auto *preview = qobject_cast<ReportPreview *>(w);
+            maximised = preview && preview->isMaximized();
+            if (preview)
+                pages << QString::number(preview->Paginas->pageCount());
+            w->close();
+        });
+        VisualizaFolhaDeRosto(kFolha, nullptr);
+        verifyDriver(driver);
+        QVERIFY(maximised);
+        QCOMPARE(pages, QStringList{"1"});
+    }
+
     void emptyReportCannotBePrinted()
     {
         LoteEtiquetas vazio;
