@@ -275,6 +275,18 @@ private slots:
         QCOMPARE(driver.errors().value(0), QStringLiteral("'' não é um valor inteiro válido"));
     }
 
+    void unreadableUnitsAreReportedByTheMainWindow()
+    {
+        m_fixture->renameTable(QStringLiteral("VORN_UNIDADES"), QStringLiteral("VORN_UNIDADES_X"));
+        login(QStringLiteral("G"), 1);
+        TFPrincipal main;
+        ModalDriver driver;
+        driver.expectError();
+        main.EtiquetasdeProcessos1->trigger();
+        verifyDriver(driver);
+        QVERIFY(driver.errors().value(0).contains(QLatin1String("VORN_UNIDADES"), Qt::CaseInsensitive));
+    }
+
     void openedFromTheMainMenuAndClosed()
     {
         login(QStringLiteral("G"), 1);

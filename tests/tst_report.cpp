@@ -323,6 +323,38 @@ private slots:
         QVERIFY(!upper.contains(QStringLiteral("CAVALCANTI")));
     }
 
+    void oneLineBoxIsCutAtItsRightEdge()
+    {
+        // A fixed box shows what fits of its line; a box sized to its text shows all of it.
+        ReportLayout layout;
+        layout.margins = QMarginsF();
+        layout.band.height = 50;
+        TextBox box;
+        box.family = QStringLiteral("Arial");
+        box.pointSize = 20;
+        box.text = QStringLiteral("WWWWWWWWWWWWWWWW");
+        box.left = 20, box.top = 10, box.width = 30, box.height = 10;
+        layout.band.texts.push_back(box);
+        box.autoSize = true;
+        box.top = 30;
+        layout.band.texts.push_back(box);
+        const double dpi = 300;
+        QImage page(qRound(216 / 25.4 * dpi), qRound(60 / 25.4 * dpi), QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            ReportRenderer(layout).paintPage(painter, 0);
+        }
+        const int middle = qRound(25 / 25.4 * dpi);
+        const QRectF fixed = inkBox(page.copy(0, 0, page.width(), middle), dpi);
+        const QRectF sized = inkBox(page.copy(0, middle, page.width(), page.height() - middle), dpi);
+        QVERIFY2(qAbs(fixed.right() - 50) <= 0.2, qPrintable(QString::number(fixed.right())));
+        QVERIFY2(sized.right() > 100, qPrintable(QString::number(sized.right())));
+        QVERIFY(qAbs(fixed.left() - sized.left()) <= 0.2);
+    }
+
     void unwritablePdfIsReported()
     {
         const ReportRenderer report(LayoutFolhaDeRosto(kFolha));
