@@ -53,8 +53,9 @@ ReportLayout sheet(const QString &name)
 }
 
 // The same drawing as the engine's, written straight on the writer: the
-// font set once, each number drawn three times at its label's place.
-int rawLoop(const ReportLayout &layout, const QStringList &numbers, const QString &fileName)
+// font set once, each number drawn three times at its label's place. Kept
+// out of line, so that an instruction count can be taken of it alone.
+__attribute__((noinline)) int rawLoop(const ReportLayout &layout, const QStringList &numbers, const QString &fileName)
 {
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
