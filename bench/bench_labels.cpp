@@ -59,7 +59,7 @@ __attribute__((noinline)) int rawLoop(const ReportLayout &layout, const QStringL
 {
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(layout.paper), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     const TextBox &box = layout.band.texts.front();
     QFont font(printFamily(box.family));

@@ -59,7 +59,6 @@ TextBox caixa(const Elemento &e, bool baixo)
 ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
 {
     ReportLayout layout;
-    layout.paper = QPageSize::Letter;
     layout.margins = QMarginsF(0, 0, 0, 0);
     layout.columnLeft = {0};
     layout.columnWidth = layout.paperSize().width();

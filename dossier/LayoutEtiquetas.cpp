@@ -13,7 +13,6 @@ struct Folha
 ReportLayout folha(const Folha &f)
 {
     ReportLayout layout;
-    layout.paper = QPageSize::Letter;
     layout.margins = QMarginsF(14, 12, 14, 12);
     layout.columnLeft = f.colunas;
     layout.columnWidth = f.larguraColuna;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMarginsF>
-#include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -46,7 +45,8 @@ struct Band
 
 struct ReportLayout
 {
-    QPageSize::PageSizeId paper = QPageSize::Letter;
+    // The paper's width and height in millimetres: Letter unless set.
+    QSizeF paper{215.9, 279.4};
     QMarginsF margins;  // mm: left, top, right, bottom
     // Left edge of each column from the paper's left edge, and its width.
     std::vector<double> columnLeft{0};
@@ -54,7 +54,7 @@ struct ReportLayout
     Band band;
     // Without a data source the band is printed once; with one, once per row.
 
-    QSizeF paperSize() const { return QPageSize(paper).size(QPageSize::Millimeter); }
+    QSizeF paperSize() const { return paper; }
     // Sets the text of every box of that name.
     void setText(const QString &name, const QString &text);
 };

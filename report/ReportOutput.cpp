@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -27,7 +29,9 @@ bool paintRange(const ReportRenderer &report, QPainter &painter, QPagedPaintDevi
 
 QPageLayout paperOf(const ReportRenderer &report)
 {
-    return QPageLayout(QPageSize(report.layout().paper), QPageLayout::Portrait, QMarginsF());
+    // A size within a point of a standard paper is that paper, so the printer gets it by its name.
+    const QPageSize paper(report.layout().paper, QPageSize::Millimeter);
+    return QPageLayout(paper, QPageLayout::Portrait, QMarginsF());
 }
 
 } // namespace

@@ -28,3 +28,13 @@ QVector<PdfWord> pdfWords(const QString &fileName)
     }
     return words;
 }
+
+QSizeF pdfPageSize(const QString &fileName)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {fileName});
+    pdfinfo.waitForFinished(60000);
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QVector>
 
@@ -15,3 +16,6 @@ struct PdfWord
 // The words of every page, in reading order; fails the running test when
 // pdftotext cannot read the file.
 QVector<PdfWord> pdfWords(const QString &fileName);
+
+// The size in points of the first page, as pdfinfo reads it.
+QSizeF pdfPageSize(const QString &fileName);

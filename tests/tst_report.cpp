@@ -223,7 +223,9 @@ private slots:
         LoteEtiquetas lote;
         lote.setStringList(NumerosDoLote("54321", "2005", "123", QString::number(quantidade)));
         const ReportLayout layout = etiqueta(tipo);
-        const QVector<PdfWord> words = pdfWords(pdfOf(ReportRenderer(layout, &lote), "labels.pdf"));
+        const QString pdf = pdfOf(ReportRenderer(layout, &lote), "labels.pdf");
+        QCOMPARE(pdfPageSize(pdf), QSizeF(612, 792));  // Letter
+        const QVector<PdfWord> words = pdfWords(pdf);
         QCOMPARE(words.size(), 3 * quantidade);
         for (int label = 0; label < 3 * quantidade; ++label) {
             const BandPlace place = placeBand(layout, label);
@@ -376,6 +378,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_dir.filePath("printer.pdf"));
         QVERIFY(printPages(report, printer, {1, 1}));
+        QCOMPARE(pdfPageSize(printer.outputFileName()), QSizeF(612, 792));  // Letter
         const QVector<PdfWord> printed = pdfWords(printer.outputFileName());
         QVector<PdfWord> written;
         for (const PdfWord &w : pdfWords(pdfOf(report, "written.pdf")))
