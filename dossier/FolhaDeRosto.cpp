@@ -1,9 +1,5 @@
 #include "FolhaDeRosto.h"
 
-#include "report/ReportOutput.h"
-#include "report/ReportPreview.h"
-#include "report/ReportRenderer.h"
-
 namespace {
 
 enum class Fonte { Courier12, Arial10, Arial14, Arial16 };
@@ -73,16 +69,4 @@ ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
     layout.setText(QStringLiteral("Data"), valores.data);
     layout.setText(QStringLiteral("Destino"), valores.setor);
     return layout;
-}
-
-void VisualizaFolhaDeRosto(const FolhaDeRosto &valores, QWidget *parent)
-{
-    const ReportRenderer report(LayoutFolhaDeRosto(valores));
-    ReportPreview::run(report, parent);
-}
-
-void SalvaFolhaDeRostoPdf(const FolhaDeRosto &valores, const QString &fileName)
-{
-    const ReportRenderer report(LayoutFolhaDeRosto(valores));
-    writePdf(report, fileName, {0, 0});
 }

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The five values of a dossier's cover sheet, each printed in both blocks.
 struct FolhaDeRosto
 {
@@ -19,9 +17,3 @@ struct FolhaDeRosto
 // One Letter page without margins, the same block twice with a dotted line
 // between them.
 ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores);
-
-// Opens the cover sheet's preview, maximised, from which the user prints it.
-void VisualizaFolhaDeRosto(const FolhaDeRosto &valores, QWidget *parent);
-
-// Writes the cover sheet to a PDF file; throws ReportError when it cannot.
-void SalvaFolhaDeRostoPdf(const FolhaDeRosto &valores, const QString &fileName);

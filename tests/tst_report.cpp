@@ -4,7 +4,7 @@
 
 #include "PdfWords.h"
 
-#include "dossier/FolhaDeRosto.h"
+#include "dossier/ImprimeFolhaDeRosto.h"
 #include "dossier/LayoutEtiquetas.h"
 #include "dossier/LoteEtiquetas.h"
 #include "dossier/NumeroProcesso.h"

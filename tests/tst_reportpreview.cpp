@@ -6,7 +6,7 @@
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
 
-#include "dossier/FolhaDeRosto.h"
+#include "dossier/ImprimeFolhaDeRosto.h"
 #include "dossier/LayoutEtiquetas.h"
 #include "dossier/LoteEtiquetas.h"
 #include "report/PageView.h"
