@@ -6,6 +6,7 @@
 
 #include "access/USenha.h"
 #include "chart/UOrganograma.h"
+#include "dossier/U_EtqProcessos.h"
 #include "data/DbError.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
@@ -117,7 +118,7 @@ void TFPrincipal::createMenu()
     Relatorios1->setObjectName(QStringLiteral("Relatorios1"));
     EtiquetasdeProcessos1 = menuItem(Relatorios1, "EtiquetasdeProcessos1", QStringLiteral("Etiquetas de Processos"),
                                      icone(Icone::Etiqueta));
-    opens(EtiquetasdeProcessos1, nullptr);
+    opens(EtiquetasdeProcessos1, [this] { EtiquetasdeProcessos1Click(); });
 
     Ajuda1 = bar->addMenu(QStringLiteral("    Ajuda    "));
     Ajuda1->setObjectName(QStringLiteral("Ajuda1"));
@@ -189,6 +190,16 @@ void TFPrincipal::VisualizarSetoresdoVorlane1Click()
     try {
         TFOrganograma FOrganograma;
         FOrganograma.exec();
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+    }
+}
+
+void TFPrincipal::EtiquetasdeProcessos1Click()
+{
+    try {
+        TFormEtqProcessos etiquetas(this);
+        etiquetas.exec();
     } catch (const DbError &error) {
         MessageBox::Erro(this, error.message());
     }

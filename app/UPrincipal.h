@@ -48,6 +48,7 @@ private:
 
     void m03_SobreExecute();
     void VisualizarSetoresdoVorlane1Click();
+    void EtiquetasdeProcessos1Click();
 };
 
 // The application's main window, created hidden at start-up.

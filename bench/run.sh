@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 bench/startup_instructions.sh
 ./build/bench/bench_chart 5
 bench/chart_instructions.sh
+./build/bench/bench_labels 5
+bench/labels_instructions.sh
 eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench

@@ -32,7 +32,9 @@ QString checkDigit(const QString &base, int length)
     return QString::number((11 - sum % 11) % 10);
 }
 
-int toInteger(const QString &text)
+} // namespace
+
+int InteiroDoTexto(const QString &text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -40,8 +42,6 @@ int toInteger(const QString &text)
         throw ConversionError(text);
     return value;
 }
-
-} // namespace
 
 QString SequenciaTexto(int sequencia)
 {
@@ -59,7 +59,7 @@ QString CalculaDV(int codUnidade, int sequencia, const QString &ano)
 
 QString FormataNumeroProcesso(const QString &codUnidade, int sequencia, const QString &ano)
 {
-    const QString dv = CalculaDV(toInteger(codUnidade), sequencia, ano);
+    const QString dv = CalculaDV(InteiroDoTexto(codUnidade), sequencia, ano);
     return codUnidade + u'.' + SequenciaTexto(sequencia) + u'/' + ano + u'-' + dv;
 }
 
@@ -76,5 +76,5 @@ QString NumeroCurto(int sequencia, int ano)
 PartesNumero PartesDoNumeroArmazenado(double nrProcesso)
 {
     const QString text = QString::number(nrProcesso, 'f', 0);
-    return {text.left(5), toInteger(text.mid(5, 6))};
+    return {text.left(5), InteiroDoTexto(text.mid(5, 6))};
 }

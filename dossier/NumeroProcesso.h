@@ -21,6 +21,10 @@ private:
     QString m_text;
 };
 
+// The whole number a text holds (blanks around it allowed); throws
+// ConversionError naming the text otherwise.
+int InteiroDoTexto(const QString &text);
+
 // The two check digits, first digit first. Throws ConversionError when the
 // 15-digit base has a missing position or one that is not a digit.
 QString CalculaDV(int codUnidade, int sequencia, const QString &ano);

@@ -219,7 +219,7 @@ private slots:
             {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
             {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},
             {w.Sair1, "Sair", true},
-            {w.EtiquetasdeProcessos1, "Etiquetas de Processos", false},
+            {w.EtiquetasdeProcessos1, "Etiquetas de Processos", true},
             {w.picosdaAjuda1, "Tópicos da Ajuda", false},
             {w.Sobre1, "Sobre ...", true},
         };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "report/ReportLayout.h"
+
+#include <QString>
+
+// The five values of a dossier's cover sheet, each printed in both blocks.
+struct FolhaDeRosto
+{
+    QString interessado;  // interested party
+    QString assunto;      // subject
+    QString numero;       // full number with check digits
+    QString data;         // date, as the workstation writes it
+    QString setor;        // sector of the first routing
+};
+
+// One Letter page without margins, the same block twice with a dotted line
+// between them.
+ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores);

@@ -1,0 +1,33 @@
+#include "LoteEtiquetas.h"
+
+#include "NumeroProcesso.h"
+
+QVariant LoteEtiquetas::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+        return QStringLiteral("Numero");
+    return QStringListModel::headerData(section, orientation, role);
+}
+
+QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QString &inicial,
+                          const QString &quantidade)
+{
+    const int anoNumero = InteiroDoTexto(ano);
+    const QString anoTexto = anoNumero < 0 ? u'-' + QString::number(-qint64(anoNumero)).rightJustified(4, u'0')
+                                           : QString::number(anoNumero).rightJustified(4, u'0');
+    const int primeiro = InteiroDoTexto(inicial);
+    const int total = InteiroDoTexto(quantidade);
+    QStringList numeros;
+    if (total < 1)
+        return numeros;
+    const qint64 ultimo = qint64(primeiro) + total - 1;
+    if (primeiro < 0 || ultimo > 999999)
+        throw FaixaInvalida(QStringLiteral("Os números vão de %1 a %2, mas a sequência de um processo vai de "
+                                           "000000 a 999999.\nCorrija o Número Inicial ou a Quantidade.")
+                                .arg(SequenciaTexto(primeiro))
+                                .arg(ultimo));
+    numeros.reserve(total);
+    for (int sequencia = primeiro; sequencia <= ultimo; ++sequencia)
+        numeros << FormataNumeroProcesso(unidade, sequencia, anoTexto);
+    return numeros;
+}

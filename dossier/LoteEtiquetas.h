@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringListModel>
+#include <stdexcept>
+
+// The batch of a label print: one row per number, in the text column
+// "Numero", in ascending sequence order.
+class LoteEtiquetas : public QStringListModel
+{
+    Q_OBJECT
+
+public:
+    using QStringListModel::QStringListModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+};
+
+// A run of sequences that leaves 0 to 999999: such numbers would not read
+// back from their stored form.
+class FaixaInvalida : public std::runtime_error
+{
+public:
+    explicit FaixaInvalida(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The full numbers of a run: the unit's protocol code, the year as typed
+// (written with 4 digits), the first sequence and the quantity as typed.
+// Throws ConversionError naming a text that is not a whole number (the unit
+// code only once a number is made of it), FaixaInvalida for a run outside
+// 0 to 999999. A quantity of 0 or less gives no number.
+QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QString &inicial,
+                          const QString &quantidade);

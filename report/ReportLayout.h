@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+// A report layout measured in millimetres from the paper's top left corner:
+// the paper and its margins, the columns in which bands are laid (filled
+// down first), and one band with its text boxes and lines.
+
+struct TextBox
+{
+    QString name;
+    double left = 0, top = 0, width = 0, height = 0;  // mm, within the band
+    QString family;
+    double pointSize = 10;
+    bool bold = false;
+    // Word wrap inside the fixed box: the lines that fit are printed, the
+    // rest are not. Without it the text is one line, cut at the box's right edge.
+    bool wordWrap = false;
+    // The box's width follows its text (one line, never cut).
+    bool autoSize = false;
+    // The text printed, set before printing; replaced by the value of the data
+    // source's column of this name when there is one.
+    QString text;
+    QString column;
+};
+
+// A dotted horizontal line.
+struct DottedLine
+{
+    double left = 0, top = 0, length = 0;  // mm, within the band
+    double widthPt = 0.75;
+};
+
+struct Band
+{
+    double height = 0;  // mm
+    std::vector<TextBox> texts;
+    std::vector<DottedLine> lines;
+    // Printed this many times in a row for each row of the data source.
+    int copies = 1;
+};
+
+struct ReportLayout
+{
+    // The paper's width and height in millimetres: Letter unless set.
+    QSizeF paper{215.9, 279.4};
+    QMarginsF margins;  // mm: left, top, right, bottom
+    // Left edge of each column from the paper's left edge, and its width.
+    std::vector<double> columnLeft{0};
+    double columnWidth = 0;
+    Band band;
+    // Without a data source the band is printed once; with one, once per row.
+
+    QSizeF paperSize() const { return paper; }
+    // Sets the text of every box of that name.
+    void setText(const QString &name, const QString &text);
+};

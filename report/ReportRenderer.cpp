@@ -1,0 +1,161 @@
+#include "ReportRenderer.h"
+
+#include "BandPlacement.h"
+#include "ReportFonts.h"
+
+#include <QAbstractItemModel>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <stdexcept>
+
+namespace {
+
+// The painter's unit: a hundredth of a millimetre, fine enough that fonts are
+// laid out at a size where no device's rounding shows.
+constexpr double kUnitsPerMm = 100.0;
+
+double units(double mm)
+{
+    return mm * kUnitsPerMm;
+}
+
+QFont deviceFont(const TextBox &box, const QPaintDevice *device)
+{
+    QFont font(printFamily(box.family));
+    font.setBold(box.bold);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging));
+    // The device turns points into its pixels by its own resolution; the
+    // painter's scale then makes those pixels hundredths of a millimetre.
+    font.setPointSizeF(box.pointSize * (25.4 / 72.0) * kUnitsPerMm * 72.0 / device->logicalDpiY());
+    return font;
+}
+
+// Word-wrapped text inside its box: the lines that end above the box's
+// bottom are drawn; the first one that would not is dropped with all below it.
+void drawWrapped(QPainter &painter, const QString &text, const QFont &font, const QRectF &box)
+{
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() > box.height() + 1e-6)
+            break;
+        line.draw(&painter, box.topLeft());
+    }
+}
+
+} // namespace
+
+ReportRenderer::ReportRenderer(ReportLayout layout, const QAbstractItemModel *data)
+    : m_layout(std::move(layout)), m_data(data)
+{
+    for (const TextBox &box : m_layout.band.texts) {
+        int column = -1;
+        if (m_data && !box.column.isEmpty()) {
+            for (int c = 0; c < m_data->columnCount() && column < 0; ++c)
+                if (m_data->headerData(c, Qt::Horizontal).toString() == box.column)
+                    column = c;
+            if (column < 0)
+                throw std::invalid_argument("the data source has no column " + box.column.toStdString());
+        }
+        m_columnOfBox.push_back(column);
+    }
+}
+
+int ReportRenderer::bandCount() const
+{
+    return m_data ? m_data->rowCount() * m_layout.band.copies : 1;
+}
+
+int ReportRenderer::pageCount() const
+{
+    return pagesFor(m_layout, bandCount());
+}
+
+QString ReportRenderer::textOf(size_t box, int row) const
+{
+    const int column = m_columnOfBox[box];
+    if (column < 0)
+        return m_layout.band.texts[box].text;
+    return m_data->data(m_data->index(row, column)).toString();
+}
+
+void ReportRenderer::paintPage(QPainter &painter, int page) const
+{
+    const int perPage = bandsPerPage(m_layout);
+    const int first = page * perPage;
+    const int end = std::min(bandCount(), first + perPage);
+    const QPaintDevice *device = painter.device();
+
+    std::vector<BoxFont> fonts;
+    for (const TextBox &box : m_layout.band.texts)
+        fonts.push_back({deviceFont(box, device), -1, {}, {}, 0});
+
+    painter.save();
+    painter.scale(device->logicalDpiX() / 25.4 / kUnitsPerMm, device->logicalDpiY() / 25.4 / kUnitsPerMm);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    for (int band = first; band < end; ++band)
+        paintBand(painter, fonts, placeBand(m_layout, band).topLeft, band / m_layout.band.copies);
+    painter.restore();
+}
+
+void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const
+{
+    const QPointF origin(units(topLeft.x()), units(topLeft.y()));
+    for (size_t i = 0; i < m_layout.band.texts.size(); ++i) {
+        const TextBox &box = m_layout.band.texts[i];
+        const QString text = textOf(i, row);
+        if (text.isEmpty())
+            continue;
+        BoxFont &shaped = fonts[i];
+        const QRectF rect(origin + QPointF(units(box.left), units(box.top)), QSizeF(units(box.width), units(box.height)));
+        if (box.wordWrap && !box.autoSize) {
+            drawWrapped(painter, text, shaped.font, rect);
+            continue;
+        }
+        // A row's text is shaped once for all the copies of its band.
+        if (shaped.row != row || shaped.text != text) {
+            QTextLayout layout(text, shaped.font, painter.device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            shaped.row = row;
+            shaped.text = text;
+            shaped.width = line.naturalTextWidth();
+            shaped.glyphs = layout.glyphRuns();
+        }
+        // A fixed box cuts its one line at its right edge.
+        const bool cut = !box.autoSize && shaped.width > rect.width() + 1.0;
+        if (cut) {
+            painter.save();
+            painter.setClipRect(QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3));
+        }
+        for (const QGlyphRun &run : shaped.glyphs)
+            painter.drawGlyphRun(rect.topLeft(), run);
+        if (cut)
+            painter.restore();
+    }
+    for (const DottedLine &line : m_layout.band.lines) {
+        QPen pen(Qt::black, units(line.widthPt * 25.4 / 72.0), Qt::DotLine, Qt::FlatCap);
+        painter.save();
+        painter.setPen(pen);
+        const QPointF from = origin + QPointF(units(line.left), units(line.top));
+        painter.drawLine(from, from + QPointF(units(line.length), 0));
+        painter.restore();
+    }
+}

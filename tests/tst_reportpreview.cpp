@@ -1,0 +1,240 @@
+// The report preview: opened on a long batch it draws only the pages in
+// view; its navigation, zoom, print dialog and PDF export, driven from the
+// keyboard and its actions.
+
+#include "ModalDriver.h"
+#include "PdfWords.h"
+#include "ProgramDatabase.h"
+
+#include "dossier/ImprimeFolhaDeRosto.h"
+#include "dossier/LayoutEtiquetas.h"
+#include "dossier/LoteEtiquetas.h"
+#include "report/PageView.h"
+#include "report/ReportPreview.h"
+#include "report/ReportRenderer.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const FolhaDeRosto kFolha{QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("Pedido de certidão"),
+                          QStringLiteral("54321.000123/2005-60"), QStringLiteral("13/12/2026"),
+                          QStringLiteral("PROTOCOLO")};
+
+// Answers the save dialog with a file name.
+void saveAs(ModalDriver &driver, const QString &fileName)
+{
+    driver.then([fileName](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog)
+            return w->close(), void();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(fileName);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+// Shows the preview at a fixed size as the window that takes the keys.
+void showActive(ReportPreview &preview)
+{
+    preview.resize(900, 700);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QApplication::setActiveWindow(&preview);
+}
+
+} // namespace
+
+class TestReportPreview : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    LoteEtiquetas m_lote;  // 20,000 numbers: 750 pages of the first sheet
+
+private slots:
+    void initTestCase()
+    {
+        m_lote.setStringList(NumerosDoLote("54321", "2005", "0", "20000"));
+    }
+
+    void longBatchOpensDrawingOnlyThePagesInView()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        preview.setWindowState(Qt::WindowMaximized);
+        QSignalSpy shown(preview.Paginas, &PageView::firstPageShown);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(shown.count() == 1 || shown.wait());
+        QCOMPARE(preview.Paginas->pageCount(), 750);
+        QCOMPARE(preview.LabelPaginas->text(), QStringLiteral(" de 750 "));
+        QCOMPARE(preview.edtPagina->value(), 1);
+        QVERIFY2(preview.Paginas->pagesDrawn() <= 3, qPrintable(QString::number(preview.Paginas->pagesDrawn())));
+    }
+
+    void navigation()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        showActive(preview);
+        PageView *view = preview.Paginas;
+        QVERIFY(!preview.actAnterior->isEnabled() && preview.actProxima->isEnabled());
+
+        preview.actUltima->trigger();
+        QCOMPARE(view->currentPage(), 749);
+        QCOMPARE(preview.edtPagina->value(), 750);
+        QVERIFY(!preview.actProxima->isEnabled() && !preview.actUltima->isEnabled());
+        preview.actAnterior->trigger();
+        QCOMPARE(view->currentPage(), 748);
+        preview.actPrimeira->trigger();
+        QCOMPARE(view->currentPage(), 0);
+
+        // A page number typed in the box.
+        preview.edtPagina->setFocus();
+        preview.edtPagina->selectAll();
+        QTest::keyClicks(preview.edtPagina, QStringLiteral("100"));
+        QTest::keyClick(preview.edtPagina, Qt::Key_Return);
+        QCOMPARE(view->currentPage(), 99);
+
+        // The keyboard.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(view->currentPage(), 100);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(view->currentPage(), 98);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(view->currentPage(), 749);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(view->currentPage(), 0);
+        QCOMPARE(preview.edtPagina->value(), 1);
+    }
+
+    void zoom()
+    {
+        const ReportRenderer report(LayoutFolhaDeRosto(kFolha));
+        ReportPreview preview(report);
+        showActive(preview);
+        PageView *view = preview.Paginas;
+        const QSizeF paper = report.layout().paperSize();
+        const QSize room = view->viewport()->size();
+
+        QCOMPARE(view->zoom(), PageView::Zoom::FitWidth);
+        QVERIFY(qAbs(paper.width() * view->scale() - (room.width() - 24)) < 1);
+
+        QTest::keyClick(&preview, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), PageView::Zoom::Actual);
+        QCOMPARE(view->scale(), view->logicalDpiX() / 25.4);
+        QVERIFY(preview.actTamanhoReal->isChecked() && !preview.actLarguraPagina->isChecked());
+
+        QTest::keyClick(&preview, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), PageView::Zoom::WholePage);
+        QVERIFY(paper.height() * view->scale() <= room.height() - 24 + 0.5);
+        QVERIFY(paper.width() * view->scale() <= room.width() - 24 + 0.5);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+
+        QTest::keyClick(&preview, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), PageView::Zoom::FitWidth);
+        QVERIFY(preview.actLarguraPagina->isChecked() && !preview.actPaginaInteira->isChecked());
+    }
+
+    void savesAsPdfThroughTheFileDialog()
+    {
+        const ReportRenderer report(LayoutFolhaDeRosto(kFolha));
+        ReportPreview preview(report);
+        preview.show();
+        const QString file = m_dir.filePath("folha.pdf");
+        ModalDriver driver;
+        saveAs(driver, file);
+        driver.thenWindow("QProgressDialog", [](QWidget *) {});  // may come and go before it is seen
+        preview.actSalvarPdf->trigger();
+        QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
+        QStringList texts;
+        for (const PdfWord &w : pdfWords(file))
+            texts << w.text;
+        QCOMPARE(texts.count(QStringLiteral("INTERESSADO:")), 2);
+        QCOMPARE(texts.count(QStringLiteral("JOSÉ")), 2);
+    }
+
+    void cancelledExportLeavesNoFile()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        preview.show();
+        const QString file = m_dir.filePath("cancelado.pdf");
+        ModalDriver driver;
+        saveAs(driver, file);
+        int cancelledAt = -1;
+        driver.then([&cancelledAt](QWidget *w) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (!progress)
+                return w->close(), void();
+            cancelledAt = progress->value();
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        preview.actSalvarPdf->trigger();
+        verifyDriver(driver);
+        QVERIFY(cancelledAt >= 0 && cancelledAt < 750);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void printDialogOffersAPageRange()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        preview.show();
+        ModalDriver driver;
+        bool offered = false;
+        driver.then([&offered](QWidget *w) {
+            auto *dialog = qobject_cast<QPrintDialog *>(w);
+            offered = dialog && dialog->testOption(QAbstractPrintDialog::PrintPageRange) && dialog->minPage() == 1
+                      && dialog->maxPage() == 750;
+            w->close();
+        });
+        preview.actImprimir->trigger();
+        verifyDriver(driver);
+        QVERIFY(offered);
+    }
+
+    void coverSheetPreviewOpensMaximised()
+    {
+        ModalDriver driver;
+        bool maximised = false;
+        QStringList pages;
+        driver.then([&](QWidget *w) {
+            auto *preview = qobject_cast<ReportPreview *>(w);
+            maximised = preview && preview->isMaximized();
+            if (preview)
+                pages << QString::number(preview->Paginas->pageCount());
+            w->close();
+        });
+        VisualizaFolhaDeRosto(kFolha, nullptr);
+        verifyDriver(driver);
+        QVERIFY(maximised);
+        QCOMPARE(pages, QStringList{"1"});
+    }
+
+    void emptyReportCannotBePrinted()
+    {
+        LoteEtiquetas vazio;
+        const ReportRenderer report(LayoutEtiqueta2(), &vazio);
+        ReportPreview preview(report);
+        preview.show();
+        QVERIFY(!preview.actImprimir->isEnabled() && !preview.actSalvarPdf->isEnabled());
+        QCOMPARE(preview.LabelPaginas->text(), QStringLiteral(" de 0 "));
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"
