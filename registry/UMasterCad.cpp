@@ -251,7 +251,9 @@ void TMasterCad::AtualizaAcoes()
 
 bool TMasterCad::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Shown, and active again: a window that is never made active (no
+    // window manager) still opens its list when shown.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         executaAcao(this, [this] { FormActivate(); });
     return TMaster::event(event);
 }
