@@ -78,6 +78,8 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
     m_status0->setFixedWidth(150);
     auto *status1 = new QLabel(QStringLiteral("Vorlane"), StatusBar);
     status1->setAlignment(Qt::AlignCenter);
+    for (QLabel *panel : {m_status0, status1})
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar->addWidget(m_status0);
     StatusBar->addWidget(status1, 1);
     layout->addWidget(StatusBar);

@@ -703,6 +703,26 @@ private slots:
         verifica();
     }
 
+    void listThatCannotBeOpenedIsReportedOnce()
+    {
+        m_fixture->renameTable(QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("VORN_TIPOS_FORA"));
+        m_driver->expectError();
+        QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
+        QTest::qWait(100);
+        // The error box closing makes the window active again: no second attempt, no second box.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        verifica();
+        QCOMPARE(m_driver->errors().size(), 1);
+        QVERIFY(!w->Query->isOpen());
+        QVERIFY(!acao(w, "actNovo")->isEnabled());
+        QVERIFY(!acao(w, "actEditar")->isEnabled());
+        QVERIFY(!acao(w, "actLocalizarProxima")->isEnabled());
+        acao(w, "actFechar")->trigger();
+        QTRY_VERIFY(!w);
+        QCOMPARE(nivel(), 0);
+    }
+
     void mainMenuOpensAndForgetsEachWindow()
     {
         TFPrincipal principal;
