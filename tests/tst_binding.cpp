@@ -131,6 +131,28 @@ private slots:
         QCOMPARE(tipos(QStringLiteral("DO DE FORA")), 0);
     }
 
+    void fieldsFromTheResultKeepTheirMarksAcrossReopenings()
+    {
+        RecordSet rs(m_main.get());
+        rs.setSql(QStringLiteral("select CODTIPOPROCESSO, DESCRICAO from vorn_tipoprocessos"));
+        rs.open();
+        Field *descricao = rs.fieldByName(QStringLiteral("DESCRICAO"));
+        descricao->Tag = 3;
+        descricao->origin = QStringLiteral("T.DESCRICAO");
+        descricao->setDisplayLabel(QStringLiteral("Descrição"));
+        rs.close();
+        rs.open();
+        QCOMPARE(rs.fieldByName(QStringLiteral("DESCRICAO")), descricao);
+        QCOMPARE(descricao->Tag, 3);
+        QCOMPARE(descricao->origin, QStringLiteral("T.DESCRICAO"));
+        // Another statement with other columns gets fields of its own.
+        rs.setSql(QStringLiteral("select SIGLA from VORN_UNIDADES"));
+        rs.open();
+        QCOMPARE(rs.fieldCount(), 1);
+        QCOMPARE(rs.field(0)->fieldName(), QStringLiteral("SIGLA"));
+        QCOMPARE(rs.field(0)->Tag, 0);
+    }
+
     void boundEditorKeepsTypedTextWhenAnotherFieldIsSet()
     {
         RecordSet rs(m_main.get());
