@@ -266,6 +266,22 @@ private slots:
         QTRY_VERIFY(!w);
     }
 
+    void helpAboutAndPrintHook()
+    {
+        QPointer<TFcadComunidade> w = abre<TFcadComunidade>();
+        acao(w, "actAjuda")->trigger();  // no topics: nothing opens
+        m_driver->thenWindow("TFSobre", [](QWidget *sobre) { QTest::keyClick(sobre, Qt::Key_Escape); });
+        acao(w, "actSobre")->trigger();
+        verifica();
+        // A window that prints marks its action; it is offered from the next opening of a list with rows.
+        QAction *imprimir = acao(w, "actImprimir");
+        QVERIFY(!imprimir->isEnabled());
+        imprimir->setProperty("Tag", 1);
+        acao(w, "actNovo")->trigger();
+        acao(w, "actCancelar")->trigger();
+        QVERIFY(imprimir->isEnabled());
+    }
+
     void newRecordIsSavedInCapitals_data()
     {
         QTest::addColumn<bool>("comunidade");
