@@ -7,6 +7,8 @@
 #include "access/USenha.h"
 #include "chart/UOrganograma.h"
 #include "dossier/U_EtqProcessos.h"
+#include "registry/UcadComunidade.h"
+#include "registry/UcadTiposProcesso.h"
 #include "data/DbError.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
@@ -83,8 +85,8 @@ void TFPrincipal::createActions()
     m03_Sobre = action("m03_Sobre", QStringLiteral("Sobre ..."), icone(Icone::Sobre));
 
     opens(PRINCIPAL_cadProcessos, nullptr);
-    opens(PRINCIPAL_cadTiposProcesso, nullptr);
-    opens(PRINCIPAL_cadComunidade, nullptr);
+    opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
+    opens(PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
     opens(PRINCIPAL_Tramitacoes, nullptr);
     opens(PRINCIPAL_Movimentacao, nullptr);
     // Help topics have no handler and are never enabled.

@@ -14,3 +14,4 @@ eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench
 PGDATABASE=vorn_bench ./build/bench/bench_open
+./build/bench/bench_registry

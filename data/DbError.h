@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QSqlError>
-#include <QString>
-#include <stdexcept>
+#include "Errors.h"
 
-// A failure of the database or of the data-access layer. It carries the
-// server's own message so that a window can show it as it stands.
-class DbError : public std::runtime_error
+#include <QSqlError>
+
+// A failure of the database server or of the connection to it. It carries
+// the server's own message so that a window can show it as it stands.
+class DbError : public AppError
 {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using AppError::AppError;
 };
 
 // The server's own message of a failed call, or the driver's where the

@@ -1,7 +1,10 @@
 #include "Field.h"
 
+#include "Errors.h"
 #include "OracleFormat.h"
 #include "RecordSet.h"
+
+#include <QLocale>
 
 Field::Field(RecordSet *owner, int index, const QString &name, const QString &fieldName,
              FieldType type, int size)
@@ -22,6 +25,17 @@ QVariant Field::oldValue() const
 
 void Field::setValue(const QVariant &value)
 {
+    // Text given to a number (typed into a bound box) must read as one.
+    if (isNumeric() && value.metaType().id() == QMetaType::QString && !value.toString().trimmed().isEmpty()) {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const double number = QLocale().toDouble(text, &ok);
+        const double plain = ok ? number : text.toDouble(&ok);
+        if (!ok)
+            throw ConversionError(text, QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+        m_owner->setCurrentValue(m_index, coerce(plain));
+        return;
+    }
     m_owner->setCurrentValue(m_index, coerce(value));
 }
 

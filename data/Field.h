@@ -34,6 +34,8 @@ public:
 
     QVariant value() const;
     QVariant oldValue() const;  // as read from the server
+    // Throws ConversionError for text that is no number in a numeric field,
+    // UsageError when the record is not being inserted or edited.
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
     bool isNull() const { return value().isNull(); }

@@ -1,6 +1,7 @@
 #include "RecordSet.h"
 
 #include "DbError.h"
+#include "Errors.h"
 #include "Session.h"
 
 namespace {
@@ -25,7 +26,7 @@ Field *RecordSet::addField(const QString &name, const QString &column, FieldType
                            bool required)
 {
     if (isOpen())
-        throw DbError(QStringLiteral("Campos não podem ser definidos com a consulta aberta"));
+        throw UsageError(QStringLiteral("Campos não podem ser definidos com a consulta aberta"));
     m_persistentFields = true;
     m_fields.push_back(std::make_unique<Field>(this, int(m_fields.size()), name, column, type, size));
     m_fields.back()->required = required;
@@ -44,7 +45,7 @@ Field *RecordSet::fieldByName(const QString &column) const
 {
     Field *f = findField(column);
     if (!f)
-        throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(column));
+        throw UsageError(QStringLiteral("Campo '%1' não encontrado").arg(column));
     return f;
 }
 
@@ -56,7 +57,7 @@ bool RecordSet::isModifiable() const
 void RecordSet::requireOpen() const
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("Operação não permitida com a consulta fechada"));
+        throw UsageError(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
 void RecordSet::open()
@@ -71,10 +72,11 @@ void RecordSet::open()
         const QVector<ColumnInfo> &columns = m_cursor->columns();
         m_columnOfField.clear();
         if (!m_persistentFields) {
-            m_fields.clear();
+            m_fields.resize(size_t(columns.size()));
             for (int i = 0; i < columns.size(); ++i) {
-                m_fields.push_back(std::make_unique<Field>(this, i, columns[i].name, columns[i].name,
-                                                           columns[i].type, 0));
+                std::unique_ptr<Field> &f = m_fields[size_t(i)];
+                if (!f || f->fieldName() != columns[i].name || f->type() != columns[i].type)
+                    f = std::make_unique<Field>(this, i, columns[i].name, columns[i].name, columns[i].type, 0);
                 m_columnOfField << i;
             }
         } else {
@@ -128,8 +130,6 @@ void RecordSet::close()
     m_serverRows = 0;
     m_current = -1;
     m_state = State::Inactive;
-    if (!m_persistentFields)
-        m_fields.clear();
     emit wasReset();
     emit stateChanged();
 }
@@ -277,9 +277,12 @@ QVariant RecordSet::currentOldValue(int column) const
 void RecordSet::setCurrentValue(int column, const QVariant &value)
 {
     if (m_state != State::Insert && m_state != State::Edit)
-        throw DbError(QStringLiteral("O registro não está em edição"));
-    m_rows[size_t(m_current)].current[column] = value;
-    emit rowChanged(m_current);
+        throw UsageError(QStringLiteral("O registro não está em edição"));
+    QVariant &stored = m_rows[size_t(m_current)].current[column];
+    if (stored == value && stored.isNull() == value.isNull())
+        return;
+    stored = value;
+    emit valueChanged(m_current, column);
 }
 
 void RecordSet::setState(State state)
@@ -327,7 +330,7 @@ void RecordSet::checkRequired() const
 {
     for (const auto &f : m_fields)
         if (f->required && f->isNull())
-            throw DbError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+            throw RequiredFieldError(f->displayLabel());
 }
 
 Params RecordSet::statementParams(const QString &sql, const Row &row) const

@@ -33,13 +33,15 @@ public:
     void setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
     QVariant param(const QString &name) const { return m_params.value(name.toUpper()); }
 
-    // Persistent fields, in order. Without any, the fields follow the result's columns.
+    // Persistent fields, in order. Without any, the fields follow the result's
+    // columns; a field keeps its marks across reopenings while its column
+    // keeps its name and type.
     Field *addField(const QString &name, const QString &column, FieldType type, int size = 0,
                     bool required = false);
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int i) const { return m_fields.at(size_t(i)).get(); }
     Field *findField(const QString &column) const;
-    Field *fieldByName(const QString &column) const;  // throws when missing
+    Field *fieldByName(const QString &column) const;  // throws UsageError when missing
 
     // Editing statements (the lock and refresh statements are kept, never issued).
     void setInsertSql(const QString &sql) { m_insertSql = sql; }
@@ -99,7 +101,8 @@ signals:
     void rowsAdded();
     void rowAboutToBeRemoved(int row);
     void rowRemoved();
-    void rowChanged(int row);
+    void rowChanged(int row);              // the row as a whole: posted, cancelled, re-read
+    void valueChanged(int row, int column);  // one field of the record being edited
     void currentRowChanged(int row);
     void stateChanged();
 

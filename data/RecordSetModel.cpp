@@ -1,5 +1,6 @@
 #include "RecordSetModel.h"
 
+#include "Errors.h"
 #include "Field.h"
 #include "RecordSet.h"
 
@@ -22,6 +23,10 @@ RecordSetModel::RecordSetModel(RecordSet *recordSet, QObject *parent)
     connect(recordSet, &RecordSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
+    });
+    connect(recordSet, &RecordSet::valueChanged, this, [this](int row, int column) {
+        if (row >= 0 && row < rowCount() && column < m_columns)
+            emit dataChanged(index(row, column), index(row, column));
     });
     m_columns = recordSet->isOpen() ? recordSet->fieldCount() : 0;
 }
@@ -57,6 +62,28 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_recordSet && index.row() == m_recordSet->recNo()
+        && (m_recordSet->state() == RecordSet::State::Insert || m_recordSet->state() == RecordSet::State::Edit))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // A view cannot take an exception: a value that does not convert is refused.
+    try {
+        m_recordSet->field(index.column())->setValue(value);
+    } catch (const ConversionError &) {
+        return false;
+    }
+    return true;
+}
+
 bool RecordSetModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_recordSet && m_recordSet->isOpen() && !m_recordSet->allFetched();
@@ -74,9 +101,11 @@ void RecordSetModel::follow(QItemSelectionModel *selection)
         if (m_syncing)
             return;
         m_syncing = true;
-        if (row >= 0 && row < rowCount())
-            selection->setCurrentIndex(index(row, 0), QItemSelectionModel::ClearAndSelect
-                                                          | QItemSelectionModel::Rows);
+        // The view may see this model through a proxy of the same rows.
+        const QAbstractItemModel *shown = selection->model();
+        if (row >= 0 && row < shown->rowCount())
+            selection->setCurrentIndex(shown->index(row, 0), QItemSelectionModel::ClearAndSelect
+                                                                 | QItemSelectionModel::Rows);
         else
             selection->clearCurrentIndex();
         m_syncing = false;

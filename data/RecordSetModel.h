@@ -6,9 +6,11 @@
 class RecordSet;
 class QItemSelectionModel;
 
-// A grid's view of a record set: one column per field, rows read from the
+// A view's model of a record set: one column per field, rows read from the
 // server only as the view scrolls to them. Kept in step with the record
-// set's current row through a selection model.
+// set's current row through a selection model. Only the record being
+// inserted or edited is editable: a change to one field is reported for that
+// field alone, so that other bound editors keep what they hold.
 class RecordSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "DbError.h"
+#include "Errors.h"
 
 #include <QSqlError>
 #include <atomic>
@@ -144,15 +145,22 @@ void Session::beginUnit()
 
 void Session::endUnitCommit()
 {
-    if (m_nivelTransacao == 1)
+    leaveUnit();
+    if (m_nivelTransacao == 0)
         commit();
-    --m_nivelTransacao;
 }
 
 void Session::endUnitRollback()
 {
-    if (m_nivelTransacao == 1)
+    leaveUnit();
+    if (m_nivelTransacao == 0)
         rollback();
+}
+
+void Session::leaveUnit()
+{
+    if (m_nivelTransacao <= 0)
+        throw UsageError(QStringLiteral("Nenhuma unidade de trabalho aberta"));
     --m_nivelTransacao;
 }
 

@@ -37,11 +37,15 @@ public:
     void rollback();
 
     // Unit-of-work counter of the registry windows: the first unit starts
-    // the transaction, only the outermost one commits or rolls back.
+    // the transaction, only the outermost one commits or rolls back. Ending
+    // a unit counts it down before the commit or rollback, so a failing one
+    // still ends it; ending with none open is a UsageError. Windows hold
+    // their unit through a UnitOfWork.
     int NivelTransacao() const { return m_nivelTransacao; }
     void beginUnit();
     void endUnitCommit();
     void endUnitRollback();
+    void leaveUnit();  // counts a unit down without ending the transaction
 
     // Runs a statement that returns no rows (DML, a procedure call in
     // "begin NAME(:A, :B); end;" form). Returns the rows affected where known.

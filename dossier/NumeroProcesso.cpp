@@ -2,17 +2,6 @@
 
 #include <cmath>
 
-ConversionError::ConversionError(const QString &text)
-    : std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text).toStdString()),
-      m_text(text)
-{
-}
-
-QString ConversionError::message() const
-{
-    return QString::fromStdString(what());
-}
-
 namespace {
 
 int digitAt(const QString &base, int position)  // position counted from 1

@@ -1,25 +1,14 @@
 #pragma once
 
+#include "data/Errors.h"
+
 #include <QString>
-#include <stdexcept>
 
 // The dossier number: unit protocol code (5 digits), sequence (6 digits),
 // year (4 digits) and two check digits computed modulo 11.
 //   full form   54321.000123/2005-60
 //   stored form 54321000123 (NRPROCESSO), with the year in ANO
 //   short form  000123/2005
-
-// A part of the number that is not a whole number; the message names the text.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(const QString &text);
-    QString text() const { return m_text; }
-    QString message() const;
-
-private:
-    QString m_text;
-};
 
 // The whole number a text holds (blanks around it allowed); throws
 // ConversionError naming the text otherwise.

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 QString describe(QWidget *w)
@@ -10,6 +12,17 @@ QString describe(QWidget *w)
     if (auto *box = qobject_cast<QMessageBox *>(w))
         return QStringLiteral("message box \"%1\": %2").arg(box->windowTitle(), box->text());
     return QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()), w->windowTitle());
+}
+
+void typeText(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 ModalDriver::ModalDriver()

@@ -13,6 +13,8 @@
 // keys and clicks. It keeps polling inside the nested event loops that
 // modal windows run, so a handler may itself make the next window appear.
 // A modal window that no handler expects is noted as a failure and closed.
+class QLineEdit;
+
 class ModalDriver : public QObject
 {
     Q_OBJECT
@@ -56,3 +58,6 @@ private:
 
 // A description of a window for failure messages.
 QString describe(QWidget *w);
+
+// Types the text into the box key by key; letters outside ASCII come as the keyboard's text.
+void typeText(QLineEdit *edit, const QString &text);

@@ -100,4 +100,13 @@ void exportToEnvironment(const ConnectionSettings &settings)
     qputenv("VORN_DB_PASSWORD", settings.password.toUtf8());
 }
 
+std::unique_ptr<Session> connect(const ConnectionSettings &settings, bool autoCommit)
+{
+    auto s = std::make_unique<Session>();
+    s->setSettings(settings);
+    s->setAutoCommit(autoCommit);
+    s->connect();
+    return s;
+}
+
 } // namespace TestDatabase

@@ -3,6 +3,9 @@
 #include "data/ConnectionSettings.h"
 
 #include <QString>
+#include <memory>
+
+class Session;
 
 // A fresh database for one test, with the schema and the demo data, on the
 // backend named by VORN_TEST_BACKEND (sqlite, the default, or postgres; the
@@ -16,5 +19,7 @@ ConnectionSettings fresh();
 // Makes every session that reads the settings (the program's own) connect to
 // this database, and to no settings file of the user's.
 void exportToEnvironment(const ConnectionSettings &settings);
+// A connected session on these settings.
+std::unique_ptr<Session> connect(const ConnectionSettings &settings, bool autoCommit);
 
 } // namespace TestDatabase

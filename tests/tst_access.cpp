@@ -33,23 +33,11 @@ struct Login
     QString nomeMaquina, perfil;
 };
 
-// Types the text key by key; letters outside ASCII come as the keyboard's text.
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(edit, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // Begins a password change for 1004 with the demo password.
 void beginChange(TFrmSenha &w)
 {
-    type(w.edtMatricula, QStringLiteral("1004"));
-    type(w.edtSenha, QStringLiteral("123456"));
+    typeText(w.edtMatricula, QStringLiteral("1004"));
+    typeText(w.edtSenha, QStringLiteral("123456"));
     QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
 }
 
@@ -58,8 +46,8 @@ void enter(TFrmSenha *w, const QString &matricula, const QString &senha)
 {
     w->edtMatricula->clear();
     w->edtSenha->clear();
-    type(w->edtMatricula, matricula);
-    type(w->edtSenha, senha);
+    typeText(w->edtMatricula, matricula);
+    typeText(w->edtSenha, senha);
     QTest::keyClick(w->edtSenha, Qt::Key_Return);
 }
 
@@ -126,7 +114,7 @@ private slots:
     {
         TFrmSenha w;
         w.show();
-        type(w.edtMatricula, QStringLiteral("1a0 0-4.x"));
+        typeText(w.edtMatricula, QStringLiteral("1a0 0-4.x"));
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("1004"));
         QTest::keyClick(w.edtMatricula, Qt::Key_Backspace);
         QCOMPARE(w.edtMatricula->text(), QStringLiteral("100"));
@@ -137,7 +125,7 @@ private slots:
         QCOMPARE(w.focusWidget(), w.edtSenha);
         QTest::keyClick(w.edtSenha, Qt::Key_Tab);
         QCOMPARE(w.focusWidget(), w.edtMatricula);
-        type(w.edtSenha, QStringLiteral("a B.1"));
+        typeText(w.edtSenha, QStringLiteral("a B.1"));
         QCOMPARE(w.edtSenha->text(), QStringLiteral("a B.1"));
     }
 
@@ -151,7 +139,7 @@ private slots:
         QTRY_VERIFY(driver.allHandled());
         QCOMPARE(w.focusWidget(), w.edtMatricula);
 
-        type(w.edtMatricula, QStringLiteral("1004"));
+        typeText(w.edtMatricula, QStringLiteral("1004"));
         driver.expectAtencao(QStringLiteral("A Senha não foi Informada!"));
         QTest::mouseClick(w.btnOK, Qt::LeftButton);
         QCOMPARE(w.focusWidget(), w.edtSenha);
@@ -240,22 +228,22 @@ private slots:
         QCOMPARE(w.focusWidget(), w.edtNovaSenha);
 
         driver.expectAtencao(QStringLiteral("A Senha deve conter no mínimo 6 caracteres!"));
-        type(w.edtNovaSenha, QStringLiteral("Ab1Cd"));
-        type(w.edtConfirmacao, QStringLiteral("Ab1Cd"));
+        typeText(w.edtNovaSenha, QStringLiteral("Ab1Cd"));
+        typeText(w.edtConfirmacao, QStringLiteral("Ab1Cd"));
         QTest::keyClick(w.edtConfirmacao, Qt::Key_Return);
         QTRY_VERIFY(driver.allHandled());
         QVERIFY(w.PanelAlterar->isVisible());
         QCOMPARE(w.edtNovaSenha->text(), QStringLiteral("Ab1Cd"));
 
         driver.expectAtencao(QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
-        type(w.edtNovaSenha, QStringLiteral("é"));
-        type(w.edtConfirmacao, QStringLiteral("e"));
+        typeText(w.edtNovaSenha, QStringLiteral("é"));
+        typeText(w.edtConfirmacao, QStringLiteral("e"));
         QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
         QTRY_VERIFY(driver.allHandled());
         QVERIFY(w.PanelAlterar->isVisible());
 
         w.edtConfirmacao->clear();
-        type(w.edtConfirmacao, QStringLiteral("Ab1Cdé"));
+        typeText(w.edtConfirmacao, QStringLiteral("Ab1Cdé"));
         QTest::keyClick(w.edtNovaSenha, Qt::Key_Return);
         verifyDriver(driver);
         QVERIFY(w.PanelAlterar->isHidden());
@@ -285,8 +273,8 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        type(w.edtNovaSenha, QStringLiteral("novasenha"));
-        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
+        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
         QTest::keyClick(w.edtConfirmacao, Qt::Key_Escape);
         QVERIFY(w.PanelAlterar->isHidden());
         QVERIFY(w.btnOK->isEnabled());
@@ -302,8 +290,8 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        type(w.edtNovaSenha, QStringLiteral("novasenha"));
-        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
+        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
 
         renameTable(QStringLiteral("VORN_USUARIOS"), QStringLiteral("VORN_AUSENTE"));
         driver.expectError();
@@ -324,7 +312,7 @@ private slots:
     {
         ModalDriver driver;
         const Login r = autentica(driver, [](TFrmSenha *w) {
-            type(w->edtMatricula, QStringLiteral("1004"));
+            typeText(w->edtMatricula, QStringLiteral("1004"));
             QTest::keyClick(w->edtMatricula, Qt::Key_Escape);
         });
         verifyDriver(driver);

@@ -49,14 +49,7 @@ class TestDataLayer : public QObject
     std::unique_ptr<Session> m_main;   // auto-commit off, as the main session
     std::unique_ptr<Session> m_other;  // another workstation, auto-commit on
 
-    std::unique_ptr<Session> session(bool autoCommit)
-    {
-        auto s = std::make_unique<Session>();
-        s->setSettings(m_settings);
-        s->setAutoCommit(autoCommit);
-        s->connect();
-        return s;
-    }
+    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::connect(m_settings, autoCommit); }
 
     // One value read on a session.
     QVariant scalar(Session &s, const QString &sql, const Params &params = {})
@@ -372,8 +365,8 @@ private slots:
         try {
             rs.post();
             QFAIL("posted without a required value");
-        } catch (const DbError &e) {
-            QVERIFY(e.message().contains(QString::fromUtf8("Descrição do Tipo")));
+        } catch (const RequiredFieldError &e) {
+            QCOMPARE(e.label(), QString::fromUtf8("Descrição do Tipo"));
         }
         QCOMPARE(rs.state(), RecordSet::State::Insert);
         QVERIFY(!m_main->inTransaction());  // nothing was sent

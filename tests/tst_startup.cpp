@@ -213,8 +213,8 @@ private slots:
         struct Entry { QAction *item; const char *caption; bool enabled; };
         const Entry entries[] = {
             {w.CadastrodeProcessos1, "Cadastro de Processos", false},
-            {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", false},
-            {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", false},
+            {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},
+            {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", true},
             {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
             {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
             {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},

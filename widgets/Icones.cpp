@@ -65,6 +65,8 @@ private:
             break;
         case Icone::Documento:
         case Icone::Etiqueta:
+        case Icone::Novo:
+        case Icone::Excluir:
             p.setBrush(paper);
             p.drawRect(QRectF(3.5, 1.5, 9, 13));
             for (double y : {5.0, 8.0, 11.0})
@@ -72,7 +74,28 @@ private:
             if (m_which == Icone::Etiqueta) {
                 p.setBrush(gold);
                 p.drawEllipse(QPointF(11.5, 12), 2.5, 2.5);
+            } else if (m_which == Icone::Novo) {
+                p.setPen(QPen(green, 2.2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(12, 8.5), QPointF(12, 14.5));
+                p.drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
+            } else if (m_which == Icone::Excluir) {
+                p.setPen(QPen(red, 2.2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(9.5, 9), QPointF(14.5, 14));
+                p.drawLine(QPointF(14.5, 9), QPointF(9.5, 14));
             }
+            break;
+        case Icone::Editar:
+            p.setBrush(gold);
+            p.drawPolygon(QPolygonF({QPointF(2, 14), QPointF(3, 10.5), QPointF(11.5, 2), QPointF(14, 4.5),
+                                     QPointF(5.5, 13)}));
+            p.drawLine(QPointF(3, 10.5), QPointF(5.5, 13));
+            break;
+        case Icone::Salvar:
+            p.setBrush(tone(QColor(70, 100, 170), disabled));
+            p.drawRect(QRectF(1.5, 1.5, 13, 13));
+            p.setBrush(paper);
+            p.drawRect(QRectF(4, 1.5, 8, 5));
+            p.drawRect(QRectF(3.5, 9, 9, 5.5));
             break;
         case Icone::Lista:
             for (double y : {3.5, 8.0, 12.5}) {

@@ -18,6 +18,10 @@ enum class Icone {
     Ajuda,
     Sobre,
     Sair,
+    Novo,        // registry actions
+    Editar,
+    Excluir,
+    Salvar,
 };
 
 QIcon icone(Icone which);

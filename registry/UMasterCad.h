@@ -1,0 +1,121 @@
+#pragma once
+
+#include "UMaster.h"
+
+#include "data/UnitOfWork.h"
+
+#include <functional>
+
+class DataSource;
+class Field;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+class RecordSet;
+
+// The generic registry window: one editable record set on the main session
+// with its tool bar, menu and status bar, the actions that insert, edit,
+// delete, save, cancel, find and move on, each change bracketed in a unit
+// of work that joins an outer window's unit, the required-field check, and
+// the question asked when the window is closed with an unsaved change.
+//
+// A derived window declares Query's statements and fields (with their
+// Tag, display label and origin) and its search settings in its
+// constructor, builds its controls in corpo() bound through DS, and
+// extends an action by overriding its operation and calling this class's
+// at the point it chooses. Executa() shows the window modally; it discards
+// itself when closed.
+class TMasterCad : public TMaster
+{
+    Q_OBJECT
+
+public:
+    explicit TMasterCad(QWidget *parent = nullptr);
+    ~TMasterCad() override;
+
+    RecordSet *Query;
+    DataSource *DS;
+    QActionGroup *ActionList;
+    QMenuBar *MainMenu;
+    QMenu *menuAcao, *menuAjuda;
+    QFrame *PainelDock;
+    QStatusBar *StatusBar;
+    QAction *actNovo, *actEditar, *actExcluir, *actSalvar, *actCancelar, *actLocalizar,
+        *actLocalizarProxima, *actImprimir, *actAjuda, *actSobre, *actFechar;
+
+    // Search settings, written by the derived window before Executa().
+    QString NomeTabela, TituloTela, Fields, Where;
+    // Kept by the window: the statement to restore, and whether no change of
+    // this window's own is pending.
+    QString sqlORIG;
+    bool salvo = true;
+
+    // Shows the window modally; returns once it has been closed.
+    void Executa();
+
+    QString textoStatus() const;  // status panel 0
+    bool unidadeAberta() const { return m_unidade.isOpen(); }
+
+    // The action operations; a derived window extends them.
+    virtual void actNovoExecute();
+    virtual void actEditarExecute();
+    virtual void actExcluirExecute();
+    virtual void actSalvarExecute();
+    virtual void actCancelarExecute();
+    virtual void actLocalizarExecute();
+    virtual void actLocalizarProximaExecute();
+    virtual void actImprimirExecute();
+    virtual void actFecharExecute();
+    void actSobreExecute();
+
+protected:
+    // Where the derived window puts its controls: between tool bar and status bar.
+    QWidget *corpo() const { return m_corpo; }
+    // Fixes the window's client area (menu bar not included).
+    void setTamanhoCliente(int width, int height);
+
+    // Runs the generic search on Query; the window is active again after it.
+    virtual void AbrirPesquisa();
+
+    // Record-set events.
+    virtual void QueryAfterOpen();
+    virtual void QueryAfterInsert();
+    virtual void QueryAfterEdit();
+    virtual void QueryAfterPost();
+    virtual void QueryAfterCancel();
+
+    // Runs when the window has really closed: clears the settings. A derived
+    // window clears the application's reference to itself after calling it.
+    virtual void FormClose();
+
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    QAction *acao(const char *name, const QString &caption, const QString &hint);
+    QToolButton *botao(QAction *action, const QIcon &icon);
+    void criaAcoes();
+    void criaMenu();
+    void criaBarra();
+    void AtualizaAcoes();
+    void FormActivate();
+    void ReabreLista();
+    bool editando() const;
+    // Opens this window's unit and starts a new or edited record in it.
+    void comecaAlteracao(const std::function<void()> &comeca);
+    bool podeFechar();
+    void perguntaVoltarAoInicio();
+    void setStatus(const QString &text);
+
+    QWidget *m_corpo;
+    QLabel *m_status0;
+    UnitOfWork m_unidade;
+    bool m_aberturaFalhou = false;
+    bool m_fechando = false;
+};

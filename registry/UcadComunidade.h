@@ -1,0 +1,21 @@
+#pragma once
+
+#include "UcadSimples.h"
+
+// The registry of the external community: persons and bodies outside the
+// institution from whom dossiers come.
+class TFcadComunidade : public TFcadSimples
+{
+    Q_OBJECT
+
+public:
+    explicit TFcadComunidade(QWidget *parent = nullptr);
+
+    Field *QueryCODCOMEXTERNA, *QueryNOME;
+
+protected:
+    void FormClose() override;
+};
+
+// The open community window, if any.
+extern TFcadComunidade *FcadComunidade;

@@ -1,0 +1,122 @@
+#include "UcadSimples.h"
+
+#include "data/Field.h"
+#include "data/RecordSet.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DataSource.h"
+#include "widgets/Maiusculas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
+{
+    setObjectName(QLatin1String(d.objectName));
+    setWindowTitle(d.caption);
+    NomeTabela = d.nomeTabela;
+    TituloTela = d.tituloTela;
+    Fields.clear();
+    Where.clear();
+
+    Query->setSql(d.select);
+    Query->setInsertSql(d.insert);
+    Query->setModifySql(d.update);
+    Query->setDeleteSql(d.remove);
+    Query->setLockSql(d.lock);
+    Query->setRefreshSql(d.refresh);
+    auto addNome = [&] {
+        m_nome = Query->addField(QStringLiteral("Query") + d.campoNome, d.campoNome, FieldType::String,
+                                 d.tamanhoNome, true);
+        m_nome->Tag = 3;
+        m_nome->setDisplayLabel(d.rotuloNome);
+    };
+    auto addChave = [&] {
+        m_chave = Query->addField(QStringLiteral("Query") + d.campoChave, d.campoChave, FieldType::Float, 0, true);
+        m_chave->Tag = 1;
+    };
+    if (d.chavePrimeiro) {
+        addChave();
+        addNome();
+    } else {
+        addNome();
+        addChave();
+    }
+
+    setTamanhoCliente(491, 285);
+    auto *layout = new QVBoxLayout(corpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PainelDados = new QFrame(corpo());
+    PainelDados->setObjectName(QStringLiteral("PainelDados"));
+    PainelDados->setFixedHeight(61);
+    Label1 = new QLabel(d.rotulo, PainelDados);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 10);
+    DBEdit1 = new QLineEdit(PainelDados);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setGeometry(8, 26, 285, 21);
+    DBEdit1->setValidator(new Maiusculas(DBEdit1));
+    DBEdit1->setMaxLength(d.tamanhoNome);
+    DS->bind(DBEdit1, m_nome);
+    PainelDados->setEnabled(false);
+    layout->addWidget(PainelDados);
+
+    PainelGrid = new QFrame(corpo());
+    PainelGrid->setObjectName(QStringLiteral("PainelGrid"));
+    PainelGrid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *gridLayout = new QVBoxLayout(PainelGrid);
+    gridLayout->setContentsMargins(1, 1, 1, 1);
+    DBGrid1 = new DBGrid(DS, PainelGrid);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->addColumn(m_nome, m_nome->displayLabel(), 473, Qt::AlignHCenter);
+    gridLayout->addWidget(DBGrid1);
+    layout->addWidget(PainelGrid, 1);
+}
+
+void TFcadSimples::editaNoPainel()
+{
+    PainelDados->setEnabled(true);
+    PainelGrid->setEnabled(false);
+    DBEdit1->setFocus();
+}
+
+void TFcadSimples::voltaALista()
+{
+    PainelDados->setEnabled(false);
+    PainelGrid->setEnabled(true);
+}
+
+void TFcadSimples::actNovoExecute()
+{
+    if (Query->state() != RecordSet::State::Browse)
+        return;
+    editaNoPainel();
+    TMasterCad::actNovoExecute();
+    m_chave->setValue(0.0);
+}
+
+void TFcadSimples::actEditarExecute()
+{
+    if (Query->state() != RecordSet::State::Browse)
+        return;
+    editaNoPainel();
+    TMasterCad::actEditarExecute();
+    // On an empty list editing starts a new record, which needs its code as well.
+    if (Query->state() == RecordSet::State::Insert)
+        m_chave->setValue(0.0);
+}
+
+void TFcadSimples::actSalvarExecute()
+{
+    TMasterCad::actSalvarExecute();
+    if (Query->state() == RecordSet::State::Browse)
+        voltaALista();
+}
+
+void TFcadSimples::actCancelarExecute()
+{
+    TMasterCad::actCancelarExecute();
+    voltaALista();
+}

@@ -1,0 +1,48 @@
+#include "UcadTiposProcesso.h"
+
+TFcadTiposProcesso *FcadTiposProcesso = nullptr;
+
+TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
+    : TFcadSimples({"FcadTiposProcesso",
+                    QStringLiteral("Cadastro de Tipos de Processo"),
+                    QStringLiteral("Descrição do Tipo:"),
+                    QStringLiteral("VORN_TIPOPROCESSOS"),
+                    QStringLiteral("Tipos de Processo"),
+                    QStringLiteral("select * from vorn_tipoprocessos order  by descricao"),
+                    QStringLiteral("INSERT INTO vorn_tipoprocessos\n"
+                                   "  (DESCRICAO, CODTIPOPROCESSO)\n"
+                                   "VALUES\n"
+                                   "  (:DESCRICAO, :CODTIPOPROCESSO)"),
+                    QStringLiteral("UPDATE vorn_tipoprocessos\n"
+                                   "SET\n"
+                                   "  DESCRICAO = :DESCRICAO,\n"
+                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO\n"
+                                   "WHERE\n"
+                                   "  CODTIPOPROCESSO = :OLD_CODTIPOPROCESSO"),
+                    QStringLiteral("DELETE FROM vorn_tipoprocessos\n"
+                                   "WHERE\n"
+                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO"),
+                    QStringLiteral("SELECT * FROM vorn_tipoprocessos\n"
+                                   "WHERE\n"
+                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO\n"
+                                   "FOR UPDATE NOWAIT"),
+                    QStringLiteral("WHERE\n"
+                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO"),
+                    QStringLiteral("DESCRICAO"),
+                    30,
+                    QStringLiteral("Descrição do Tipo"),
+                    QStringLiteral("CODTIPOPROCESSO"),
+                    false},
+                   parent)
+{
+    QueryDESCRICAO = campoNome();
+    QueryCODTIPOPROCESSO = campoChave();
+    FcadTiposProcesso = this;
+}
+
+void TFcadTiposProcesso::FormClose()
+{
+    TFcadSimples::FormClose();
+    if (FcadTiposProcesso == this)
+        FcadTiposProcesso = nullptr;
+}

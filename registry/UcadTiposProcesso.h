@@ -1,0 +1,20 @@
+#pragma once
+
+#include "UcadSimples.h"
+
+// The dossier types registry.
+class TFcadTiposProcesso : public TFcadSimples
+{
+    Q_OBJECT
+
+public:
+    explicit TFcadTiposProcesso(QWidget *parent = nullptr);
+
+    Field *QueryDESCRICAO, *QueryCODTIPOPROCESSO;
+
+protected:
+    void FormClose() override;
+};
+
+// The open dossier types window, if any.
+extern TFcadTiposProcesso *FcadTiposProcesso;

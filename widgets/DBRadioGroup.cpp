@@ -1,0 +1,33 @@
+#include "DBRadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values,
+                           QWidget *parent)
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_values(values)
+{
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *item = new QRadioButton(items.at(i), this);
+        item->setAttribute(Qt::WA_TransparentForMouseEvents);
+        item->setFocusPolicy(Qt::NoFocus);
+        m_group->addButton(item, i);
+        layout->addWidget(item);
+    }
+}
+
+void DBRadioGroup::setValor(const QVariant &value)
+{
+    m_value = value;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    const int item = !value.isNull() && ok ? int(m_values.indexOf(int(number))) : -1;
+    const bool marked = item >= 0 && double(m_values.at(item)) == number;
+    // An exclusive group cannot clear its mark.
+    m_group->setExclusive(false);
+    for (QAbstractButton *b : m_group->buttons())
+        b->setChecked(marked && m_group->id(b) == item);
+    m_group->setExclusive(true);
+}

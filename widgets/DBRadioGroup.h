@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QVariant>
+
+class QButtonGroup;
+
+// A read-only radio group bound to a number: the item whose value equals
+// the field's is marked, none for any other value or for no value. The user
+// cannot change the mark.
+class DBRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant valor READ valor WRITE setValor USER true)
+
+public:
+    DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values,
+                 QWidget *parent = nullptr);
+
+    QVariant valor() const { return m_value; }
+    void setValor(const QVariant &value);
+
+private:
+    QButtonGroup *m_group;
+    QList<int> m_values;
+    QVariant m_value;
+};
