@@ -216,7 +216,7 @@ private slots:
             {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", false},
             {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", false},
             {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
-            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
+            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", true},
             {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", false},
             {w.Sair1, "Sair", true},
             {w.EtiquetasdeProcessos1, "Etiquetas de Processos", false},
