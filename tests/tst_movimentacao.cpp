@@ -229,9 +229,11 @@ private slots:
     }
 
     // Several dossiers share a short number (units 23456 and 23457): the
-    // view's first row, the dossier registered first, is shown.
+    // view's first row, the dossier registered first, is shown, also after
+    // a change has moved its row behind the other on the server.
     void sharedNumberShowsTheFirstRow()
     {
+        db()->execute(QStringLiteral("UPDATE VORN_PROCESSOS SET ASSUNTO = 'Férias revistas' WHERE CODPROCESSO = 3"));
         ModalDriver driver;
         TFpesqProcessos w;
         w.show();
