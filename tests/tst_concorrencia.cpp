@@ -84,8 +84,7 @@ class TestConcorrencia : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ProgramDataModule> m_fixture;
 
     int count(const QString &where)
     {
@@ -94,17 +93,8 @@ class TestConcorrencia : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        m_dm = std::make_unique<TDM>(ConnectionSettings::load());
-        DM = m_dm.get();
-    }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_fixture.reset();
-    }
+    void init() { m_fixture = std::make_unique<ProgramDataModule>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void twoWorkstationsLoseNoMove()
     {

@@ -5,11 +5,9 @@
 #include "ProgramDatabase.h"
 
 #include "app/UPrincipal.h"
-#include "data/ConnectionSettings.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
-#include "data/UDm.h"
 #include "routing/UpesqProcessos.h"
 
 #include <QAbstractButton>
@@ -60,8 +58,7 @@ class TestMovimentacao : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ProgramDataModule> m_fixture;
 
     Session *db() { return m_fixture->db(); }
 
@@ -94,17 +91,8 @@ class TestMovimentacao : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        m_dm = std::make_unique<TDM>(ConnectionSettings::load());
-        DM = m_dm.get();
-    }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_fixture.reset();
-    }
+    void init() { m_fixture = std::make_unique<ProgramDataModule>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void windowOnCreation()
     {
