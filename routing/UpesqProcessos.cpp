@@ -10,12 +10,14 @@
 #include "widgets/MessageBox.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -59,6 +61,7 @@ protected:
 constexpr QSize kClientSize(406, 411);
 constexpr int kPainelDadosHeight = 181;
 constexpr int kSetorWidth = 275;
+constexpr int kCellPadding = 6;
 
 } // namespace
 
@@ -144,6 +147,7 @@ void TFpesqProcessos::createControls()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setWordWrap(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -194,10 +198,16 @@ void TFpesqProcessos::createQueries()
     dsSetores = named(new RecordSetModel(qrySetores, this), "dsSetores");
     DBGrid1->setModel(dsSetores);
     DBGrid1->setItemDelegateForColumn(qrySetoresDATA_SETOR->index(), new CentredDelegate(DBGrid1));
-    // Column widths are set once the columns exist, at the first open.
+    // Column widths are set once the columns exist, at the first open. The
+    // date takes the width of a date and time in the workstation's format.
     connect(dsSetores, &QAbstractItemModel::modelReset, this, [this] {
-        if (dsSetores->columnCount() > 0)
-            DBGrid1->setColumnWidth(qrySetoresSETOR_ATUAL->index(), kSetorWidth);
+        if (dsSetores->columnCount() == 0)
+            return;
+        DBGrid1->setColumnWidth(qrySetoresSETOR_ATUAL->index(), kSetorWidth);
+        const QString widest = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)),
+                                                          QLocale::ShortFormat);
+        DBGrid1->setColumnWidth(qrySetoresDATA_SETOR->index(),
+                                DBGrid1->fontMetrics().horizontalAdvance(widest) + 2 * kCellPadding);
     });
 }
 
@@ -253,6 +263,7 @@ void TFpesqProcessos::mostraDadosProcesso()
 {
     const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
     DBEdit2->setText(found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString());
+    DBEdit2->setCursorPosition(0);  // a long name shows its beginning
     DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
     // No item is marked for a value other than the three, nor when nothing was found.
     const bool destino = found && !qryDadosProcessoDESTINO->isNull();

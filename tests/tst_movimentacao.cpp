@@ -155,6 +155,9 @@ private slots:
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Setor"));
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Data"));
         QCOMPARE(w.DBGrid1->columnWidth(0), 275);
+        // The whole date and time fit their column; a long name shows its beginning.
+        QVERIFY(w.DBGrid1->columnWidth(1) > w.DBGrid1->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
+        QCOMPARE(w.DBEdit2->cursorPosition(), 0);
         QCOMPARE(w.DBGrid1->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
     }
 
