@@ -198,16 +198,20 @@ void TFpesqProcessos::createQueries()
     dsSetores = named(new RecordSetModel(qrySetores, this), "dsSetores");
     DBGrid1->setModel(dsSetores);
     DBGrid1->setItemDelegateForColumn(qrySetoresDATA_SETOR->index(), new CentredDelegate(DBGrid1));
-    // Column widths are set once the columns exist, at the first open. The
-    // date takes the width of a date and time in the workstation's format.
+    // The grid's columns exist only while the query is open: their widths
+    // are kept here, so that a width the user gave a column outlasts the
+    // next look-up. The date takes the width of a date and time in the
+    // workstation's format.
+    const QString widest = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)),
+                                                      QLocale::ShortFormat);
+    m_larguras = {kSetorWidth, DBGrid1->fontMetrics().horizontalAdvance(widest) + 2 * kCellPadding};
     connect(dsSetores, &QAbstractItemModel::modelReset, this, [this] {
-        if (dsSetores->columnCount() == 0)
-            return;
-        DBGrid1->setColumnWidth(qrySetoresSETOR_ATUAL->index(), kSetorWidth);
-        const QString widest = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)),
-                                                          QLocale::ShortFormat);
-        DBGrid1->setColumnWidth(qrySetoresDATA_SETOR->index(),
-                                DBGrid1->fontMetrics().horizontalAdvance(widest) + 2 * kCellPadding);
+        for (int column = 0; column < dsSetores->columnCount(); ++column)
+            DBGrid1->setColumnWidth(column, m_larguras.at(column));
+    });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column < dsSetores->columnCount())
+            m_larguras[column] = width;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVector>
 
 class Field;
 class QButtonGroup;
@@ -64,4 +65,6 @@ private:
     // The dossier's fields as qryDadosProcesso holds them; empty when it is
     // closed or found nothing.
     void mostraDadosProcesso();
+
+    QVector<int> m_larguras;  // of the grid's columns, in field order
 };

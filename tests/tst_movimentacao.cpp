@@ -158,6 +158,10 @@ private slots:
         // The whole date and time fit their column; a long name shows its beginning.
         QVERIFY(w.DBGrid1->columnWidth(1) > w.DBGrid1->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
         QCOMPARE(w.DBEdit2->cursorPosition(), 0);
+        // A width the user gives a column outlasts the next look-up.
+        w.DBGrid1->horizontalHeader()->resizeSection(0, 200);
+        lookUp(w, QStringLiteral("000124/2005"));
+        QCOMPARE(w.DBGrid1->columnWidth(0), 200);
         QCOMPARE(w.DBGrid1->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
     }
 
