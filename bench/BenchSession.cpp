@@ -2,7 +2,7 @@
 
 #include "data/Session.h"
 
-void connectBench(Session &session, bool postgres, const QString &file)
+ConnectionSettings benchSettings(bool postgres, const QString &file)
 {
     ConnectionSettings settings;
     if (postgres) {
@@ -14,7 +14,12 @@ void connectBench(Session &session, bool postgres, const QString &file)
     } else {
         settings.file = file;
     }
-    session.setSettings(settings);
+    return settings;
+}
+
+void connectBench(Session &session, bool postgres, const QString &file)
+{
+    session.setSettings(benchSettings(postgres, file));
     session.setAutoCommit(false);
     session.connect();
 }

@@ -4,8 +4,10 @@
 // running the same statements (the floor). Each look-up is two statements:
 //   routing: the dossier by number and year, then its last sector;
 //   viewer:  the dossier by short number, then all of its moves.
-// Each figure is the median over look-ups of different dossiers. The plans
-// show the indexes that serve the views.
+// Each figure is the median over look-ups of different dossiers. The viewer
+// is also timed as a person sees it: the window's look-up, from the click
+// until the window has been painted with the dossier and its moves
+// (offscreen). The plans show the indexes that serve the views.
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 //   build/bench/bench_routing [--keep FOLDER]   keeps the generated SQLite file
@@ -15,9 +17,12 @@
 #include "data/DatabaseAdmin.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/UDm.h"
+#include "routing/UpesqProcessos.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -95,6 +100,7 @@ void generate(Session &s, bool postgres)
               + series.arg(kDossiers * kMovesPerDossier).arg(tramitacoes));
     s.commit();
     s.execute(QStringLiteral("ANALYZE"));
+    s.commit();
 }
 
 int rowCount(Session &s, const QString &table)
@@ -209,11 +215,11 @@ void report(const QString &what, const std::vector<double> &layer, const std::ve
     out.flush();
 }
 
-void measure(Session &s, bool postgres, const Raw &raw, const Plan &plan)
+void measure(Session &s, bool postgres, const Raw &raw, const Plan &plan, TFpesqProcessos &window)
 {
     const RawStatements st = rawStatements(postgres);
     QRandomGenerator random(20031215);  // the same dossiers in every run
-    std::vector<double> routing, routingRaw, viewer, viewerRaw;
+    std::vector<double> routing, routingRaw, viewer, viewerRaw, shown;
     for (int n = 0; n < kLookUps; ++n) {
         const Dossier d = dossier(1 + int(random.bounded(kDossiers)));
         QElapsedTimer t;
@@ -236,11 +242,18 @@ void measure(Session &s, bool postgres, const Raw &raw, const Plan &plan)
         raw(st.movimentos, {rawCod});
         viewerRaw.push_back(t.nsecsElapsed() / 1e6);
 
+        window.Edit1->setText(d.curto());
+        t.start();
+        window.SpeedButton10Click();
+        window.repaint();
+        shown.push_back(t.nsecsElapsed() / 1e6);
+
         if (cod.isNull() || rawCod.isEmpty())
             qFatal("dossier %s not found", qPrintable(d.curto()));
     }
     report(QStringLiteral("routing: number and year, last sector"), routing, routingRaw);
     report(QStringLiteral("viewer: short number, all moves"), viewer, viewerRaw);
+    report(QStringLiteral("viewer window: look-up shown"), shown, viewerRaw);
 
     out << "   plans:\n";
     const Dossier d = dossier(4242);
@@ -277,16 +290,21 @@ void runBackend(bool postgres, const QString &file)
         << "); median of " << kLookUps << " look-ups of different dossiers\n";
     out.flush();
 
+    // The viewer runs on the program's main session, as at run time.
+    TDM dm(benchSettings(postgres, file));
+    DM = &dm;
+    TFpesqProcessos window;
+    window.show();
     if (postgres) {
         PGconn *c = PQconnectdb("");
         measure(s, true, [c](const QByteArray &sql, const QList<QByteArray> &p) { return pgRun(c, sql, p); },
-                [c](const QByteArray &sql) { return pgPlan(c, sql); });
+                [c](const QByteArray &sql) { return pgPlan(c, sql); }, window);
         PQfinish(c);
     } else {
         sqlite3 *db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
         measure(s, false, [db](const QByteArray &sql, const QList<QByteArray> &p) { return sqliteRun(db, sql, p); },
-                [db](const QByteArray &sql) { return sqlitePlan(db, sql); });
+                [db](const QByteArray &sql) { return sqlitePlan(db, sql); }, window);
         sqlite3_close(db);
     }
 }
@@ -295,7 +313,9 @@ void runBackend(bool postgres, const QString &file)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QStringList args = app.arguments();
     const int keep = args.indexOf(QStringLiteral("--keep"));
