@@ -10,6 +10,7 @@
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
 #include "data/DbError.h"
+#include "routing/UpesqProcessos.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
@@ -88,7 +89,7 @@ void TFPrincipal::createActions()
     opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
     opens(PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
     opens(PRINCIPAL_Tramitacoes, nullptr);
-    opens(PRINCIPAL_Movimentacao, nullptr);
+    opens(PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
     // Help topics have no handler and are never enabled.
     m03_Topicos->setEnabled(false);
     opens(m03_Sobre, [this] { m03_SobreExecute(); });
@@ -178,6 +179,13 @@ void TFPrincipal::opens(QAction *entry, std::function<void()> open)
     entry->setEnabled(bool(open));
     if (open)
         connect(entry, &QAction::triggered, this, std::move(open));
+}
+
+void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
+{
+    auto *movimentacao = new TFpesqProcessos;
+    movimentacao->setAttribute(Qt::WA_DeleteOnClose);
+    movimentacao->exec();
 }
 
 void TFPrincipal::m03_SobreExecute()

@@ -46,6 +46,7 @@ private:
     // exist in this build stays disabled.
     void opens(QAction *entry, std::function<void()> open);
 
+    void PRINCIPAL_MovimentacaoExecute();
     void m03_SobreExecute();
     void VisualizarSetoresdoVorlane1Click();
     void EtiquetasdeProcessos1Click();

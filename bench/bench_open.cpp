@@ -5,6 +5,8 @@
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
+#include "BenchSession.h"
+
 #include "data/RecordSet.h"
 #include "data/Session.h"
 
@@ -128,20 +130,8 @@ void row(const QString &what, double big, double small, double floorBig)
 
 void runBackend(bool postgres, const QString &file)
 {
-    ConnectionSettings settings;
-    if (postgres) {
-        settings.backend = ConnectionSettings::Backend::Postgres;
-        settings.host = qEnvironmentVariable("PGHOST");
-        settings.port = qEnvironmentVariableIntValue("PGPORT");
-        settings.user = qEnvironmentVariable("PGUSER");
-        settings.database = qEnvironmentVariable("PGDATABASE");
-    } else {
-        settings.file = file;
-    }
     Session s;
-    s.setSettings(settings);
-    s.setAutoCommit(false);
-    s.connect();
+    connectBench(s, postgres, file);
     fill(s, postgres, QStringLiteral("BENCH_BIG"), 1000000);
     fill(s, postgres, QStringLiteral("BENCH_SMALL"), 1000);
 

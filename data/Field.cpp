@@ -68,9 +68,11 @@ QString Field::text(const QVariant &value, FieldType type)
     case FieldType::Float: return QString::number(value.toDouble(), 'g', 15);
     case FieldType::Integer: return QString::number(value.toInt());
     case FieldType::DateTime: {
+        // The workstation's short formats; a date without a time of day shows the date alone.
         const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        const QLocale locale = QLocale::system();
+        return dt.time() == QTime(0, 0) ? locale.toString(dt.date(), QLocale::ShortFormat)
+                                        : locale.toString(dt, QLocale::ShortFormat);
     }
     case FieldType::String: break;
     }

@@ -8,6 +8,7 @@
 #include "app/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/UDm.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -50,6 +51,13 @@ void ProgramDatabase::renameTable(const QString &from, const QString &to) const
         m_db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
     m_db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
 }
+
+ProgramDataModule::ProgramDataModule() : m_dm(std::make_unique<TDM>(ConnectionSettings::load()))
+{
+    DM = m_dm.get();
+}
+
+ProgramDataModule::~ProgramDataModule() = default;
 
 void verifyDriver(const ModalDriver &driver)
 {

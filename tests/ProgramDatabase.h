@@ -8,6 +8,7 @@
 
 class ModalDriver;
 class Session;
+class TDM;
 
 // A fresh demo database for the program's windows under test: the program's
 // own sessions connect to it through the environment, this test program
@@ -28,6 +29,18 @@ public:
 
 private:
     std::unique_ptr<Session> m_db;
+};
+
+// The same with the program's data module connected to it, as the windows
+// outside access control find it at run time (DM).
+class ProgramDataModule : public ProgramDatabase
+{
+public:
+    ProgramDataModule();
+    ~ProgramDataModule();
+
+private:
+    std::unique_ptr<TDM> m_dm;
 };
 
 // Fails the running test when the driver met a window it did not expect, or

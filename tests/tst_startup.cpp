@@ -216,7 +216,7 @@ private slots:
             {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},
             {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", true},
             {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
-            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", false},
+            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", true},
             {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},
             {w.Sair1, "Sair", true},
             {w.EtiquetasdeProcessos1, "Etiquetas de Processos", true},

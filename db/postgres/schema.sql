@@ -247,12 +247,15 @@ BEGIN
   PERFORM set_config('vorn.processo_gravado', '', true);
 END $$;
 
+-- Dossiers by their short number; where several units share one, the
+-- dossier registered first comes first.
 CREATE VIEW VORN_VW_PROCESSOS AS
 SELECT CODPROCESSO, NOMEINTERESSADO, ASSUNTO, DESTINO,
        lpad((NRPROCESSO % 1000000)::text, 6, '0') AS NUMERO,
        ANO::text AS ANO,
        lpad((NRPROCESSO % 1000000)::text, 6, '0') || '/' || ANO::text AS NUMPROCESSO
-  FROM VORN_PROCESSOS;
+  FROM VORN_PROCESSOS
+ ORDER BY CODPROCESSO;
 
 -- A dossier's moves, the most recent first.
 CREATE VIEW VORN_VW_TRAMITACOES AS

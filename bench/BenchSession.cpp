@@ -1,0 +1,25 @@
+#include "BenchSession.h"
+
+#include "data/Session.h"
+
+ConnectionSettings benchSettings(bool postgres, const QString &file)
+{
+    ConnectionSettings settings;
+    if (postgres) {
+        settings.backend = ConnectionSettings::Backend::Postgres;
+        settings.host = qEnvironmentVariable("PGHOST");
+        settings.port = qEnvironmentVariableIntValue("PGPORT");
+        settings.user = qEnvironmentVariable("PGUSER");
+        settings.database = qEnvironmentVariable("PGDATABASE");
+    } else {
+        settings.file = file;
+    }
+    return settings;
+}
+
+void connectBench(Session &session, bool postgres, const QString &file)
+{
+    session.setSettings(benchSettings(postgres, file));
+    session.setAutoCommit(false);
+    session.connect();
+}

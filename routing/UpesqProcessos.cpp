@@ -1,0 +1,276 @@
+#include "UpesqProcessos.h"
+
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+#include "widgets/FonteDasJanelas.h"
+#include "widgets/Icones.h"
+#include "widgets/MessageBox.h"
+
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString TFpesqProcessos::kDadosProcessoSql = QStringLiteral(
+    "select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numprocesso = :numprocesso");
+const QString TFpesqProcessos::kSetoresSql = QStringLiteral(
+    "select setor_atual, data_setor from vorn_vw_tramitacoes where codprocesso = :codprocesso");
+const QString TFpesqProcessos::kNaoEncontrado = QStringLiteral(
+    "Processo não encontrado. Por favor, verifique o número digitado.");
+
+namespace {
+
+template <typename T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+// Shows its column's values centred.
+class CentredDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+// Outside measure with the usual sizeable frame (4-pixel borders, 19-pixel
+// caption): 414 × 438.
+constexpr QSize kClientSize(406, 411);
+constexpr int kPainelDadosHeight = 181;
+constexpr int kSetorWidth = 275;
+constexpr int kCellPadding = 6;
+
+} // namespace
+
+TFpesqProcessos::TFpesqProcessos(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FpesqProcessos"));
+    setWindowTitle(QStringLiteral("Movimentação de Processos"));
+    setFont(FonteDasJanelas(font()));
+    createControls();
+    createQueries();
+    resize(kClientSize);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFpesqProcessos::createControls()
+{
+    PainelDados = named(new QFrame(this), "PainelDados");
+    PainelDados->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PainelDados->setFixedHeight(kPainelDadosHeight);
+
+    Label1 = named(new QLabel(QStringLiteral("Nº do Processo:"), PainelDados), "Label1");
+    Label1->move(11, 14);
+    Edit1 = named(new QLineEdit(PainelDados), "Edit1");
+    Edit1->setGeometry(11, 30, 109, 21);
+    Edit1->setMaxLength(11);
+    Edit1->installEventFilter(this);
+    SpeedButton10 = named(new QToolButton(PainelDados), "SpeedButton10");
+    SpeedButton10->setGeometry(122, 28, 38, 37);
+    SpeedButton10->setIcon(icone(Icone::Lupa));
+    SpeedButton10->setIconSize(QSize(24, 24));
+    SpeedButton10->setAutoRaise(true);
+    SpeedButton10->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButton10, &QToolButton::clicked, this, &TFpesqProcessos::SpeedButton10Click);
+    Label2 = named(new QLabel(QStringLiteral("Ex. 000060/2003"), PainelDados), "Label2");
+    Label2->move(34, 53);
+
+    // Read-only: it shows the dossier's destination and takes no focus.
+    DBRadioGroup1 = named(new QGroupBox(QStringLiteral("  Destino  "), PainelDados), "DBRadioGroup1");
+    DBRadioGroup1->setGeometry(12, 81, 138, 69);
+    DBRadioGroup1Itens = new QButtonGroup(DBRadioGroup1);
+    DBRadioGroup1Itens->setExclusive(false);
+    auto *itens = new QVBoxLayout(DBRadioGroup1);
+    itens->setContentsMargins(8, 2, 4, 4);
+    itens->setSpacing(0);
+    const QString destinos[] = {QStringLiteral("Sede do Vorlane"), QStringLiteral("Caixa Escolar"),
+                                QStringLiteral("Unidade de Orlim")};
+    for (int valor = 0; valor < 3; ++valor) {
+        auto *item = new QRadioButton(destinos[valor], DBRadioGroup1);
+        item->setFocusPolicy(Qt::NoFocus);
+        DBRadioGroup1Itens->addButton(item, valor);
+        itens->addWidget(item);
+    }
+
+    // The dossier's read-only fields in small maroon type.
+    Panel5 = named(new QFrame(PainelDados), "Panel5");
+    Panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel5->setGeometry(165, 8, 234, 162);
+    QFont small = font();
+    small.setPointSize(7);
+    Panel5->setFont(small);
+    QPalette maroon = Panel5->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    maroon.setColor(QPalette::Text, QColor(128, 0, 0));
+    Panel5->setPalette(maroon);
+    Label5 = named(new QLabel(QStringLiteral("Interessado"), Panel5), "Label5");
+    Label5->move(7, 7);
+    DBEdit2 = named(new QLineEdit(Panel5), "DBEdit2");
+    DBEdit2->setGeometry(7, 23, 219, 19);
+    DBEdit2->setReadOnly(true);
+    QPalette grey = DBEdit2->palette();
+    grey.setColor(QPalette::Base, QColor(212, 208, 200));
+    DBEdit2->setPalette(grey);
+    Label6 = named(new QLabel(QStringLiteral("Assunto"), Panel5), "Label6");
+    Label6->move(9, 51);
+    DBMemo1 = named(new QPlainTextEdit(Panel5), "DBMemo1");
+    DBMemo1->setGeometry(6, 65, 219, 89);
+    DBMemo1->setReadOnly(true);
+
+    PainelGrid = named(new QFrame(this), "PainelGrid");
+    PainelGrid->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    DBGrid1 = named(new QTableView(PainelGrid), "DBGrid1");
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    auto *grid = new QVBoxLayout(PainelGrid);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->addWidget(DBGrid1);
+
+    // The data panel keeps its height; the grid takes what the window grows by.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PainelDados);
+    layout->addWidget(PainelGrid, 1);
+
+    setTabOrder(Edit1, DBEdit2);
+    setTabOrder(DBEdit2, DBMemo1);
+}
+
+void TFpesqProcessos::createQueries()
+{
+    Session *conexao = DM->Conexao;
+
+    qryDadosProcesso = named(new RecordSet(conexao, this), "qryDadosProcesso");
+    qryDadosProcesso->setSql(kDadosProcessoSql);
+    qryDadosProcesso->setReadOnly(true);
+    qryDadosProcessoCODPROCESSO = qryDadosProcesso->addField(
+        QStringLiteral("qryDadosProcessoCODPROCESSO"), QStringLiteral("CODPROCESSO"), FieldType::Float);
+    qryDadosProcessoNOMEINTERESSADO = qryDadosProcesso->addField(
+        QStringLiteral("qryDadosProcessoNOMEINTERESSADO"), QStringLiteral("NOMEINTERESSADO"), FieldType::String, 70);
+    qryDadosProcessoASSUNTO = qryDadosProcesso->addField(
+        QStringLiteral("qryDadosProcessoASSUNTO"), QStringLiteral("ASSUNTO"), FieldType::String, 1000);
+    qryDadosProcessoDESTINO = qryDadosProcesso->addField(
+        QStringLiteral("qryDadosProcessoDESTINO"), QStringLiteral("DESTINO"), FieldType::Float);
+    connect(qryDadosProcesso, &RecordSet::wasReset, this, &TFpesqProcessos::mostraDadosProcesso);
+    // A click on an item puts the dossier's own value back.
+    connect(DBRadioGroup1Itens, &QButtonGroup::buttonClicked, this, &TFpesqProcessos::mostraDadosProcesso);
+
+    qrySetores = named(new RecordSet(conexao, this), "qrySetores");
+    qrySetores->setSql(kSetoresSql);
+    qrySetores->setReadOnly(true);
+    qrySetoresSETOR_ATUAL = qrySetores->addField(QStringLiteral("qrySetoresSETOR_ATUAL"),
+                                                 QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
+    qrySetoresSETOR_ATUAL->setDisplayLabel(QStringLiteral("Setor"));
+    qrySetoresDATA_SETOR = qrySetores->addField(QStringLiteral("qrySetoresDATA_SETOR"),
+                                                QStringLiteral("DATA_SETOR"), FieldType::DateTime);
+    qrySetoresDATA_SETOR->setDisplayLabel(QStringLiteral("Data"));
+
+    dsSetores = named(new RecordSetModel(qrySetores, this), "dsSetores");
+    DBGrid1->setModel(dsSetores);
+    DBGrid1->setItemDelegateForColumn(qrySetoresDATA_SETOR->index(), new CentredDelegate(DBGrid1));
+    // The grid's columns exist only while the query is open: their widths
+    // are kept here, so that a width the user gave a column outlasts the
+    // next look-up. The date takes the width of a date and time in the
+    // workstation's format.
+    const QString widest = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)),
+                                                      QLocale::ShortFormat);
+    m_larguras = {kSetorWidth, DBGrid1->fontMetrics().horizontalAdvance(widest) + 2 * kCellPadding};
+    connect(dsSetores, &QAbstractItemModel::modelReset, this, [this] {
+        for (int column = 0; column < dsSetores->columnCount(); ++column)
+            DBGrid1->setColumnWidth(column, m_larguras.at(column));
+    });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column < dsSetores->columnCount())
+            m_larguras[column] = width;
+    });
+}
+
+bool TFpesqProcessos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress)
+        Edit1KeyPress(static_cast<QKeyEvent *>(event));
+    // Every key, Enter included, goes on to the box.
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFpesqProcessos::Edit1KeyPress(const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        SpeedButton10Click();
+}
+
+void TFpesqProcessos::SpeedButton10Click()
+{
+    try {
+        lookUp();
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        MessageBox::Erro(this, db ? db->message() : QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFpesqProcessos::lookUp()
+{
+    qryDadosProcesso->close();
+    qrySetores->close();
+    if (Edit1->text().isEmpty()) {
+        naoEncontrado();
+        return;
+    }
+    qryDadosProcesso->setParam(QStringLiteral("numprocesso"), Edit1->text());
+    qryDadosProcesso->open();
+    if (qryDadosProcesso->isEmpty()) {
+        naoEncontrado();
+        return;
+    }
+    qrySetores->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
+    qrySetores->open();
+}
+
+void TFpesqProcessos::naoEncontrado()
+{
+    MessageBox::Dialogo(this, kNaoEncontrado, MessageBox::Tipo::Warning, MessageBox::Ok);
+    Edit1->setFocus();
+}
+
+void TFpesqProcessos::mostraDadosProcesso()
+{
+    const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
+    DBEdit2->setText(found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString());
+    DBEdit2->setCursorPosition(0);  // a long name shows its beginning
+    DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
+    // No item is marked for a value other than the three, nor when nothing was found.
+    const bool destino = found && !qryDadosProcessoDESTINO->isNull();
+    for (QAbstractButton *item : DBRadioGroup1Itens->buttons())
+        item->setChecked(destino && qryDadosProcessoDESTINO->asFloat() == DBRadioGroup1Itens->id(item));
+}
