@@ -10,3 +10,5 @@ eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench
 PGDATABASE=vorn_bench ./build/bench/bench_open
+createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_picker
+PGDATABASE=vorn_bench_picker ./build/bench/bench_picker
