@@ -275,6 +275,8 @@ private slots:
         const Escolha r = setores(driver, [](TfrmPesquisaTabelas *p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Pesquisa - Tabela de Setores"));
             QCOMPARE(p->size(), QSize(519, 304));
+            const QPoint centro = p->screen()->availableGeometry().center();
+            QVERIFY((p->geometry().center() - centro).manhattanLength() <= 2);
             QVERIFY(!(p->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
                                           | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
             QCOMPARE(p->palette().color(QPalette::Window), QColor(120, 160, 200));
@@ -506,6 +508,30 @@ private slots:
         QCOMPARE(matriculas, QList<int>({1003, 1004, 1005, 1006, 1007, 1008}));
         QCOMPARE(driver.errors(), QStringList{QStringLiteral("Informe um número para pesquisar neste campo.")});
         QVERIFY(voltouAoPadrao);
+        confere(r, 3, QStringLiteral("Carla Menezes"));
+    }
+
+    // A code column that is not an integer field is searched by the start of
+    // its digits, as any other column.
+    void codeColumnSearchedByItsDigits()
+    {
+        ModalDriver driver;
+        auto modelo = qryServidores();
+        QStringList codigos;
+        const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
+                                   QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
+                                   QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
+            p->ComboBox1->setFocus();
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Código"));
+            type(p->Edit1, QStringLiteral("3"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            codigos = coluna(p, 2);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        verifyDriver(driver);
+        QCOMPARE(codigos, QStringList{QStringLiteral("3")});
         confere(r, 3, QStringLiteral("Carla Menezes"));
     }
 

@@ -17,6 +17,11 @@ $$;
 CREATE FUNCTION vorn_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
 CREATE FUNCTION vorn_to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT trim(v)::numeric $$;
 CREATE FUNCTION vorn_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- UPPER of a number as the institution's server takes it, of the number's
+-- text: the table picker's prefix search on a code column.
+CREATE FUNCTION upper(v integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION upper(v bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
 
 CREATE TABLE VORN_UNIDADES (
   CODUNIDADE bigint PRIMARY KEY,
