@@ -105,14 +105,14 @@ TfrmPesquisaTabelas::TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabel
         Edit1->setCursorPosition(cursor);
     });
 
-    Label2 = rotulo(QStringLiteral("No Campo:"), this, "Label2", 8, 47);
+    Label2 = rotulo(QStringLiteral("No Campo:"), this, "Label2", 8, 45);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(8, 62, 420, 21);
+    ComboBox1->setGeometry(8, 60, 420, 21);
 
-    SpeedButton1 = botao(Pesquisar, this, "SpeedButton1", QRect(436, 21, 40, 62));
+    SpeedButton1 = botao(Pesquisar, this, "SpeedButton1", QRect(436, 60, 36, 28));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    SpeedButton1->setIconSize(QSize(32, 32));
+    SpeedButton1->setIconSize(QSize(24, 24));
 
     Panel1 = new QLabel(QStringLiteral("Resultado da Pesquisa"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -298,7 +298,7 @@ private slots:
                 QCOMPARE(p->findChild<QWidget *>(w->objectName()), w);
             // Top to bottom.
             QVERIFY(p->Edit1->y() < p->ComboBox1->y());
-            QVERIFY(p->ComboBox1->y() <= p->SpeedButton1->geometry().bottom());
+            QVERIFY(p->ComboBox1->y() <= p->SpeedButton1->y());
             QVERIFY(p->SpeedButton1->geometry().bottom() < p->Panel1->y());
             QVERIFY(p->Panel1->geometry().bottom() < p->DBGrid1->y());
             QVERIFY(p->DBGrid1->geometry().bottom() < p->ToolButtonEscolher->y());
