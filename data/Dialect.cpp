@@ -76,7 +76,8 @@ Statement Dialect::translate(const QString &sql) const
         return args;
     }
 
-    const QVector<SqlToken> tokens = tokenizeSql(sql);
+    QVector<SqlToken> tokens = tokenizeSql(sql);
+    adapt(tokens);
     Statement st;
     QString current;
     int limit = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSqlDatabase;
+struct SqlToken;
 
 // A statement of the system, adapted to one backend: the text between the
 // parameter fills, and the names of the parameters in slot order.
@@ -66,6 +67,8 @@ public:
     virtual void runScript(QSqlDatabase &db, const QString &script) const;
 
 protected:
+    // A backend's own rewrite of a statement's tokens, before the common ones.
+    virtual void adapt(QVector<SqlToken> &tokens) const { Q_UNUSED(tokens); }
     virtual QString sysdate() const = 0;
     // Replacement name of a function, or empty to keep it.
     virtual QString functionName(const QString &upperName) const { Q_UNUSED(upperName); return {}; }

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqliteFunctions.h"
+#include "SqlitePrefixRange.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,6 +47,11 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
         sqlite3_free(error);
         throw DbError(message);
     }
+}
+
+void SqliteDialect::adapt(QVector<SqlToken> &tokens) const
+{
+    tokens = withPrefixRanges(tokens);
 }
 
 void SqliteDialect::begin(QSqlDatabase &db) const

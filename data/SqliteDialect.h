@@ -17,6 +17,8 @@ public:
     void runScript(QSqlDatabase &db, const QString &script) const override;
 
 protected:
+    // Prefix searches on UPPER(column) get the range that lets an index serve them.
+    void adapt(QVector<SqlToken> &tokens) const override;
     QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString procedureCall(const QString &name, const QString &args) const override;
 };

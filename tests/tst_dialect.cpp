@@ -56,6 +56,24 @@ private slots:
                                        << "select 'it''s :p' from t where b = <B>";
         QTest::newRow("repeated parameter") << int(Sqlite) << "where a = :pX or b = :px"
                                             << "where a = <PX> or b = <PX>";
+        // A prefix search on UPPER(x) gets the range that lets an index on UPPER(x) serve it.
+        QTest::newRow("sqlite prefix range") << int(Sqlite)
+            << "SELECT NOME\n  FROM V\n WHERE \nUpper(NOME)  LIKE 'MAR%'\n ORDER BY NOME"
+            << "SELECT NOME\n  FROM V\n WHERE \n(Upper(NOME)  LIKE 'MAR%' AND Upper(NOME) >= 'MAR' AND Upper(NOME) < 'MAS')"
+               "\n ORDER BY NOME";
+        QTest::newRow("sqlite prefix with a quote") << int(Sqlite) << "where UPPER(a) LIKE 'D''Á%' and b = 1"
+            << "where (UPPER(a) LIKE 'D''Á%' AND UPPER(a) >= 'D''Á' AND UPPER(a) < 'D''Â') and b = 1";
+        QTest::newRow("sqlite prefix up to a wildcard") << int(Sqlite) << "where not upper(a) like 'AZ_B%'"
+            << "where not (upper(a) like 'AZ_B%' AND upper(a) >= 'AZ' AND upper(a) < 'A[')";
+        QTest::newRow("sqlite no prefix") << int(Sqlite) << "where UPPER(a) LIKE '%'" << "where UPPER(a) LIKE '%'";
+        QTest::newRow("sqlite pattern joined to more") << int(Sqlite) << "where UPPER(a) LIKE 'A%' || 'B'"
+                                                       << "where UPPER(a) LIKE 'A%' || 'B'";
+        QTest::newRow("sqlite upper joined to more") << int(Sqlite) << "where 'x' || UPPER(a) LIKE 'A%'"
+                                                     << "where 'x' || UPPER(a) LIKE 'A%'";
+        QTest::newRow("sqlite pattern not a literal") << int(Sqlite) << "where UPPER(a) LIKE UPPER('a%')"
+                                                      << "where UPPER(a) LIKE UPPER('a%')";
+        QTest::newRow("postgres prefix as written") << int(Postgres) << "where Upper(NOME)  LIKE 'MAR%'"
+                                                    << "where Upper(NOME)  LIKE 'MAR%'";
     }
     void translations()
     {

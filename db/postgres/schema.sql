@@ -17,6 +17,11 @@ $$;
 CREATE FUNCTION vorn_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
 CREATE FUNCTION vorn_to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT trim(v)::numeric $$;
 CREATE FUNCTION vorn_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- UPPER of a number as the institution's server takes it, of the number's
+-- text: the table picker's prefix search on a code column.
+CREATE FUNCTION upper(v integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION upper(v bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
 
 CREATE TABLE VORN_UNIDADES (
   CODUNIDADE bigint PRIMARY KEY,
@@ -54,6 +59,8 @@ CREATE INDEX VORN_USUARIOS_MATRIC ON VORN_USUARIOS (NUMMATRIC);
 CREATE INDEX VORN_USUARIOS_NOME ON VORN_USUARIOS (NOME);
 CREATE INDEX VORN_USUARIOS_NOME_P ON VORN_USUARIOS (NOME varchar_pattern_ops);
 CREATE INDEX VORN_USUARIOS_NOME_U ON VORN_USUARIOS (upper(NOME) text_pattern_ops);
+-- The table picker's prefix search on the student and staff views' name.
+CREATE INDEX VORN_USUARIOS_NOME40_U ON VORN_USUARIOS (upper(substr(NOME, 1, 40)::varchar(40)) text_pattern_ops);
 
 CREATE TABLE VORN_SERVIDORES (
   CODSERVIDOR bigint PRIMARY KEY REFERENCES VORN_USUARIOS (CODUSUARIO),

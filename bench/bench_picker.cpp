@@ -1,0 +1,231 @@
+// The table picker's prefix search over 100,000 students: from the search
+// until the grid has painted its first rows, beside the backend's own C
+// library running the same statement and reading the same first 100 rows.
+// The two run alternately, on the embedded database and on PostgreSQL
+// (PGHOST, PGPORT, PGUSER, PGDATABASE); each figure is the median. Beside
+// the elapsed time stands this process's processor time, which moves less
+// with the load of a shared machine (the server's work is not in it).
+//
+//   bench/run.sh            (starts a throwaway PostgreSQL server itself)
+
+#include "data/DatabaseAdmin.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+#include "data/SqliteFunctions.h"
+#include "data/UDm.h"
+#include "search/u_PesquisaTabelas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+QTextStream out(stdout);
+constexpr int kRuns = 31;
+constexpr int kAlunos = 100000;
+
+// First names, then surnames: students are named "first surname surname"
+// from them, 8,000 names in all, each about twelve times.
+const char *const kNomes[] = {"Ana", "Bruno", "Carla", "Daniel", "Elisa", "Fábio", "Gabriela", "Heitor",
+                              "Isabela", "João", "Karina", "Lucas", "Maria", "Mariana", "Marcos", "Natália",
+                              "Otávio", "Paula", "Rafael", "Sofia"};
+const char *const kSobrenomes[] = {"Almeida", "Barbosa", "Cardoso", "Costa", "Dias", "Ferreira", "Gomes",
+                                   "Lima", "Martins", "Moreira", "Nunes", "Oliveira", "Pereira", "Ribeiro",
+                                   "Rocha", "Santos", "Silva", "Souza", "Teixeira", "Vieira"};
+
+void fill(Session &s)
+{
+    DatabaseAdmin::createSchema(s);
+    s.startTransaction();
+    s.execute(QStringLiteral("CREATE TABLE BENCH_NOMES (N INTEGER, NOME VARCHAR(20))"));
+    s.execute(QStringLiteral("CREATE TABLE BENCH_SOBRENOMES (N INTEGER, NOME VARCHAR(20))"));
+    for (int i = 0; i < 20; ++i) {
+        s.execute(QStringLiteral("INSERT INTO BENCH_NOMES VALUES (:N, :NOME)"),
+                  {{"N", i}, {"NOME", QString::fromUtf8(kNomes[i])}});
+        s.execute(QStringLiteral("INSERT INTO BENCH_SOBRENOMES VALUES (:N, :NOME)"),
+                  {{"N", i}, {"NOME", QString::fromUtf8(kSobrenomes[i])}});
+    }
+    const bool postgres = s.dialect().backend() == ConnectionSettings::Backend::Postgres;
+    const QString numeros = postgres
+        ? QStringLiteral("(SELECT i FROM generate_series(1, %1) i) n").arg(kAlunos)
+        : QStringLiteral("(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                         "SELECT i FROM c) n").arg(kAlunos);
+    s.execute(QStringLiteral("INSERT INTO VORN_USUARIOS (CODUSUARIO, NOME, NUMMATRIC) "
+                             "SELECT 1000 + n.i, p.NOME || ' ' || a.NOME || ' ' || b.NOME, 300000 + n.i FROM %1 "
+                             "JOIN BENCH_NOMES p ON p.N = n.i % 20 "
+                             "JOIN BENCH_SOBRENOMES a ON a.N = (n.i / 20) % 20 "
+                             "JOIN BENCH_SOBRENOMES b ON b.N = (n.i / 400) % 20").arg(numeros));
+    s.execute(QStringLiteral("INSERT INTO VORN_ALUNOS (CODALUNO) SELECT CODUSUARIO FROM VORN_USUARIOS"));
+    s.commit();
+    s.execute(QStringLiteral("ANALYZE"));
+}
+
+struct Tempo
+{
+    double wall, cpu;
+};
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Tempo timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    const double cpu = cpuMs();
+    t.start();
+    work();
+    return {t.nsecsElapsed() / 1e6, cpuMs() - cpu};
+}
+
+Tempo median(std::vector<Tempo> times)
+{
+    const size_t middle = times.size() / 2;
+    auto by = [&](auto member) {
+        std::nth_element(times.begin(), times.begin() + long(middle), times.end(),
+                         [member](const Tempo &a, const Tempo &b) { return a.*member < b.*member; });
+        return times[middle].*member;
+    };
+    const double wall = by(&Tempo::wall);
+    return {wall, by(&Tempo::cpu)};
+}
+
+// The same statement through SQLite's C library, with the functions that
+// every session of the program registers.
+class SqliteRaw
+{
+public:
+    explicit SqliteRaw(const QString &file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &m_db);
+        registerSqliteFunctions(m_db);
+        sqlite3_exec(m_db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+    }
+    ~SqliteRaw() { sqlite3_close(m_db); }
+
+    void firstRows(const QByteArray &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
+        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n)
+            sqlite3_column_text(st, 2);
+        sqlite3_finalize(st);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// The same statement through libpq, read as the program reads it: a cursor
+// and its first batch.
+class PostgresRaw
+{
+public:
+    // Planned as the program's sessions plan their cursors.
+    PostgresRaw() : m_c(PQconnectdb("")) { PQclear(PQexec(m_c, "SET cursor_tuple_fraction = 0.5")); }
+    ~PostgresRaw() { PQfinish(m_c); }
+
+    void firstRows(const QByteArray &sql)
+    {
+        PQclear(PQexec(m_c, "BEGIN"));
+        PQclear(PQexec(m_c, ("DECLARE f NO SCROLL CURSOR FOR " + sql).constData()));
+        PGresult *r = PQexec(m_c, "FETCH FORWARD 100 FROM f");
+        const int n = PQntuples(r);
+        for (int i = 0; i < n; ++i)
+            PQgetvalue(r, i, 2);
+        PQclear(r);
+        PQclear(PQexec(m_c, "CLOSE f"));
+        PQclear(PQexec(m_c, "COMMIT"));
+    }
+
+private:
+    PGconn *m_c;
+};
+
+void runBackend(const ConnectionSettings &settings, const std::function<void(const QByteArray &)> &raw)
+{
+    {
+        Session s;
+        s.setSettings(settings);
+        s.setAutoCommit(false);
+        s.connect();
+        fill(s);
+    }
+    TDM dm(settings);
+    DM = &dm;
+    // The student template of the dossier origin.
+    RecordSet qryAlunos(dm.Conexao);
+    qryAlunos.addField(QStringLiteral("qryAlunosCODUSUARIO"), QStringLiteral("CODUSUARIO"), FieldType::Float);
+    qryAlunos.addField(QStringLiteral("qryAlunosNUMMATRIC"), QStringLiteral("NUMMATRIC"), FieldType::Integer);
+    qryAlunos.addField(QStringLiteral("qryAlunosNOME"), QStringLiteral("NOME"), FieldType::String, 40);
+    TfrmPesquisaTabelas picker(&qryAlunos, QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("CODUSUARIO"),
+                               QStringLiteral("NOME"), QStringLiteral("NOME"));
+    picker.show();
+    while (picker.ComboBox1->count() == 0)
+        QCoreApplication::processEvents();
+
+    out << "\n== " << ConnectionSettings::backendName(settings.backend) << ", " << kAlunos
+        << " students   picker: elapsed (processor)   C library: elapsed (processor)   ratio\n";
+    for (const char *typed : {"MARIANA S", "MARIA", "A"}) {
+        picker.Edit1->setText(QString::fromUtf8(typed));
+        picker.Pesquisar->trigger();  // the statement as the picker writes it
+        const QByteArray sql = picker.QryPesquisaTabelas->sql().toUtf8();
+        std::vector<Tempo> ui, c;
+        for (int i = 0; i < kRuns; ++i) {
+            ui.push_back(timed([&] {
+                picker.Pesquisar->trigger();
+                picker.DBGrid1->viewport()->repaint();
+            }));
+            c.push_back(timed([&] { raw(sql); }));
+        }
+        const Tempo a = median(ui), b = median(c);
+        out << QStringLiteral("   prefix %1").arg(QLatin1String(typed), -12)
+            << QStringLiteral("%1 ms (%2 ms)     %3 ms (%4 ms)   x%5\n")
+                   .arg(a.wall, 8, 'f', 3).arg(a.cpu, 7, 'f', 3).arg(b.wall, 8, 'f', 3).arg(b.cpu, 7, 'f', 3)
+                   .arg(a.wall / b.wall, 0, 'f', 2);
+        out.flush();
+    }
+    picker.QryPesquisaTabelas->close();
+    DM = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    ConnectionSettings embedded;
+    embedded.file = dir.filePath(QStringLiteral("picker.sqlite"));
+    {
+        SqliteRaw raw(embedded.file);
+        runBackend(embedded, [&](const QByteArray &sql) { raw.firstRows(sql); });
+    }
+    if (!qEnvironmentVariableIsEmpty("PGHOST")) {
+        ConnectionSettings server;
+        server.backend = ConnectionSettings::Backend::Postgres;
+        server.host = qEnvironmentVariable("PGHOST");
+        server.port = qEnvironmentVariableIntValue("PGPORT");
+        server.user = qEnvironmentVariable("PGUSER");
+        server.database = qEnvironmentVariable("PGDATABASE");
+        PostgresRaw raw;
+        runBackend(server, [&](const QByteArray &sql) { raw.firstRows(sql); });
+    }
+    return 0;
+}

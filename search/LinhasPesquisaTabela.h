@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lines of the table picker's search statement: the columns from the
+// table, rows where the column searched by is at least the number typed
+// (an integer column) or begins with the text typed, ignoring case (any
+// other column), ordered by that column.
+//
+// Text is written as a quoted literal with its single quotes doubled, so it
+// is always searched as text. A number must be typed as digits only; any
+// other value throws std::invalid_argument with the message to show, since
+// it would otherwise be written into the statement as it stands.
+QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabela, const QString &campo,
+                                 bool campoInteiro, const QString &valor);

@@ -1,0 +1,668 @@
+// The table picker: its search statement, and the window driven as a person
+// would with the templates of the dossier origin, on the embedded database
+// and on PostgreSQL.
+
+#include "ModalDriver.h"
+#include "ProgramDatabase.h"
+
+#include "data/RecordSet.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+#include "search/LinhasPesquisaTabela.h"
+#include "search/u_PesquisaTabelas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct Coluna
+{
+    const char *nome;
+    FieldType tipo;
+    int tamanho;
+    const char *rotulo;
+};
+
+// A template as the dossier window hands it over: a record set of its own,
+// never opened, whose fields name the columns.
+std::unique_ptr<RecordSet> modelo(std::initializer_list<Coluna> colunas)
+{
+    auto rs = std::make_unique<RecordSet>(DM->Conexao);
+    for (const Coluna &c : colunas)
+        rs->addField(QStringLiteral("qry") + QLatin1String(c.nome), QLatin1String(c.nome), c.tipo, c.tamanho)
+            ->setDisplayLabel(QString::fromUtf8(c.rotulo));
+    return rs;
+}
+
+std::unique_ptr<RecordSet> qrySetores()
+{
+    return modelo({{"DESCRICAO", FieldType::String, 70, "Descrição"}, {"CODSETOR", FieldType::Float, 0, "Código"}});
+}
+
+std::unique_ptr<RecordSet> qryServidores()
+{
+    return modelo({{"NOME", FieldType::String, 40, "Nome"},
+                   {"NUMMATRIC", FieldType::Integer, 0, "Matrícula"},
+                   {"CODUSUARIO", FieldType::Float, 0, "Código"}});
+}
+
+std::unique_ptr<RecordSet> qryComunidade()
+{
+    return modelo({{"NOME", FieldType::String, 60, "Comunidade Externa"},
+                   {"CODCOMEXTERNA", FieldType::Float, 0, "Código"}});
+}
+
+// Students listed by registration number: an integer first field.
+std::unique_ptr<RecordSet> alunosPorMatricula()
+{
+    return modelo({{"NUMMATRIC", FieldType::Integer, 0, "Matrícula"},
+                   {"NOME", FieldType::String, 40, "Nome"},
+                   {"CODUSUARIO", FieldType::Float, 0, "Código"}});
+}
+
+// Types the text key by key; letters outside ASCII come as the keyboard's text.
+void type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QStringList coluna(TfrmPesquisaTabelas *p, int c)
+{
+    QStringList values;
+    const QAbstractItemModel *m = p->DBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        values << m->index(r, c).data().toString();
+    return values;
+}
+
+QStringList cabecalhos(TfrmPesquisaTabelas *p)
+{
+    QStringList labels;
+    const QAbstractItemModel *m = p->DBGrid1->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        labels << m->headerData(c, Qt::Horizontal).toString();
+    return labels;
+}
+
+QStringList itens(const QComboBox *combo)
+{
+    QStringList labels;
+    for (int i = 0; i < combo->count(); ++i)
+        labels << combo->itemText(i);
+    return labels;
+}
+
+QPoint centroDaLinha(TfrmPesquisaTabelas *p, int row)
+{
+    return p->DBGrid1->visualRect(p->DBGrid1->model()->index(row, 0)).center();
+}
+
+QList<int> inteiros(const QStringList &texts)
+{
+    QList<int> numbers;
+    for (const QString &t : texts)
+        numbers << t.toInt();
+    return numbers;
+}
+
+QList<int> ordenados(QList<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+struct Escolha
+{
+    bool escolheu = false;
+    int codigo = 77;  // what the caller held before
+    QString nome = QStringLiteral("antes");
+};
+
+void confere(const Escolha &r, int codigo, const QString &nome)
+{
+    QVERIFY(r.escolheu);
+    QCOMPARE(r.codigo, codigo);
+    QCOMPARE(r.nome, nome);
+}
+
+// The caller's code and name as they were before the picker opened.
+void nadaMudou(const Escolha &r)
+{
+    QVERIFY(!r.escolheu);
+    QCOMPARE(r.codigo, 77);
+    QCOMPARE(r.nome, QStringLiteral("antes"));
+}
+
+const QString kSetores = QStringLiteral("VORN_VW_SETORES");
+const QString kComunidade = QStringLiteral("VORN_COMEXTERNA");
+
+} // namespace
+
+class TestPesquisaTabelas : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDatabase> m_fixture;
+    std::unique_ptr<TDM> m_dm;
+
+    int contagem(const QString &sql) { return m_fixture->scalar(sql).toInt(); }
+
+    // Calls the picker as the dossier window does; `act` drives it once it
+    // has opened. The picker is cancelled if `act` leaves it open.
+    Escolha pesquisa(ModalDriver &driver, RecordSet *modelo, const QString &tabela, const QString &titulo,
+                     const QString &chave, const QString &nome, const QString &padrao,
+                     const std::function<void(TfrmPesquisaTabelas *)> &act)
+    {
+        driver.then([act, modelo](QWidget *w) {
+            auto *p = qobject_cast<TfrmPesquisaTabelas *>(w);
+            if (!p) {
+                w->close();
+                QFAIL(qPrintable(QStringLiteral("expected the picker, got %1").arg(describe(w))));
+            }
+            const auto fecha = qScopeGuard([p] {
+                if (p->isVisible())
+                    p->reject();
+            });
+            QVERIFY(QTest::qWaitFor([&] { return p->ComboBox1->count() == modelo->fieldCount(); }));
+            act(p);
+        });
+        Escolha r;
+        r.escolheu = PesquisaTabela(r.codigo, r.nome, modelo, tabela, titulo, chave, nome, padrao);
+        return r;
+    }
+
+    // The origin pages' pickers of sectors and of the external community.
+    Escolha setores(ModalDriver &driver, const std::function<void(TfrmPesquisaTabelas *)> &act)
+    {
+        const auto modelo = qrySetores();
+        return pesquisa(driver, modelo.get(), kSetores, QStringLiteral("Tabela de Setores"), QStringLiteral("CODSETOR"),
+                        QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), act);
+    }
+
+    Escolha comunidade(ModalDriver &driver, const std::function<void(TfrmPesquisaTabelas *)> &act,
+                       const QString &nome = QStringLiteral("NOME"), const QString &padrao = QStringLiteral("NOME"))
+    {
+        const auto modelo = qryComunidade();
+        return pesquisa(driver, modelo.get(), kComunidade, QStringLiteral("Tabela de Comunidade"),
+                        QStringLiteral("CODCOMEXTERNA"), nome, padrao, act);
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ProgramDatabase>();
+        m_dm = std::make_unique<TDM>(ConnectionSettings::load());
+        DM = m_dm.get();
+        // As at the start of a run: no choice made yet.
+        TfrmPesquisaTabelas::CodigoEscolhido = 0;
+        TfrmPesquisaTabelas::NomeEscolhido.clear();
+    }
+
+    void cleanup()
+    {
+        m_dm.reset();
+        m_fixture.reset();
+    }
+
+    void statementLines_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("inteiro");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("condicao");
+        QTest::newRow("text prefix") << "DESCRICAO" << false << "SEC" << "Upper(DESCRICAO)  LIKE 'SEC%'";
+        QTest::newRow("small letters a to z") << "NOME" << false << "maria" << "Upper(NOME)  LIKE 'MARIA%'";
+        QTest::newRow("empty text: every row") << "NOME" << false << "" << "Upper(NOME)  LIKE '%'";
+        QTest::newRow("quote doubled") << "NOME" << false << "D'ÁVILA" << "Upper(NOME)  LIKE 'D''ÁVILA%'";
+        QTest::newRow("quotes cannot close the literal")
+            << "NOME" << false << "X' OR '1'='1" << "Upper(NOME)  LIKE 'X'' OR ''1''=''1%'";
+        QTest::newRow("integer from the number up") << "NUMMATRIC" << true << "1003" << "NUMMATRIC >= 1003";
+        QTest::newRow("integer zero") << "NUMMATRIC" << true << "0" << "NUMMATRIC >= 0";
+    }
+
+    void statementLines()
+    {
+        QFETCH(QString, campo);
+        QFETCH(bool, inteiro);
+        QFETCH(QString, valor);
+        QFETCH(QString, condicao);
+        const QStringList colunas{QStringLiteral("NOME"), QStringLiteral("NUMMATRIC"), QStringLiteral("CODUSUARIO")};
+        QCOMPARE(linhasPesquisaTabela(colunas, QStringLiteral("VORN_VW_SERVIDORES"), campo, inteiro, valor),
+                 QStringList({QStringLiteral("SELECT NOME,NUMMATRIC,CODUSUARIO"),
+                              QStringLiteral("  FROM VORN_VW_SERVIDORES"), QStringLiteral(" WHERE "), condicao,
+                              QStringLiteral(" ORDER BY ") + campo}));
+    }
+
+    // Only digits are written into the statement as a number.
+    void numberIsDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "12A";
+        QTest::newRow("a condition") << "0 OR 1=1";
+        QTest::newRow("a column") << "CODUSUARIO";
+        QTest::newRow("minus") << "-5";
+        QTest::newRow("blank") << " 7";
+        QTest::newRow("other digits") << "١٢";
+    }
+
+    void numberIsDigitsOnly()
+    {
+        QFETCH(QString, valor);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 linhasPesquisaTabela({QStringLiteral("NUMMATRIC")}, QStringLiteral("VORN_VW_ALUNOS"),
+                                                      QStringLiteral("NUMMATRIC"), true, valor));
+    }
+
+    void opensAsTheOriginPageCallsIt()
+    {
+        ModalDriver driver;
+        const Escolha r = setores(driver, [](TfrmPesquisaTabelas *p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Pesquisa - Tabela de Setores"));
+            QCOMPARE(p->size(), QSize(519, 304));
+            const QPoint centro = p->screen()->availableGeometry().center();
+            QVERIFY((p->geometry().center() - centro).manhattanLength() <= 2);
+            QVERIFY(!(p->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
+                                          | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
+            QCOMPARE(p->palette().color(QPalette::Window), QColor(120, 160, 200));
+            QCOMPARE(p->Label1->text(), QStringLiteral("Pesquisar por:"));
+            QVERIFY(p->Label1->font().bold());
+            QCOMPARE(p->Label2->text(), QStringLiteral("No Campo:"));
+            QVERIFY(p->Label2->font().bold());
+            QCOMPARE(p->Panel1->text(), QStringLiteral("Resultado da Pesquisa"));
+            QCOMPARE(p->Panel1->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(p->Panel1->font().pixelSize(), 16);
+            QCOMPARE(p->Panel1->palette().color(QPalette::WindowText), QColor(Qt::white));
+            QCOMPARE(p->Panel1->palette().color(QPalette::Window), p->palette().color(QPalette::Highlight));
+            QCOMPARE(p->ToolButtonEscolher->text(), QStringLiteral("  &Escolher  "));
+            QCOMPARE(p->ToolButton2->text(), QStringLiteral("&Cancelar"));
+            QCOMPARE(p->SpeedButton1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            for (QWidget *w : {static_cast<QWidget *>(p->Edit1), static_cast<QWidget *>(p->ComboBox1),
+                               static_cast<QWidget *>(p->SpeedButton1), static_cast<QWidget *>(p->Panel1),
+                               static_cast<QWidget *>(p->DBGrid1), static_cast<QWidget *>(p->ToolButtonEscolher)})
+                QCOMPARE(p->findChild<QWidget *>(w->objectName()), w);
+            // Top to bottom.
+            QVERIFY(p->Edit1->y() < p->ComboBox1->y());
+            QVERIFY(p->ComboBox1->y() <= p->SpeedButton1->y());
+            QVERIFY(p->SpeedButton1->geometry().bottom() < p->Panel1->y());
+            QVERIFY(p->Panel1->geometry().bottom() < p->DBGrid1->y());
+            QVERIFY(p->DBGrid1->geometry().bottom() < p->ToolButtonEscolher->y());
+
+            // The text first field leaves the value box empty; the default
+            // field is selected and the focus waits in the value box.
+            QCOMPARE(p->Edit1->text(), QString());
+            QCOMPARE(itens(p->ComboBox1), QStringList({QStringLiteral("Descrição"), QStringLiteral("Código")}));
+            QCOMPARE(p->ComboBox1->currentIndex(), 0);
+            QCOMPARE(p->focusWidget(), p->Edit1);
+            QVERIFY(!p->Escolher->isEnabled());
+            QVERIFY(!p->ToolButtonEscolher->isEnabled());
+            QVERIFY(p->Pesquisar->isEnabled());
+            QCOMPARE(p->DBGrid1->model()->rowCount(), 0);
+
+            // Letters become capitals as typed, accented ones too.
+            type(p->Edit1, QStringLiteral("pró-r"));
+            QCOMPARE(p->Edit1->text(), QStringLiteral("PRÓ-R"));
+            QTest::keyClick(p->Edit1, Qt::Key_Escape);
+        });
+        verifyDriver(driver);
+        QVERIFY(!r.escolheu);
+    }
+
+    void searchAndChoose_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QList<int>>("esperados");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Escolher button") << "coord" << QList<int>{6, 13, 14, 16, 17} << "button";
+        QTest::newRow("double click") << "pró" << QList<int>{3, 7, 10, 11} << "double click";
+        QTest::newRow("Enter in the grid") << "dir" << QList<int>{12, 15, 21, 22, 23, 26, 29} << "enter";
+        QTest::newRow("Alt+E") << "ouv" << QList<int>{19} << "alt+e";
+    }
+
+    void searchAndChoose()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QList<int>, esperados);
+        QFETCH(QString, como);
+        ModalDriver driver;
+        QString comando;
+        QStringList descricoes, codigos;
+        const Escolha r = setores(driver, [&](TfrmPesquisaTabelas *p) {
+            type(p->Edit1, digitado);
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            QVERIFY(p->isVisible());
+            comando = p->QryPesquisaTabelas->sql();
+            QCOMPARE(cabecalhos(p), QStringList({QStringLiteral("Descrição"), QStringLiteral("Código")}));
+            descricoes = coluna(p, 0);
+            codigos = coluna(p, 1);
+            QCOMPARE(p->focusWidget(), p->DBGrid1);
+            QVERIFY(p->Escolher->isEnabled());
+            // The last row found is the one chosen.
+            const int ultima = descricoes.size() - 1;
+            if (como == QLatin1String("button")) {
+                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
+                QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+            } else if (como == QLatin1String("double click")) {
+                // The first click of the two, then the double click.
+                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
+                QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
+            } else if (como == QLatin1String("enter")) {
+                for (int i = 0; i < ultima; ++i)
+                    QTest::keyClick(p->DBGrid1, Qt::Key_Down);
+                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            } else {
+                QApplication::setActiveWindow(p);
+                QTest::keyClick(p->DBGrid1, Qt::Key_E, Qt::AltModifier);
+                QTRY_VERIFY(!p->isVisible());
+            }
+        });
+        verifyDriver(driver);
+        QCOMPARE(comando, QStringLiteral("SELECT DESCRICAO,CODSETOR\n  FROM VORN_VW_SETORES\n WHERE \n"
+                                         "Upper(DESCRICAO)  LIKE '%1%'\n ORDER BY DESCRICAO")
+                              .arg(digitado.toUpper()));
+        QCOMPARE(ordenados(inteiros(codigos)), esperados);
+        confere(r, codigos.last().toInt(), descricoes.last());
+    }
+
+    void integerFirstFieldOpensWithZero()
+    {
+        ModalDriver driver;
+        auto modelo = alunosPorMatricula();
+        QList<int> todas, aPartir;
+        bool vazioDesabilita = false, vazioNaoPesquisa = false;
+        const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_ALUNOS"),
+                                   QStringLiteral("Tabela de Alunos"), QStringLiteral("CODUSUARIO"),
+                                   QStringLiteral("NOME"), QStringLiteral("NUMMATRIC"), [&](TfrmPesquisaTabelas *p) {
+            QCOMPARE(p->Edit1->text(), QStringLiteral("0"));
+            QCOMPARE(p->focusWidget(), p->Edit1);
+            QVERIFY(p->Pesquisar->isEnabled());
+            // The search is offered only while a value is typed.
+            p->Edit1->end(false);
+            QTest::keyClick(p->Edit1, Qt::Key_Backspace);
+            vazioDesabilita = !p->Pesquisar->isEnabled() && !p->SpeedButton1->isEnabled();
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            vazioNaoPesquisa = !p->QryPesquisaTabelas->isOpen() && p->isVisible();
+
+            type(p->Edit1, QStringLiteral("0"));
+            QVERIFY(p->Pesquisar->isEnabled());
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            todas = inteiros(coluna(p, 0));
+
+            p->Edit1->setFocus();
+            p->Edit1->clear();
+            type(p->Edit1, QStringLiteral("202305"));
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            aPartir = inteiros(coluna(p, 0));
+            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+        });
+        verifyDriver(driver);
+        QVERIFY(vazioDesabilita);
+        QVERIFY(vazioNaoPesquisa);
+        QCOMPARE(todas.size(), contagem(QStringLiteral("select count(*) from VORN_VW_ALUNOS")));
+        QCOMPARE(todas, ordenados(todas));
+        QCOMPARE(aPartir, QList<int>({202305, 202306, 202307, 202308, 202309}));
+        confere(r, 25, QStringLiteral("Sofia Ribeiro"));
+    }
+
+    void emptyTextValueListsEveryRow()
+    {
+        ModalDriver driver;
+        QStringList nomes;
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            QVERIFY(p->Edit1->text().isEmpty());
+            QVERIFY(p->Pesquisar->isEnabled());
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            nomes = coluna(p, 0);
+            QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+        });
+        verifyDriver(driver);
+        QCOMPARE(nomes.size(), contagem(QStringLiteral("select count(*) from VORN_COMEXTERNA")));
+        QVERIFY(!r.escolheu);
+    }
+
+    void quotesAreSearchedLiterally_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("a quote inside") << "d'á" << QStringList{QStringLiteral("D'Ávila & Filhos")};
+        QTest::newRow("a quote last") << "d'" << QStringList{QStringLiteral("D'Ávila & Filhos")};
+        QTest::newRow("a quote closing the literal") << "x' or 'a'='a" << QStringList();
+        QTest::newRow("two quotes") << "d''" << QStringList();
+    }
+
+    void quotesAreSearchedLiterally()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QStringList, nomes);
+        m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (7, :N)"),
+                                 {{"N", QStringLiteral("D'Ávila & Filhos")}});
+        m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (8, :N)"),
+                                 {{"N", QStringLiteral("D Avila")}});
+        ModalDriver driver;
+        QStringList achados;
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            type(p->Edit1, digitado);
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            achados = coluna(p, 0);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        verifyDriver(driver);
+        QCOMPARE(achados, nomes);
+        QCOMPARE(r.escolheu, !nomes.isEmpty());
+        if (r.escolheu)
+            QCOMPARE(r.codigo, 7);
+    }
+
+    void staffTemplateSearchesItsNumericColumn()
+    {
+        ModalDriver driver;
+        auto modelo = qryServidores();
+        QString digitado, comando;
+        QList<int> matriculas;
+        bool aberturaDeTexto = false, voltouAoPadrao = false;
+        const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
+                                   QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
+                                   QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
+            // The first field (the name) decides the opening value and the search button.
+            aberturaDeTexto = p->Edit1->text().isEmpty() && p->Pesquisar->isEnabled();
+            p->ComboBox1->setFocus();
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Matrícula"));
+            type(p->Edit1, QStringLiteral("10a0x 3.-"));
+            digitado = p->Edit1->text();
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            comando = p->QryPesquisaTabelas->sql();
+            matriculas = inteiros(coluna(p, 1));
+
+            // Nothing typed: the search is still offered, and refused.
+            p->Edit1->clear();
+            QVERIFY(p->Pesquisar->isEnabled());
+            driver.expectError();
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            // The box over the picker closed: the picker opens its fields afresh.
+            voltouAoPadrao = p->ComboBox1->currentIndex() == 0 && p->Edit1->text().isEmpty();
+            type(p->Edit1, QStringLiteral("car"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        verifyDriver(driver);
+        QVERIFY(aberturaDeTexto);
+        QCOMPARE(digitado, QStringLiteral("1003"));
+        QCOMPARE(comando, QStringLiteral("SELECT NOME,NUMMATRIC,CODUSUARIO\n  FROM VORN_VW_SERVIDORES\n WHERE \n"
+                                         "NUMMATRIC >= 1003\n ORDER BY NUMMATRIC"));
+        QCOMPARE(matriculas, QList<int>({1003, 1004, 1005, 1006, 1007, 1008}));
+        QCOMPARE(driver.errors(), QStringList{QStringLiteral("Informe um número para pesquisar neste campo.")});
+        QVERIFY(voltouAoPadrao);
+        confere(r, 3, QStringLiteral("Carla Menezes"));
+    }
+
+    // A code column that is not an integer field is searched by the start of
+    // its digits, as any other column.
+    void codeColumnSearchedByItsDigits()
+    {
+        ModalDriver driver;
+        auto modelo = qryServidores();
+        QStringList codigos;
+        const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
+                                   QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
+                                   QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
+            p->ComboBox1->setFocus();
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Código"));
+            type(p->Edit1, QStringLiteral("3"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            codigos = coluna(p, 2);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        verifyDriver(driver);
+        QCOMPARE(codigos, QStringList{QStringLiteral("3")});
+        confere(r, 3, QStringLiteral("Carla Menezes"));
+    }
+
+    void cancelLeavesCodeAndName_data()
+    {
+        QTest::addColumn<bool>("depoisDePesquisar");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Esc in the value box") << false << "esc value";
+        QTest::newRow("Esc in the field list") << false << "esc list";
+        QTest::newRow("Esc in the grid") << true << "esc grid";
+        QTest::newRow("Cancelar") << true << "button";
+    }
+
+    void cancelLeavesCodeAndName()
+    {
+        QFETCH(bool, depoisDePesquisar);
+        QFETCH(QString, como);
+        TfrmPesquisaTabelas::CodigoEscolhido = 4;
+        TfrmPesquisaTabelas::NomeEscolhido = QStringLiteral("Maria das Graças Silva");
+        ModalDriver driver;
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            if (depoisDePesquisar)
+                QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            if (como == QLatin1String("esc value"))
+                QTest::keyClick(p->Edit1, Qt::Key_Escape);
+            else if (como == QLatin1String("esc list"))
+                QTest::keyClick(p->ComboBox1, Qt::Key_Escape);
+            else if (como == QLatin1String("esc grid"))
+                QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+            else
+                QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+            QVERIFY(!p->isVisible());
+        });
+        verifyDriver(driver);
+        nadaMudou(r);
+    }
+
+    void withoutNameFieldTheNameOfThePreviousChoice()
+    {
+        const auto escolhePrimeira = [](const QString &digitado) {
+            return [digitado](TfrmPesquisaTabelas *p) {
+                type(p->Edit1, digitado);
+                QTest::keyClick(p->Edit1, Qt::Key_Return);
+                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            };
+        };
+        ModalDriver driver;
+        // Before any choice there is no name.
+        const Escolha primeira = comunidade(driver, escolhePrimeira(QStringLiteral("pref")), QString());
+        const Escolha setor = setores(driver, escolhePrimeira(QStringLiteral("ouv")));
+        const Escolha semNome = comunidade(driver, escolhePrimeira(QStringLiteral("sind")), QString());
+        verifyDriver(driver);
+        confere(primeira, 5, QString());
+        confere(setor, 19, QStringLiteral("Ouvidoria"));
+        confere(semNome, 6, QStringLiteral("Ouvidoria"));
+    }
+
+    void invalidDefaultFieldIsToldOnce()
+    {
+        ModalDriver driver;
+        bool semSelecao = false;
+        driver.expectBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon,
+                         QStringLiteral("CAMPO DEFAULT INVÁLIDO NA PESQUISA. INFORME SUPORTE TECNICO"));
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            semSelecao = p->ComboBox1->currentIndex() == -1 && p->focusWidget() == p->ComboBox1;
+            // A search without a field is refused; the box closing over the
+            // picker does not bring the message back.
+            driver.expectError();
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            QVERIFY(p->isVisible());
+            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Comunidade Externa"));
+            type(p->Edit1, QStringLiteral("const"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        }, QStringLiteral("NOME"), QStringLiteral("DESCRICAO"));
+        verifyDriver(driver);
+        QVERIFY(semSelecao);
+        QCOMPARE(driver.errors(), QStringList{QStringLiteral("Escolha o campo da pesquisa.")});
+        confere(r, 2, QStringLiteral("Construtora Orlim Ltda."));
+    }
+
+    // A choice needs a row: before any search and after one that found
+    // nothing the picker stays open, and nothing is returned.
+    void choiceWithoutRowIsRefused()
+    {
+        ModalDriver driver;
+        bool antes = false, vazio = false;
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            p->DBGrid1->setFocus();
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            antes = p->isVisible();
+            type(p->Edit1, QStringLiteral("zzz"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            QCOMPARE(p->DBGrid1->model()->rowCount(), 0);
+            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            vazio = p->isVisible();
+            QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+        });
+        verifyDriver(driver);
+        QVERIFY(antes);
+        QVERIFY(vazio);
+        nadaMudou(r);
+    }
+
+    void failedSearchShowsTheErrorAndStaysOpen()
+    {
+        ModalDriver driver;
+        bool aberto = false;
+        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
+            m_fixture->renameTable(kComunidade, QStringLiteral("VORN_COMEXTERNA_X"));
+            type(p->Edit1, QStringLiteral("pref"));
+            driver.expectError();
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            aberto = p->isVisible() && p->Escolher->isEnabled();
+            m_fixture->renameTable(QStringLiteral("VORN_COMEXTERNA_X"), kComunidade);
+            type(p->Edit1, QStringLiteral("pref"));
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+        });
+        verifyDriver(driver);
+        QVERIFY(aberto);
+        QCOMPARE(driver.errors().size(), 1);
+        QVERIFY2(driver.errors().first().contains(QLatin1String("vorn_comexterna"), Qt::CaseInsensitive),
+                 qPrintable(driver.errors().first()));
+        confere(r, 5, QStringLiteral("Prefeitura Municipal"));
+    }
+};
+
+QTEST_MAIN(TestPesquisaTabelas)
+#include "tst_pesquisatabelas.moc"
