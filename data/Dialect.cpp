@@ -5,6 +5,7 @@
 #include "PostgresDialect.h"
 #include "SqlLexer.h"
 #include "SqliteDialect.h"
+#include "TextComparison.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -77,12 +78,28 @@ Statement Dialect::translate(const QString &sql) const
     }
 
     const QVector<SqlToken> tokens = tokenizeSql(sql);
+    // Text added before and after tokens: a LIKE's escape clause, and the
+    // range beside a comparison in capitals that lets an index serve it.
+    QHash<int, QString> before, after;
+    if (!likeWithoutEscape().isEmpty())
+        for (const LikePattern &like : likesWithoutEscape(tokens))
+            after[like.last] += likeWithoutEscape();
+    for (const CapitalsComparison &c : capitalsComparisons(tokens)) {
+        const QString range = capitalsRange(c.column, c.value, c.like);
+        if (!range.isEmpty()) {
+            before[c.first] += u'(';
+            after[c.last] += QStringLiteral(" AND ") + range + u')';
+        }
+    }
     Statement st;
     QString current;
     int limit = -1;
     int lastSolid = -1;
     for (int i = 0; i < tokens.size(); ++i) {
         const SqlToken &tok = tokens[i];
+        if (i > 0)
+            current += after.value(i - 1);
+        current += before.value(i);
         if (i > 0 && tokens[i - 1].kind != SqlToken::Space && tokens[i - 1].kind != SqlToken::Comment)
             lastSolid = i - 1;
         if (tok.kind == SqlToken::Parameter) {
@@ -129,6 +146,7 @@ Statement Dialect::translate(const QString &sql) const
             current += tok.text;
         }
     }
+    current += after.value(int(tokens.size()) - 1);
     if (limit >= 0) {
         if (hasTopLevelOrderBy(tokens))
             throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));

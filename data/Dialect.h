@@ -70,6 +70,18 @@ protected:
     // Replacement name of a function, or empty to keep it.
     virtual QString functionName(const QString &upperName) const { Q_UNUSED(upperName); return {}; }
     virtual QString procedureCall(const QString &name, const QString &argsPlaceholder) const = 0;
+    // Written after the pattern of a LIKE that names no escape character, so
+    // that the pattern means what it does on the institution's server, where
+    // LIKE has none (a backslash is an ordinary character there).
+    virtual QString likeWithoutEscape() const { return {}; }
+    // A condition that "UPPER(column) LIKE UPPER('value')" (like) or
+    // "UPPER(column) = UPPER('value')" implies for every row, which an index
+    // can serve; added beside it, it changes no result. Empty for none.
+    virtual QString capitalsRange(const QString &column, const QString &value, bool like) const
+    {
+        Q_UNUSED(column); Q_UNUSED(value); Q_UNUSED(like);
+        return {};
+    }
     // Whether "rownum <= N" passes as it stands.
     virtual bool keepsRownum() const { return false; }
 };

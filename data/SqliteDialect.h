@@ -19,4 +19,6 @@ public:
 protected:
     QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString procedureCall(const QString &name, const QString &args) const override;
+    QString functionName(const QString &upperName) const override;
+    QString capitalsRange(const QString &column, const QString &value, bool like) const override;
 };
