@@ -89,6 +89,9 @@ Statement Dialect::translate(const QString &sql) const
         if (!range.isEmpty()) {
             before[c.first] += u'(';
             after[c.last] += QStringLiteral(" AND ") + range + u')';
+            const int key = firstOrderKey(tokens);
+            if (key >= 0 && !before.value(key).endsWith(orderKeyBesideRange()))
+                before[key] += orderKeyBesideRange();
         }
     }
     Statement st;

@@ -82,6 +82,10 @@ protected:
         Q_UNUSED(column); Q_UNUSED(value); Q_UNUSED(like);
         return {};
     }
+    // Written before the first key of ORDER BY when a range was added, so that
+    // the rows come from the range and are sorted, instead of from the key's
+    // own index in order, filtered (slow when the matches lie late in that order).
+    virtual QString orderKeyBesideRange() const { return {}; }
     // Whether "rownum <= N" passes as it stands.
     virtual bool keepsRownum() const { return false; }
 };

@@ -27,3 +27,7 @@ struct CapitalsComparison
 // call standing alone and names no escape character.
 QVector<LikePattern> likesWithoutEscape(const QVector<SqlToken> &tokens);
 QVector<CapitalsComparison> capitalsComparisons(const QVector<SqlToken> &tokens);
+
+// Token index of the first key of the statement's own ORDER BY when that key
+// is a plain column name, or -1.
+int firstOrderKey(const QVector<SqlToken> &tokens);

@@ -159,6 +159,8 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     pequena.setFamilies({QStringLiteral("Tahoma"), font().family()});
     pequena.setPointSize(7);
     DBGrid1->setFont(pequena);
+    // Only what the window has below the header: nothing at the header's height.
+    DBGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("sqlite prefix") << int(Sqlite)
             << "SELECT \n*\n  FROM T\n WHERE \n(\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME"
             << "SELECT \n*\n  FROM T\n WHERE \n(\n(vorn_upper(NOME) LIKE vorn_upper('ab%') AND "
-                   + range.arg("NOME", "'AB'", "'AC'") + ")\n )\n ORDER BY NOME";
+                   + range.arg("NOME", "'AB'", "'AC'") + ")\n )\n ORDER BY +NOME";
         QTest::newRow("sqlite exact, qualified, quote") << int(Sqlite) << "where UPPER(t.NOME) = UPPER('d''z')"
             << "where (vorn_upper(t.NOME) = vorn_upper('d''z') AND " + range.arg("t.NOME", "'D''Z'", "'D''['") + ")";
         QTest::newRow("sqlite prefix up to a wildcard or an accent") << int(Sqlite)
