@@ -30,36 +30,6 @@ std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
     return nullptr;
 }
 
-namespace {
-
-// Token index of the next token that is not blank or a comment, or -1.
-int nextSolid(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i < t.size(); ++i)
-        if (t[i].kind != SqlToken::Space && t[i].kind != SqlToken::Comment)
-            return i;
-    return -1;
-}
-
-bool hasTopLevelOrderBy(const QVector<SqlToken> &t)
-{
-    int depth = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].isSymbol(u'('))
-            ++depth;
-        else if (t[i].isSymbol(u')'))
-            --depth;
-        else if (depth == 0 && t[i].isWord(QLatin1String("ORDER"))) {
-            const int j = nextSolid(t, i + 1);
-            if (j >= 0 && t[j].isWord(QLatin1String("BY")))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 Statement Dialect::translate(const QString &sql) const
 {
     // The anonymous-block call of a stored procedure.
@@ -151,7 +121,7 @@ Statement Dialect::translate(const QString &sql) const
     }
     current += after.value(int(tokens.size()) - 1);
     if (limit >= 0) {
-        if (hasTopLevelOrderBy(tokens))
+        if (topLevelOrderBy(tokens) >= 0)
             throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));
         while (!current.isEmpty() && (current.back().isSpace() || current.back() == u';'))
             current.chop(1);

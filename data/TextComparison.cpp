@@ -7,14 +7,6 @@ bool solid(const SqlToken &t)
     return t.kind != SqlToken::Space && t.kind != SqlToken::Comment;
 }
 
-int nextSolid(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i < t.size(); ++i)
-        if (solid(t[i]))
-            return i;
-    return -1;
-}
-
 int previousSolid(const QVector<SqlToken> &t, int from)
 {
     for (int i = from; i >= 0; --i)
@@ -165,25 +157,14 @@ QVector<CapitalsComparison> capitalsComparisons(const QVector<SqlToken> &tokens)
 
 int firstOrderKey(const QVector<SqlToken> &tokens)
 {
-    int depth = 0;
-    for (int i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].isSymbol(u'('))
-            ++depth;
-        else if (tokens[i].isSymbol(u')'))
-            --depth;
-        else if (depth == 0 && tokens[i].isWord(QLatin1String("ORDER"))) {
-            const int by = nextSolid(tokens, i + 1);
-            const int key = by >= 0 && tokens[by].isWord(QLatin1String("BY")) ? nextSolid(tokens, by + 1) : -1;
-            const int end = nameEnd(tokens, key);
-            if (end < 0)
-                return -1;
-            const int after = nextSolid(tokens, end + 1);
-            const bool plain = after < 0 || tokens[after].isSymbol(u',') || tokens[after].isSymbol(u';')
-                               || tokens[after].isWord(QLatin1String("ASC"))
-                               || tokens[after].isWord(QLatin1String("DESC"))
-                               || tokens[after].isWord(QLatin1String("LIMIT"));
-            return plain ? key : -1;
-        }
-    }
-    return -1;
+    const int by = topLevelOrderBy(tokens);
+    const int key = by >= 0 ? nextSolid(tokens, by + 1) : -1;
+    const int end = nameEnd(tokens, key);
+    if (end < 0)
+        return -1;
+    const int after = nextSolid(tokens, end + 1);
+    const bool plain = after < 0 || tokens[after].isSymbol(u',') || tokens[after].isSymbol(u';')
+                       || tokens[after].isWord(QLatin1String("ASC")) || tokens[after].isWord(QLatin1String("DESC"))
+                       || tokens[after].isWord(QLatin1String("LIMIT"));
+    return plain ? key : -1;
 }
