@@ -105,7 +105,6 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
 
     PanelCabecalho = nomeado(new QFrame(this), "PanelCabecalho");
     PanelCabecalho->setFixedHeight(kAlturaCabecalho);
-    PanelCabecalho->setMinimumWidth(kLargura);
     PanelCabecalho->setAutoFillBackground(true);
     QPalette prata = PanelCabecalho->palette();
     prata.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -176,7 +175,6 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     layout->addWidget(PanelCabecalho);
     layout->addWidget(DBGrid1, 1);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    PanelCabecalho->setMinimumWidth(0);
     setFixedSize(kLargura, kAlturaCabecalho);
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
