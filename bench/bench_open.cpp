@@ -1,7 +1,8 @@
 // Opening a large statement through the record set: open, read the first 100
 // rows, close. On 1,000,000 and 1,000 rows, on the embedded database and on
 // PostgreSQL, beside the same done with the backend's own C library (the
-// floor). Then the prefix searches of the search windows on 1,000,000 rows.
+// floor). Then the prefix searches of the search windows on 1,000,000 rows,
+// whose first 100 rows are checked against those of the statement as written.
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
@@ -63,13 +64,21 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
     s.startTransaction();
     s.execute(sql);
     s.execute(QStringLiteral("CREATE INDEX %1_NOME ON %1 (NOME)").arg(table));
+    // The search indexes of the schema's searchable columns.
     if (postgres) {
         s.execute(QStringLiteral("CREATE INDEX %1_NOME_P ON %1 (NOME varchar_pattern_ops)").arg(table));
-        s.execute(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(NOME) text_pattern_ops)").arg(table));
+        s.execute(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(NOME) text_pattern_ops) INCLUDE (ID, NOME)")
+                      .arg(table));
+    } else {
+        // As the schema writes it: SQLite's own upper, not the statements' UPPER.
+        s.runScript(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(replace(replace(NOME, 'ı', 'I'), 'ſ', 'S')), NOME)")
+                        .arg(table));
     }
     s.commit();
+    // As the server's autovacuum leaves a table: analysed, its pages marked
+    // visible, so that a search served by a covering index reads the index alone.
     if (postgres)
-        s.execute(QStringLiteral("ANALYZE %1").arg(table));
+        s.runScript(QStringLiteral("VACUUM ANALYZE %1").arg(table));
 }
 
 // Open, read 100 rows, close, through the record set.
@@ -117,6 +126,43 @@ double pgFloor(const QString &sql)
     });
     PQfinish(c);
     return ms;
+}
+
+// The keys of the first 100 rows: through the record set, and as the C
+// library reads the statement as written.
+QStringList recordSetKeys(Session &s, const QString &sql)
+{
+    RecordSet rs(&s);
+    rs.setSql(sql);
+    rs.open();
+    QStringList keys;
+    for (int i = 0; i < 100 && !rs.isEmpty() && !rs.eof(); ++i, rs.next())
+        keys << rs.currentValue(0).toString();
+    return keys;
+}
+
+QStringList floorKeys(bool postgres, const QString &file, const QString &sql)
+{
+    QStringList keys;
+    if (postgres) {
+        PGconn *c = PQconnectdb("");
+        PGresult *r = PQexec(c, (sql + QStringLiteral(" LIMIT 100")).toUtf8().constData());
+        for (int i = 0; i < PQntuples(r); ++i)
+            keys << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        PQfinish(c);
+        return keys;
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
+        keys << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return keys;
 }
 
 void row(const QString &what, double big, double small, double floorBig)
@@ -168,6 +214,8 @@ void runBackend(bool postgres, const QString &file)
         const QString big = search.arg(QStringLiteral("BIG"), condition);
         const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
         row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floorBig);
+        if (recordSetKeys(s, big) != floorKeys(postgres, file, big))
+            out << "   NOT the rows of the statement as written\n";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "PostgresDialect.h"
 #include "SqlLexer.h"
 #include "SqliteDialect.h"
+#include "TextComparison.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -29,36 +30,6 @@ std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
     return nullptr;
 }
 
-namespace {
-
-// Token index of the next token that is not blank or a comment, or -1.
-int nextSolid(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i < t.size(); ++i)
-        if (t[i].kind != SqlToken::Space && t[i].kind != SqlToken::Comment)
-            return i;
-    return -1;
-}
-
-bool hasTopLevelOrderBy(const QVector<SqlToken> &t)
-{
-    int depth = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].isSymbol(u'('))
-            ++depth;
-        else if (t[i].isSymbol(u')'))
-            --depth;
-        else if (depth == 0 && t[i].isWord(QLatin1String("ORDER"))) {
-            const int j = nextSolid(t, i + 1);
-            if (j >= 0 && t[j].isWord(QLatin1String("BY")))
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 Statement Dialect::translate(const QString &sql) const
 {
     // The anonymous-block call of a stored procedure.
@@ -76,14 +47,32 @@ Statement Dialect::translate(const QString &sql) const
         return args;
     }
 
-    QVector<SqlToken> tokens = tokenizeSql(sql);
-    adapt(tokens);
+    const QVector<SqlToken> tokens = tokenizeSql(sql);
+    // Text added before and after tokens: a LIKE's escape clause, and the
+    // range beside a comparison in capitals that lets an index serve it.
+    QHash<int, QString> before, after;
+    if (!likeWithoutEscape().isEmpty())
+        for (const LikePattern &like : likesWithoutEscape(tokens))
+            after[like.last] += likeWithoutEscape();
+    for (const CapitalsComparison &c : capitalsComparisons(tokens)) {
+        const QString range = capitalsRange(c.column, c.value, c.like);
+        if (!range.isEmpty()) {
+            before[c.first] += u'(';
+            after[c.last] += QStringLiteral(" AND ") + range + u')';
+            const int key = firstOrderKey(tokens);
+            if (key >= 0 && !before.value(key).endsWith(orderKeyBesideRange()))
+                before[key] += orderKeyBesideRange();
+        }
+    }
     Statement st;
     QString current;
     int limit = -1;
     int lastSolid = -1;
     for (int i = 0; i < tokens.size(); ++i) {
         const SqlToken &tok = tokens[i];
+        if (i > 0)
+            current += after.value(i - 1);
+        current += before.value(i);
         if (i > 0 && tokens[i - 1].kind != SqlToken::Space && tokens[i - 1].kind != SqlToken::Comment)
             lastSolid = i - 1;
         if (tok.kind == SqlToken::Parameter) {
@@ -130,8 +119,9 @@ Statement Dialect::translate(const QString &sql) const
             current += tok.text;
         }
     }
+    current += after.value(int(tokens.size()) - 1);
     if (limit >= 0) {
-        if (hasTopLevelOrderBy(tokens))
+        if (topLevelOrderBy(tokens) >= 0)
             throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));
         while (!current.isEmpty() && (current.back().isSpace() || current.back() == u';'))
             current.chop(1);

@@ -67,12 +67,26 @@ public:
     virtual void runScript(QSqlDatabase &db, const QString &script) const;
 
 protected:
-    // A backend's own rewrite of a statement's tokens, before the common ones.
-    virtual void adapt(QVector<SqlToken> &tokens) const { Q_UNUSED(tokens); }
     virtual QString sysdate() const = 0;
     // Replacement name of a function, or empty to keep it.
     virtual QString functionName(const QString &upperName) const { Q_UNUSED(upperName); return {}; }
     virtual QString procedureCall(const QString &name, const QString &argsPlaceholder) const = 0;
+    // Written after the pattern of a LIKE that names no escape character, so
+    // that the pattern means what it does on the institution's server, where
+    // LIKE has none (a backslash is an ordinary character there).
+    virtual QString likeWithoutEscape() const { return {}; }
+    // A condition that "UPPER(column) LIKE UPPER('value')" (like) or
+    // "UPPER(column) = UPPER('value')" implies for every row, which an index
+    // can serve; added beside it, it changes no result. Empty for none.
+    virtual QString capitalsRange(const QString &column, const QString &value, bool like) const
+    {
+        Q_UNUSED(column); Q_UNUSED(value); Q_UNUSED(like);
+        return {};
+    }
+    // Written before the first key of ORDER BY when a range was added, so that
+    // the rows come from the range and are sorted, instead of from the key's
+    // own index in order, filtered (slow when the matches lie late in that order).
+    virtual QString orderKeyBesideRange() const { return {}; }
     // Whether "rownum <= N" passes as it stands.
     virtual bool keepsRownum() const { return false; }
 };

@@ -23,5 +23,7 @@ protected:
         return QStringLiteral("CAST(date_trunc('second', statement_timestamp()) AS timestamp)");
     }
     QString functionName(const QString &upperName) const override;
+    // PostgreSQL's LIKE takes a backslash as its escape character by default.
+    QString likeWithoutEscape() const override { return QStringLiteral(" ESCAPE ''"); }
     QString procedureCall(const QString &name, const QString &args) const override;
 };

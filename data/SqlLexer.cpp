@@ -66,3 +66,28 @@ QVector<SqlToken> tokenizeSql(const QString &sql)
     }
     return tokens;
 }
+
+int nextSolid(const QVector<SqlToken> &tokens, int from)
+{
+    for (int i = from; i < tokens.size(); ++i)
+        if (tokens[i].kind != SqlToken::Space && tokens[i].kind != SqlToken::Comment)
+            return i;
+    return -1;
+}
+
+int topLevelOrderBy(const QVector<SqlToken> &tokens)
+{
+    int depth = 0;
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].isSymbol(u'('))
+            ++depth;
+        else if (tokens[i].isSymbol(u')'))
+            --depth;
+        else if (depth == 0 && tokens[i].isWord(QLatin1String("ORDER"))) {
+            const int by = nextSolid(tokens, i + 1);
+            if (by >= 0 && tokens[by].isWord(QLatin1String("BY")))
+                return by;
+        }
+    }
+    return -1;
+}

@@ -16,3 +16,8 @@ struct SqlToken
 };
 
 QVector<SqlToken> tokenizeSql(const QString &sql);
+
+// Index of the next token from `from` on that is not blank or a comment, or -1.
+int nextSolid(const QVector<SqlToken> &tokens, int from);
+// Index of the BY of the statement's own ORDER BY (outside parentheses), or -1.
+int topLevelOrderBy(const QVector<SqlToken> &tokens);

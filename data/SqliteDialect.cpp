@@ -2,7 +2,6 @@
 
 #include "DbError.h"
 #include "SqliteFunctions.h"
-#include "SqlitePrefixRange.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,11 +48,6 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
     }
 }
 
-void SqliteDialect::adapt(QVector<SqlToken> &tokens) const
-{
-    tokens = withPrefixRanges(tokens);
-}
-
 void SqliteDialect::begin(QSqlDatabase &db) const
 {
     runScript(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -86,4 +80,35 @@ QString SqliteDialect::procedureCall(const QString &name, const QString &args) c
     // A procedure of the embedded database is a view whose INSTEAD OF INSERT
     // trigger holds the body.
     return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, args);
+}
+
+QString SqliteDialect::functionName(const QString &upperName) const
+{
+    // Capitals over all letters ("josé" gives "JOSÉ"), registered on the connection.
+    return upperName == QLatin1String("UPPER") ? QStringLiteral("vorn_upper") : QString();
+}
+
+QString SqliteDialect::capitalsRange(const QString &column, const QString &value, bool like) const
+{
+    // "vorn_upper(col) LIKE 'AB%'" cannot use an index: no index can be built
+    // on a function that only this program registers without going wrong when
+    // another program writes the file. It implies a range on an expression of
+    // SQLite's own functions, which the schema indexes for the searched
+    // columns: vorn_upper maps one character to one, and a character it turns
+    // into an ASCII letter is that letter in either case, or the dotless i or
+    // the long s, which the replacements bring to I and S before SQLite's
+    // upper (ASCII only) runs. So the leading ASCII characters of the value
+    // (up to a LIKE wildcard) start the capitals of every matching row.
+    QString prefix;
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80 || (like && (c == u'%' || c == u'_')))
+            break;
+        prefix += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+    }
+    if (prefix.isEmpty())
+        return {};
+    QString next = prefix;
+    next.back() = QChar(next.back().unicode() + 1);
+    const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(column);
+    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, literal(prefix), literal(next));
 }

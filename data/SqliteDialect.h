@@ -17,8 +17,10 @@ public:
     void runScript(QSqlDatabase &db, const QString &script) const override;
 
 protected:
-    // Prefix searches on UPPER(column) get the range that lets an index serve them.
-    void adapt(QVector<SqlToken> &tokens) const override;
     QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString procedureCall(const QString &name, const QString &args) const override;
+    QString functionName(const QString &upperName) const override;
+    QString capitalsRange(const QString &column, const QString &value, bool like) const override;
+    // "+col" sorts as the column does but is served by none of its indexes.
+    QString orderKeyBesideRange() const override { return QStringLiteral("+"); }
 };

@@ -92,7 +92,10 @@ void toNumberFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 int registerSqliteFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
+    // Under a name of its own: SQLite's upper (ASCII letters only) stays as
+    // SQLite defines it, so that an index on it stays right whichever program
+    // writes the file. The dialect writes UPPER as vorn_upper.
+    int rc = sqlite3_create_function(db, "vorn_upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "to_char", 1, flags, nullptr, toCharFunction, nullptr, nullptr);
     if (rc == SQLITE_OK)

@@ -56,24 +56,35 @@ private slots:
                                        << "select 'it''s :p' from t where b = <B>";
         QTest::newRow("repeated parameter") << int(Sqlite) << "where a = :pX or b = :px"
                                             << "where a = <PX> or b = <PX>";
-        // A prefix search on UPPER(x) gets the range that lets an index on UPPER(x) serve it.
-        QTest::newRow("sqlite prefix range") << int(Sqlite)
+        // Searches ignoring case: on the embedded database the accent-aware
+        // capitals, beside a range of SQLite's own capitals that an index serves.
+        const QString range = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) >= %2 AND "
+                                             "upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) < %3");
+        QTest::newRow("sqlite prefix") << int(Sqlite)
+            << "SELECT \n*\n  FROM T\n WHERE \n(\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME"
+            << "SELECT \n*\n  FROM T\n WHERE \n(\n(vorn_upper(NOME) LIKE vorn_upper('ab%') AND "
+                   + range.arg("NOME", "'AB'", "'AC'") + ")\n )\n ORDER BY +NOME";
+        QTest::newRow("sqlite exact, qualified, quote") << int(Sqlite) << "where UPPER(t.NOME) = UPPER('d''z')"
+            << "where (vorn_upper(t.NOME) = vorn_upper('d''z') AND " + range.arg("t.NOME", "'D''Z'", "'D''['") + ")";
+        QTest::newRow("sqlite prefix up to a wildcard or an accent") << int(Sqlite)
+            << "where UPPER(A) LIKE UPPER('jo_o%') and UPPER(B) LIKE UPPER('jé%')"
+            << "where (vorn_upper(A) LIKE vorn_upper('jo_o%') AND " + range.arg("A", "'JO'", "'JP'")
+                   + ") and (vorn_upper(B) LIKE vorn_upper('jé%') AND " + range.arg("B", "'J'", "'K'") + ")";
+        QTest::newRow("sqlite no prefix") << int(Sqlite) << "where UPPER(NOME) LIKE UPPER('%')"
+                                          << "where vorn_upper(NOME) LIKE vorn_upper('%')";
+        QTest::newRow("sqlite inside an expression") << int(Sqlite)
+            << "where 'x' || UPPER(A) LIKE UPPER('b%') or UPPER(A) LIKE UPPER('b') || 'c'"
+            << "where 'x' || vorn_upper(A) LIKE vorn_upper('b%') or vorn_upper(A) LIKE vorn_upper('b') || 'c'";
+        // PostgreSQL's LIKE would take a backslash as an escape character.
+        QTest::newRow("postgres like") << int(Postgres)
+            << "where UPPER(NOME) LIKE UPPER('a\\%') and B like :p and C like 'x' escape '!' and D like 'y' || 'z'"
+            << "where UPPER(NOME) LIKE UPPER('a\\%') ESCAPE '' and B like <P> ESCAPE '' and C like 'x' escape '!'"
+               " and D like 'y' || 'z'";
+        // The table picker writes the pattern as a plain literal in capitals.
+        QTest::newRow("sqlite prefix, plain literal") << int(Sqlite)
             << "SELECT NOME\n  FROM V\n WHERE \nUpper(NOME)  LIKE 'MAR%'\n ORDER BY NOME"
-            << "SELECT NOME\n  FROM V\n WHERE \n(Upper(NOME)  LIKE 'MAR%' AND Upper(NOME) >= 'MAR' AND Upper(NOME) < 'MAS')"
-               "\n ORDER BY NOME";
-        QTest::newRow("sqlite prefix with a quote") << int(Sqlite) << "where UPPER(a) LIKE 'D''Á%' and b = 1"
-            << "where (UPPER(a) LIKE 'D''Á%' AND UPPER(a) >= 'D''Á' AND UPPER(a) < 'D''Â') and b = 1";
-        QTest::newRow("sqlite prefix up to a wildcard") << int(Sqlite) << "where not upper(a) like 'AZ_B%'"
-            << "where not (upper(a) like 'AZ_B%' AND upper(a) >= 'AZ' AND upper(a) < 'A[')";
-        QTest::newRow("sqlite no prefix") << int(Sqlite) << "where UPPER(a) LIKE '%'" << "where UPPER(a) LIKE '%'";
-        QTest::newRow("sqlite pattern joined to more") << int(Sqlite) << "where UPPER(a) LIKE 'A%' || 'B'"
-                                                       << "where UPPER(a) LIKE 'A%' || 'B'";
-        QTest::newRow("sqlite upper joined to more") << int(Sqlite) << "where 'x' || UPPER(a) LIKE 'A%'"
-                                                     << "where 'x' || UPPER(a) LIKE 'A%'";
-        QTest::newRow("sqlite pattern not a literal") << int(Sqlite) << "where UPPER(a) LIKE UPPER('a%')"
-                                                      << "where UPPER(a) LIKE UPPER('a%')";
-        QTest::newRow("postgres prefix as written") << int(Postgres) << "where Upper(NOME)  LIKE 'MAR%'"
-                                                    << "where Upper(NOME)  LIKE 'MAR%'";
+            << "SELECT NOME\n  FROM V\n WHERE \n(vorn_upper(NOME)  LIKE 'MAR%' AND " + range.arg("NOME", "'MAR'", "'MAS'")
+                   + ")\n ORDER BY +NOME";
     }
     void translations()
     {
