@@ -8,6 +8,7 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "search/UpesqPadrao.h"
 #include "widgets/DataSource.h"
 #include "widgets/ExecutaAcao.h"
 #include "widgets/Icones.h"
@@ -377,12 +378,7 @@ void TMasterCad::actLocalizarExecute()
     // first, so that no unit of work stays open with nothing to show for it.
     if (editando())
         actCancelarExecute();
-    AbrirPesquisa();
-}
-
-void TMasterCad::AbrirPesquisa()
-{
-    // TODO(merge): AbrePesquisa(Query, sqlORIG, NomeTabela, Fields, Where, TituloTela);
+    AbrePesquisa(Query, sqlORIG, NomeTabela, Fields, Where, TituloTela, this);
 }
 
 void TMasterCad::perguntaVoltarAoInicio()

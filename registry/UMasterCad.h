@@ -79,9 +79,6 @@ protected:
     // Fixes the window's client area (menu bar not included).
     void setTamanhoCliente(int width, int height);
 
-    // Runs the generic search on Query; the window is active again after it.
-    virtual void AbrirPesquisa();
-
     // Record-set events.
     virtual void QueryAfterOpen();
     virtual void QueryAfterInsert();
