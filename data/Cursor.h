@@ -73,6 +73,7 @@ protected:
 
 private:
     QSqlQuery m_query;
+    QVector<int> m_undecided;  // columns typed by their first value that is not empty
 };
 
 // Server-side cursor (DECLARE ... FETCH), so that opening a large statement

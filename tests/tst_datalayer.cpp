@@ -161,6 +161,35 @@ private slots:
         QCOMPARE(rs.fieldByName("MES")->asString(), QString::fromUtf8("Março    "));
     }
 
+    void numbersAreDoubles_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("max of a stored number")
+            << "select max(NRPROCESSO) N from VORN_PROCESSOS where ANO = 2005" << QVariantList{54321000124.0};
+        QTest::newRow("converted text") << "select TO_NUMBER('54321000123') N from DUAL" << QVariantList{54321000123.0};
+        QTest::newRow("a fraction after a whole number")
+            << "select 1 N from DUAL union all select 2.75 from DUAL" << QVariantList{1.0, 2.75};
+        QTest::newRow("a fraction after no value")
+            << "select null N from DUAL union all select 2.75 from DUAL" << QVariantList{QVariant(), 2.75};
+    }
+
+    void numbersAreDoubles()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        RecordSet rs(m_main.get());
+        rs.setSql(sql);
+        rs.open();
+        QCOMPARE(rs.field(0)->type(), FieldType::Float);
+        QCOMPARE(rs.rowCount(), values.size());
+        for (int row = 0; row < values.size(); ++row) {
+            QCOMPARE(rs.value(row, 0).isNull(), values[row].isNull());
+            if (!values[row].isNull())
+                QCOMPARE(rs.value(row, 0).toDouble(), values[row].toDouble());
+        }
+    }
+
     void upperAndLikeAsOnTheServer()
     {
         QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('josé ação') U from DUAL")).toString(),
