@@ -3,6 +3,8 @@
 #include "DbError.h"
 #include "Session.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int kBatch = 100;
@@ -350,11 +352,24 @@ Params RecordSet::statementParams(const QString &sql, const Row &row) const
     return params;
 }
 
-void RecordSet::send(const QString &sql, const Row &row, const char *what)
+void RecordSet::send(Change change, const Row &row)
 {
+    const QString &sql = change == Change::Insert ? m_insertSql
+                         : change == Change::Modify ? m_modifySql
+                                                    : m_deleteSql;
+    static const char *const names[] = {"inclusão", "alteração", "exclusão"};
     if (sql.isEmpty())
-        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(what)));
-    m_session->execute(sql, statementParams(sql, row));
+        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(names[int(change)])));
+    const int affected = m_session->execute(sql, statementParams(sql, row));
+    // The row as read is gone: another workstation changed its key or deleted it.
+    if (affected == 0 && change != Change::Insert) {
+        static const QRegularExpression table(QStringLiteral(R"(^\s*(?:UPDATE|DELETE\s+FROM)\s+([^\s(]+))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        throw DbError(QStringLiteral("O registro a %1 não foi encontrado em %2: foi alterado ou excluído "
+                                     "por outro usuário.")
+                          .arg(change == Change::Modify ? QStringLiteral("alterar") : QStringLiteral("excluir"),
+                               table.match(sql).captured(1)));
+    }
 }
 
 void RecordSet::post()
@@ -369,7 +384,7 @@ void RecordSet::post()
         if (row.pending == Pending::None)
             row.pending = inserting ? Pending::Inserted : Pending::Modified;
     } else {
-        send(inserting ? m_insertSql : m_modifySql, row, inserting ? "inclusão" : "alteração");
+        send(inserting ? Change::Insert : Change::Modify, row);
         row.original = row.current;
     }
     setState(State::Browse);
@@ -417,7 +432,7 @@ void RecordSet::remove()
             m_deleted.push_back(row);
         }
     } else {
-        send(m_deleteSql, row, "exclusão");
+        send(Change::Delete, row);
     }
     emit rowAboutToBeRemoved(at);
     m_rows.erase(m_rows.begin() + at);
@@ -445,14 +460,14 @@ void RecordSet::applyUpdates()
     if (m_state != State::Browse)
         post();
     while (!m_deleted.empty()) {
-        send(m_deleteSql, m_deleted.front(), "exclusão");
+        send(Change::Delete, m_deleted.front());
         m_deleted.erase(m_deleted.begin());
     }
     for (Row &row : m_rows) {
         if (row.pending == Pending::Inserted)
-            send(m_insertSql, row, "inclusão");
+            send(Change::Insert, row);
         else if (row.pending == Pending::Modified)
-            send(m_modifySql, row, "alteração");
+            send(Change::Modify, row);
         else
             continue;
         row.pending = Pending::None;

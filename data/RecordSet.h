@@ -118,7 +118,9 @@ private:
     void setState(State state);
     void fire(const Event &event) { if (event) event(); }
     Params statementParams(const QString &sql, const Row &row) const;
-    void send(const QString &sql, const Row &row, const char *what);
+    enum class Change { Insert, Modify, Delete };
+    // Sends a change; an update or delete that matches no row is an error.
+    void send(Change change, const Row &row);
     void checkRequired() const;
 
     Session *m_session;

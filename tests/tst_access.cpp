@@ -320,6 +320,27 @@ private slots:
                  MD5Hex(QStringLiteral("novasenha")));
     }
 
+    void passwordChangeOfAVanishedUserIsAFailedSave()
+    {
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        beginChange(w);
+        type(w.edtNovaSenha, QStringLiteral("novasenha"));
+        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        // Meanwhile the user's row goes away.
+        for (const char *sql : {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
+                                "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4",
+                                "DELETE FROM VORN_USUARIOS WHERE CODUSUARIO = 4"})
+            db()->execute(QLatin1String(sql));
+        driver.expectError();
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        QVERIFY2(driver.errors().value(0).contains(QLatin1String("VORN_USUARIOS")), qPrintable(driver.errors().value(0)));
+        QVERIFY(w.PanelAlterar->isVisible());
+        QVERIFY(!w.btnOK->isEnabled());
+    }
+
     void escapeCancelsTheLogin()
     {
         ModalDriver driver;

@@ -386,6 +386,57 @@ private slots:
         QCOMPARE(rs.state(), RecordSet::State::Browse);
     }
 
+    void changeOfAVanishedRowIsAnError_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("meanwhile");  // what another workstation did to the row
+        const QString deleted = QStringLiteral("DELETE FROM VORN_TIPOPROCESSOS WHERE CODTIPOPROCESSO = 9");
+        const QString rekeyed = QStringLiteral("UPDATE VORN_TIPOPROCESSOS SET CODTIPOPROCESSO = 99 WHERE CODTIPOPROCESSO = 9");
+        QTest::newRow("posted edit, row deleted") << false << false << deleted;
+        QTest::newRow("posted delete, row re-keyed") << false << true << rekeyed;
+        QTest::newRow("cached edit, row re-keyed") << true << false << rekeyed;
+        QTest::newRow("cached delete, row deleted") << true << true << deleted;
+    }
+
+    void changeOfAVanishedRowIsAnError()
+    {
+        QFETCH(bool, cached);
+        QFETCH(bool, deleting);
+        QFETCH(QString, meanwhile);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.setCachedUpdates(cached);
+        rs.open();
+        const int rows = rs.rowCount();
+        QVERIFY(rs.locate("CODTIPOPROCESSO", 9));
+        m_other->execute(meanwhile);
+        try {
+            if (deleting) {
+                rs.remove();
+            } else {
+                rs.edit();
+                rs.fieldByName("DESCRICAO")->setValue("Novo nome");
+                rs.post();
+            }
+            if (cached)
+                rs.applyUpdates();
+            QFAIL("a change that matched no row was taken as done");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("vorn_tipoprocessos"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(deleting ? QString::fromUtf8("excluir") : QString::fromUtf8("alterar")),
+                     qPrintable(e.message()));
+        }
+        // The change is still there to be retried or given up.
+        if (cached)
+            QVERIFY(rs.updatesPending());
+        else if (!deleting)
+            QCOMPARE(rs.state(), RecordSet::State::Edit);
+        QCOMPARE(rs.rowCount(), cached && deleting ? rows - 1 : rows);
+        m_main->rollback();
+    }
+
     void requiredFieldRefusedBeforeTheServer()
     {
         RecordSet rs(m_main.get());
