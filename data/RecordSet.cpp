@@ -61,6 +61,15 @@ void RecordSet::requireOpen() const
         throw DbError(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
+void RecordSet::requireBrowseToMove() const
+{
+    requireOpen();
+    // A record being inserted or edited is saved or given up by the window
+    // that began it; moving away would leave it half-done in the list.
+    if (m_state != State::Browse)
+        throw DbError(QStringLiteral("Grave ou cancele o registro em edição antes de mudar de registro."));
+}
+
 void RecordSet::open()
 {
     if (isOpen())
@@ -194,7 +203,7 @@ void RecordSet::setCurrent(int row)
 
 void RecordSet::first()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_eof = false;
     m_bof = true;
     setCurrent(m_rows.empty() ? -1 : 0);
@@ -202,7 +211,7 @@ void RecordSet::first()
 
 void RecordSet::next()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_bof = false;
     if (m_current + 1 >= rowCount() && m_current + 1 >= m_serverRows)
         fetchBatch(kBatch);
@@ -216,7 +225,7 @@ void RecordSet::next()
 
 void RecordSet::prior()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_eof = false;
     if (m_current > 0) {
         m_bof = false;
@@ -228,7 +237,7 @@ void RecordSet::prior()
 
 void RecordSet::last()
 {
-    requireOpen();
+    requireBrowseToMove();
     fetchAll();
     m_eof = false;
     m_bof = false;
@@ -237,7 +246,7 @@ void RecordSet::last()
 
 void RecordSet::moveTo(int row)
 {
-    requireOpen();
+    requireBrowseToMove();
     while (row >= rowCount() && fetchBatch(kBatch)) {
     }
     if (row < 0 || row >= rowCount())
@@ -248,7 +257,7 @@ void RecordSet::moveTo(int row)
 
 bool RecordSet::locate(const QString &column, const QVariant &value)
 {
-    requireOpen();
+    requireBrowseToMove();
     const Field *f = fieldByName(column);
     const QVariant wanted = f->coerce(value);
     for (int row = 0;; ++row) {

@@ -67,6 +67,8 @@ public:
     void fetchMore();
     void fetchAll();
 
+    // Moves are refused while a record is being inserted or edited: it is
+    // posted or cancelled first.
     int recNo() const { return m_current; }
     bool eof() const { return m_eof; }  // a move forward was tried on the last row
     bool bof() const { return m_bof; }
@@ -113,6 +115,7 @@ private:
     };
 
     void requireOpen() const;
+    void requireBrowseToMove() const;
     bool fetchBatch(int n);
     void setCurrent(int row);
     void setState(State state);

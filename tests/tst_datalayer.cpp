@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QtTest>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -434,6 +436,66 @@ private slots:
         else if (!deleting)
             QCOMPARE(rs.state(), RecordSet::State::Edit);
         QCOMPARE(rs.rowCount(), cached && deleting ? rows - 1 : rows);
+        m_main->rollback();
+    }
+
+    void noMoveWhileInsertingOrEditing_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<bool>("post");
+        for (const char *move : {"first", "next", "prior", "last", "moveTo", "locate"})
+            for (bool inserting : {true, false})
+                for (bool post : {true, false})
+                    QTest::addRow("%s, %s, then %s", move, inserting ? "inserting" : "editing",
+                                  post ? "post" : "cancel")
+                        << QString::fromLatin1(move) << inserting << post;
+    }
+
+    void noMoveWhileInsertingOrEditing()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, inserting);
+        QFETCH(bool, post);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.open();
+        const int rows = rs.rowCount();
+        rs.moveTo(1);
+        inserting ? rs.append() : rs.edit();
+        const int current = rs.recNo();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(inserting ? 0 : rs.fieldByName("CODTIPOPROCESSO")->value());
+        rs.fieldByName("DESCRICAO")->setValue("Mudado");
+        const std::map<QString, std::function<void()>> moves = {
+            {"first", [&] { rs.first(); }}, {"next", [&] { rs.next(); }}, {"prior", [&] { rs.prior(); }},
+            {"last", [&] { rs.last(); }}, {"moveTo", [&] { rs.moveTo(0); }},
+            {"locate", [&] { rs.locate("CODTIPOPROCESSO", 2); }}};
+        try {
+            moves.at(move)();
+            QFAIL("moved away from a record being changed");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("Grave ou cancele")), qPrintable(e.message()));
+        }
+        QCOMPARE(rs.state(), inserting ? RecordSet::State::Insert : RecordSet::State::Edit);
+        QCOMPARE(rs.recNo(), current);
+        QCOMPARE(rs.fieldByName("DESCRICAO")->asString(), QStringLiteral("Mudado"));
+
+        post ? rs.post() : rs.cancel();
+        QCOMPARE(rs.state(), RecordSet::State::Browse);
+        QCOMPARE(rs.rowCount(), rows + (inserting && post ? 1 : 0));
+        // The rows in memory are the rows on the server, in the session's own transaction.
+        RecordSet stored(m_main.get());
+        stored.setSql(QStringLiteral("select DESCRICAO from vorn_tipoprocessos"));
+        stored.open();
+        QStringList inMemory, onServer;
+        for (int row = 0; row < rs.rowCount(); ++row)
+            inMemory << rs.value(row, 1).toString();
+        for (int row = 0; row < stored.rowCount(); ++row)
+            onServer << stored.value(row, 0).toString();
+        inMemory.sort();
+        onServer.sort();
+        QCOMPARE(inMemory, onServer);
+        QCOMPARE(inMemory.contains(QStringLiteral("Mudado")), post);
         m_main->rollback();
     }
 
