@@ -317,6 +317,27 @@ private slots:
         m_main->rollback();
     }
 
+    void procedureTakesNoDossierOfAnEndedTransaction_data()
+    {
+        QTest::addColumn<bool>("autoCommit");
+        QTest::newRow("committed without the call") << false;
+        QTest::newRow("an earlier statement of an auto-commit session") << true;
+    }
+
+    void procedureTakesNoDossierOfAnEndedTransaction()
+    {
+        QFETCH(bool, autoCommit);
+        Session &s = autoCommit ? *m_other : *m_main;
+        s.execute(kDossierInsert, dossier(54321000700.0, "Sem tramitação"));
+        if (!autoCommit)
+            s.commit();
+        QVERIFY_THROWS_EXCEPTION(DbError, s.execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 5.0}}));
+        if (!autoCommit)
+            s.rollback();
+        QCOMPARE(count(*m_other, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000700"), 0);
+    }
+
     void viewsOrderAndShortNumbers()
     {
         // Dossier 1 moved to sectors 6, 4 and 3, in that order.
