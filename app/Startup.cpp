@@ -48,7 +48,8 @@ int IniciaPrograma(QApplication &app)
     splash->Avanca(50);
     splash.reset();
 
-    int exitCode = 0;
+    // A program that did not get to its main window ends with status 1.
+    int exitCode = 1;
     if (TFrmSenha::AutenticaUsuario(CodUsuario, CodAplicacao, CodUnidade, NomeMaquina, Perfil)) {
         mainWindow->showMaximized();
         exitCode = app.exec();

@@ -137,6 +137,7 @@ void runBackend(bool postgres, const QString &file)
         settings.database = qEnvironmentVariable("PGDATABASE");
     } else {
         settings.file = file;
+        settings.mayCreate = true;
     }
     Session s;
     s.setSettings(settings);
