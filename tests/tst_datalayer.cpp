@@ -3,6 +3,7 @@
 
 #include "TestDatabase.h"
 
+#include "data/DatabaseAdmin.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
@@ -12,9 +13,11 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -122,6 +125,82 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY(!e.message().isEmpty());
         }
+    }
+
+    void startUpTakesNoWriteLock()
+    {
+        // Another workstation is in the middle of a change.
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Em andamento"}, {"CODTIPOPROCESSO", 0}});
+        TDM dm(m_settings);
+        QVERIFY(!dm.Conexao->inTransaction());
+        dm.QryUnidades->open();
+        QCOMPARE(dm.QryUnidades->rowCount(), 5);
+        m_main->rollback();
+    }
+
+    void createIsAllOrNothing()
+    {
+        ConnectionSettings empty = m_settings;
+        QTemporaryDir dir;
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres) {
+            empty.database = QStringLiteral("vorn_vazio_%1").arg(QCoreApplication::applicationPid());
+            DatabaseAdmin::createPostgresDatabase(empty, true);
+        } else {
+            empty.file = dir.filePath(QStringLiteral("vazio.sqlite"));
+            empty.mayCreate = true;
+        }
+        Session s;
+        s.setSettings(empty);
+        s.connect();
+        // An object in the way of one of the last statements.
+        s.execute(QStringLiteral("CREATE VIEW VORN_VW_SETORES AS SELECT 1 AS X"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseAdmin::create(s, true));
+        QVERIFY(!DatabaseAdmin::hasSchema(s));
+        QVERIFY(!s.inTransaction());
+        s.execute(QStringLiteral("DROP VIEW VORN_VW_SETORES"));
+        QVERIFY(DatabaseAdmin::create(s, true));
+        QVERIFY(!DatabaseAdmin::create(s, true));  // already there: nothing done
+        QCOMPARE(count(s, "VORN_UNIDADES"), 5);
+    }
+
+    void embeddedFilesForTheOwnerOnly()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's files");
+        QTemporaryDir dir;
+        ConnectionSettings settings;
+        settings.file = dir.filePath(QStringLiteral("nova/vorn.sqlite"));
+        settings.mayCreate = true;
+        // Two programs create the same new database at once: neither fails.
+        std::atomic<int> created{0}, failed{0};
+        auto createOne = [&] {
+            try {
+                Session s;
+                s.setSettings(settings);
+                s.connect();
+                created += DatabaseAdmin::create(s, true) ? 1 : 0;
+            } catch (const DbError &) {
+                ++failed;
+            }
+        };
+        std::thread first(createOne), second(createOne);
+        first.join();
+        second.join();
+        QCOMPARE(failed.load(), 0);
+        QCOMPARE(created.load(), 1);
+
+        Session open;
+        settings.mayCreate = false;
+        open.setSettings(settings);
+        open.connect();
+        QCOMPARE(count(open, "VORN_UNIDADES"), 5);
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QFile::Permissions p = QFileInfo(settings.file + suffix).permissions();
+            QVERIFY2((p & ~(owner | QFile::ReadUser | QFile::WriteUser)) == 0, qPrintable(suffix));
+        }
+        const QFile::Permissions folder = QFileInfo(QFileInfo(settings.file).path()).permissions();
+        QVERIFY(!(folder & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)));
     }
 
     void serverClock()
