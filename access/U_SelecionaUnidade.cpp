@@ -1,5 +1,6 @@
 #include "U_SelecionaUnidade.h"
 
+#include "ControleAcesso.h"
 #include "USenha.h"
 
 #include "data/RecordSet.h"
@@ -51,17 +52,17 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     QPalette pal = DBEdit2->palette();
     pal.setColor(QPalette::Base, QColor(240, 202, 166));
     DBEdit2->setPalette(pal);
-    DBEdit2->setText(login->qryUsuario->fieldByName(QStringLiteral("NOME"))->asString());
+    DBEdit2->setText(login->Acesso->NomeDoUsuario());
 
     GroupBoxUnidades = band(modo == Modo::Escolher ? QStringLiteral("SELECIONE A UNIDADE")
                                                    : QStringLiteral("VOCÊ ESTÁ NA UNIDADE"),
                             this, "GroupBoxUnidades", 57, 55, true);
-    RecordSet *unidades = login->QryUnidades;
+    RecordSet *unidades = login->Acesso->QryUnidades;
     DBLookupComboBoxUnidades = new QComboBox(GroupBoxUnidades);
     DBLookupComboBoxUnidades->setObjectName(QStringLiteral("DBLookupComboBoxUnidades"));
     DBLookupComboBoxUnidades->setGeometry(4, 20, 292, 21);
-    DBLookupComboBoxUnidades->setModel(login->DSUnidades);
-    DBLookupComboBoxUnidades->setModelColumn(login->QryUnidadesSIGLA->index());
+    DBLookupComboBoxUnidades->setModel(login->Acesso->DSUnidades);
+    DBLookupComboBoxUnidades->setModelColumn(login->Acesso->QryUnidadesSIGLA->index());
     DBLookupComboBoxUnidades->setFont(font());
     DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
     // Picking a unit makes it the current row of the login window's list.
@@ -79,8 +80,8 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     DBEdit1->setFont(font());
     DBEdit1->raise();
     m_unidade = new QDataWidgetMapper(this);
-    m_unidade->setModel(login->DSUnidades);
-    m_unidade->addMapping(DBEdit1, login->QryUnidadesSIGLA->index());
+    m_unidade->setModel(login->Acesso->DSUnidades);
+    m_unidade->addMapping(DBEdit1, login->Acesso->QryUnidadesSIGLA->index());
     m_unidade->setCurrentIndex(unidades->recNo());
     connect(unidades, &RecordSet::currentRowChanged, m_unidade, &QDataWidgetMapper::setCurrentIndex);
 

@@ -4,7 +4,7 @@
 #include "SessionContext.h"
 #include "USobre.h"
 
-#include "access/USenha.h"
+#include "access/ControleAcesso.h"
 #include "data/DbError.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
@@ -195,7 +195,7 @@ void TFPrincipal::showEvent(QShowEvent *event)
 void TFPrincipal::closeEvent(QCloseEvent *event)
 {
     try {
-        TFrmSenha::FinalizaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
+        ControleAcesso::FinalizaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
     } catch (const DbError &error) {
         // The use stays recorded and the window open; closing again retries.
         MessageBox::Erro(this, error.message());

@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
+#include "access/ControleAcesso.h"
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
@@ -94,6 +95,32 @@ private slots:
     void init() { m_fixture = std::make_unique<ProgramDatabase>(); }
     void cleanup() { m_fixture.reset(); }
 
+    void userLookUpWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("matricula");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("staff member") << "1004" << "123456" << true;
+        QTest::newRow("wrong password") << "1004" << "1234567" << false;
+        QTest::newRow("password with a trailing blank") << "1004" << "123456 " << false;
+        QTest::newRow("user without a staff row") << "1009" << "123456" << false;
+        QTest::newRow("number beyond the column") << "4294968300" << "123456" << false;
+    }
+
+    void userLookUpWithoutAWindow()
+    {
+        QFETCH(QString, matricula);
+        QFETCH(QString, senha);
+        QFETCH(bool, found);
+        ControleAcesso acesso;
+        QVERIFY(acesso.ConexaoSenha->autoCommit());
+        QCOMPARE(acesso.ProcuraUsuario(matricula, senha), found);
+        if (found) {
+            QCOMPARE(acesso.CodigoDoUsuario(), 4);
+            QCOMPARE(acesso.NomeDoUsuario(), nomeDoUsuario(4));
+        }
+    }
+
     void windowOnCreation()
     {
         TFrmSenha w;
@@ -106,7 +133,7 @@ private slots:
         QVERIFY(w.PanelAlterar->isHidden());
         QCOMPARE(w.panelMaquina->text(), ObtemNomeMaquina());
         QVERIFY(!w.PanelData->text().isEmpty() && !w.PanelHora->text().isEmpty());
-        QVERIFY(w.ConexaoSenha->autoCommit());
+        QVERIFY(w.Acesso->ConexaoSenha->autoCommit());
         QCOMPARE(USenha::TentativasLogin, 0);
         QVERIFY(!USenha::LoginAceito);
 
@@ -215,6 +242,28 @@ private slots:
         QCOMPARE(USenha::TentativasLogin, 1);
     }
 
+    void registrationNumberBeyondTheColumnIsInvalid_data()
+    {
+        QTest::addColumn<QString>("matricula");
+        QTest::newRow("just beyond") << "2147483648";
+        QTest::newRow("far beyond") << "99999999999999999999999";
+    }
+
+    void registrationNumberBeyondTheColumnIsInvalid()
+    {
+        QFETCH(QString, matricula);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        driver.expectAtencao(kInvalida);
+        enter(&w, matricula, QStringLiteral("123456"));
+        // The same at the start of a password change.
+        driver.expectAtencao(kInvalida);
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        verifyDriver(driver);
+        QCOMPARE(USenha::TentativasLogin, 2);
+    }
+
     void userWithoutStaffRowIsInvalid()
     {
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_USUARIOS where NUMMATRIC = 1009")).toInt(), 1);
@@ -291,7 +340,7 @@ private slots:
         QVERIFY(w.PanelAlterar->isHidden());
         QVERIFY(w.btnOK->isEnabled());
         QVERIFY(w.isVisible());
-        QVERIFY(!w.qryUsuario->updatesPending());
+        QVERIFY(!w.Acesso->qryUsuario->updatesPending());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("123456")));
     }
@@ -514,12 +563,12 @@ private slots:
             db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, "
                                          "MAQUINA) VALUES (4, 7, :D, :M)"),
                           {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, {"M", machine}});
-        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+        ControleAcesso::FinalizaUsoAplicacao(4, 7, here);
         QCOMPARE(scalar(QStringLiteral("select MAQUINA from VORN_AUDITUSOS")).toString(),
                  QStringLiteral("OUTRA-ESTACAO"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 1);
         // A use already ended is no error.
-        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+        ControleAcesso::FinalizaUsoAplicacao(4, 7, here);
     }
 
     void databaseErrorDuringLogin_data()
@@ -554,7 +603,7 @@ private slots:
     void endOfUseFailureIsReported()
     {
         renameTable(QStringLiteral("VORN_AUDITUSOS"), QStringLiteral("VORN_AUSENTE"));
-        QVERIFY_THROWS_EXCEPTION(DbError, TFrmSenha::FinalizaUsoAplicacao(4, 7, ObtemNomeMaquina()));
+        QVERIFY_THROWS_EXCEPTION(DbError, ControleAcesso::FinalizaUsoAplicacao(4, 7, ObtemNomeMaquina()));
     }
 };
 
