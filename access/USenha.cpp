@@ -383,6 +383,13 @@ void TFrmSenha::btnSenhaOKClick()
         MessageBox::Atencao(this, QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
         return;
     }
+    // The digest is taken over the Western code page, where any other
+    // character would become "?" and match every password of question marks.
+    if (!cabeNoCodigoOcidental(nova)) {
+        MessageBox::Atencao(this, QStringLiteral("A Senha só pode conter letras, algarismos e símbolos "
+                                                 "do alfabeto ocidental!"));
+        return;
+    }
     try {
         Acesso->GravaSenha(nova);
     } catch (const DbError &error) {

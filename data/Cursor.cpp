@@ -30,6 +30,14 @@ FieldType typeOfValue(QMetaType type)
     }
 }
 
+// The width of a declared text type, as in VARCHAR(30); 0 when none.
+int sizeOfDeclared(const QByteArray &declared)
+{
+    const int open = declared.indexOf('(');
+    const int close = declared.indexOf(')', open);
+    return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
+}
+
 // The embedded database types a column by its declared type: dates are kept
 // as text, numbers are read as double except columns declared INT.
 FieldType typeOfDeclared(const QByteArray &declared)
@@ -62,15 +70,19 @@ QVector<ColumnInfo> columnsOf(const QSqlQuery &q, QVector<int> *undecided = null
     QVector<ColumnInfo> columns;
     for (int i = 0; i < record.count(); ++i) {
         const QMetaType type = record.field(i).metaType();
-        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(type)};
+        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(type), qMax(0, record.field(i).length())};
         if (stmt) {
-            if (const char *declared = sqlite3_column_decltype(stmt, i))
+            if (const char *declared = sqlite3_column_decltype(stmt, i)) {
                 column.type = typeOfDeclared(declared);
+                column.size = column.type == FieldType::String ? sizeOfDeclared(declared) : 0;
+            }
             else if (isNumber(type))
                 column.type = FieldType::Float;
             else if (!type.isValid() && undecided)
                 *undecided << i;
         }
+        if (column.type != FieldType::String)
+            column.size = 0;
         columns << column;
     }
     return columns;

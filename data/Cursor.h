@@ -19,6 +19,7 @@ struct ColumnInfo
 {
     QString name;  // upper case
     FieldType type;
+    int size = 0;  // characters a text column holds; 0 where not known
 };
 
 // Reads a select statement lazily, a batch at a time. When the session's

@@ -85,7 +85,7 @@ void RecordSet::open()
             m_fields.clear();
             for (int i = 0; i < columns.size(); ++i) {
                 m_fields.push_back(std::make_unique<Field>(this, i, columns[i].name, columns[i].name,
-                                                           columns[i].type, 0));
+                                                           columns[i].type, columns[i].size));
                 m_columnOfField << i;
             }
         } else {
@@ -334,11 +334,17 @@ void RecordSet::edit()
     fire(afterEdit);
 }
 
-void RecordSet::checkRequired() const
+void RecordSet::checkValues() const
 {
-    for (const auto &f : m_fields)
+    for (const auto &f : m_fields) {
         if (f->required && f->isNull())
             throw DbError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+        // Checked here, so that every backend gives the same answer before anything is sent.
+        if (f->type() == FieldType::String && f->size() > 0 && f->asString().toUcs4().size() > f->size())
+            throw DbError(QStringLiteral("Campo '%1' aceita no máximo %2 caracteres")
+                              .arg(f->displayLabel())
+                              .arg(f->size()));
+    }
 }
 
 Params RecordSet::statementParams(const QString &sql, const Row &row) const
@@ -386,7 +392,7 @@ void RecordSet::post()
     requireOpen();
     if (m_state != State::Insert && m_state != State::Edit)
         return;
-    checkRequired();
+    checkValues();
     Row &row = m_rows[size_t(m_current)];
     const bool inserting = m_state == State::Insert;
     if (m_cachedUpdates) {

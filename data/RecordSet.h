@@ -124,7 +124,7 @@ private:
     enum class Change { Insert, Modify, Delete };
     // Sends a change; an update or delete that matches no row is an error.
     void send(Change change, const Row &row);
-    void checkRequired() const;
+    void checkValues() const;  // required values and text widths
 
     Session *m_session;
     QString m_sql;

@@ -329,6 +329,35 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    void newPasswordRefused_data()
+    {
+        QTest::addColumn<QString>("nova");
+        QTest::addColumn<QString>("message");  // the box "Atenção"; empty: the error box naming the column
+        QTest::newRow("outside the Western code page") << QString::fromUtf8("ЖЖЖЖЖЖ")
+            << QStringLiteral("A Senha só pode conter letras, algarismos e símbolos do alfabeto ocidental!");
+        QTest::newRow("longer than the column") << QString(31, u'a') << QString();
+    }
+
+    void newPasswordRefused()
+    {
+        QFETCH(QString, nova);
+        QFETCH(QString, message);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        beginChange(w);
+        type(w.edtNovaSenha, nova);
+        type(w.edtConfirmacao, nova);
+        message.isEmpty() ? driver.expectError() : driver.expectAtencao(message);
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        if (message.isEmpty())
+            QVERIFY2(driver.errors().value(0).contains(QLatin1String("PASSWORD")), qPrintable(driver.errors().value(0)));
+        QVERIFY(w.PanelAlterar->isVisible());
+        QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
+                 MD5Hex(QStringLiteral("123456")));
+    }
+
     void leavingPasswordChangeStoresNothing()
     {
         TFrmSenha w;

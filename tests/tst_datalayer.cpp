@@ -336,6 +336,27 @@ private slots:
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Primeiro','Segundo')"), 2);
     }
 
+    void schemaRefusesTextsWiderThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("sql");  // writes :V
+        QTest::addColumn<int>("width");
+        QTest::newRow("password digest") << "UPDATE VORN_USUARIOS SET SENHA = :V WHERE CODUSUARIO = 4" << 32;
+        QTest::newRow("password") << "UPDATE VORN_USUARIOS SET PASSWORD = :V WHERE CODUSUARIO = 4" << 30;
+        QTest::newRow("application's name") << "UPDATE VORN_APLICACOES SET NOME = :V WHERE CODAPLICACAO = 7" << 60;
+        QTest::newRow("executable") << "UPDATE VORN_APLICACOES SET EXECUTAVEL = :V WHERE CODAPLICACAO = 7" << 60;
+        QTest::newRow("workstation") << "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+                                        "VALUES (4, 7, CURRENT_TIMESTAMP, :V)" << 64;
+        QTest::newRow("sector's e-mail") << "UPDATE VORN_SETORES SET EMAIL = :V WHERE CODSETOR = 4" << 40;
+    }
+
+    void schemaRefusesTextsWiderThanTheirColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, width);
+        m_other->execute(sql, {{"V", QString(width, QChar(0xE7))}});
+        QVERIFY_THROWS_EXCEPTION(DbError, m_other->execute(sql, {{"V", QString(width + 1, u'x')}}));
+    }
+
     void serverAssignsCodes()
     {
         const double maxType = scalar(*m_main, "select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS").toDouble();
@@ -623,6 +644,51 @@ private slots:
         rs.post();
         m_main->commit();
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Com nome'"), 1);
+    }
+
+    void textLongerThanItsFieldRefusedBeforeTheServer_data()
+    {
+        QTest::addColumn<bool>("declared");  // a field declared by the window, with its label
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("column's width, read from the result") << false << QString(31, u'x') << false;
+        QTest::newRow("declared width") << true << QString(31, u'x') << false;
+        QTest::newRow("a thousand characters") << false << QString(1000, u'x') << false;
+        QTest::newRow("exactly the width") << false << QString(30, u'x') << true;
+        QTest::newRow("letters of two bytes, exactly the width") << true << QString(30, QChar(0xE9)) << true;
+    }
+
+    void textLongerThanItsFieldRefusedBeforeTheServer()
+    {
+        QFETCH(bool, declared);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        if (declared) {
+            rs.addField("QueryCODTIPOPROCESSO", "CODTIPOPROCESSO", FieldType::Float, 0, true);
+            rs.addField("QueryDESCRICAO", "DESCRICAO", FieldType::String, 30, true)
+                ->setDisplayLabel(QString::fromUtf8("Descrição do Tipo"));
+        }
+        rs.open();
+        rs.append();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(0);
+        rs.fieldByName("DESCRICAO")->setValue(text);
+        if (accepted) {
+            rs.post();
+            QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO = '" + text + "'"), 1);
+            m_main->rollback();
+            return;
+        }
+        try {
+            rs.post();
+            QFAIL("a text longer than its field was sent");
+        } catch (const DbError &e) {
+            const QString label = declared ? QString::fromUtf8("Descrição do Tipo") : QStringLiteral("DESCRICAO");
+            QVERIFY2(e.message().contains(label) && e.message().contains(QLatin1String("30")), qPrintable(e.message()));
+        }
+        QCOMPARE(rs.state(), RecordSet::State::Insert);
+        QVERIFY(!m_main->inTransaction());  // nothing was sent
     }
 
     void foreignKeyRefusalCarriesServerMessage()
