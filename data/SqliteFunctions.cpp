@@ -34,7 +34,13 @@ void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     for (int i = 0; i < size && ascii; ++i)
         ascii = bytes[i] < 0x80;
     if (!ascii) {
-        resultText(ctx, argText(argv[0]).toUpper());
+        // Each character to its own capital, one to one as the server maps
+        // them: "ß" stays "ß" where a full case mapping would give "SS".
+        QList<uint> characters = argText(argv[0]).toUcs4();
+        for (uint &c : characters)
+            c = QChar::toUpper(c);
+        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                                          characters.size()));
         return;
     }
     char *upper = static_cast<char *>(sqlite3_malloc(size + 1));

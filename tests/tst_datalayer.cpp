@@ -275,6 +275,9 @@ private slots:
     {
         QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('josé ação') U from DUAL")).toString(),
                  QString::fromUtf8("JOSÉ AÇÃO"));
+        // One character to one character, as the server maps them.
+        QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('straße ﬁm ǆ') U from DUAL")).toString(),
+                 QString::fromUtf8("STRAßE ﬁM Ǆ"));
         // LIKE tells case apart; UPPER on both sides does not.
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'fér%'")), 0);
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'Fér%'")), 1);
