@@ -8,6 +8,7 @@
 
 #include "data/DbError.h"
 #include "data/RecordSet.h"
+#include "widgets/Centraliza.h"
 #include "widgets/FlatButton.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
@@ -70,9 +71,25 @@ QLineEdit *edit(QWidget *parent, const char *name, const QRect &geometry, bool p
 {
     auto *e = named(new QLineEdit(parent), name);
     e->setGeometry(geometry);
-    if (password)
+    if (password) {
         e->setEchoMode(QLineEdit::Password);
+        // Every typed character shows as "*", whatever the style's own mark.
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     return e;
+}
+
+// Shows the text in the panel, in a smaller font where the locale's form of
+// a date or time is wider than the panel, so that none is cut.
+void mostraNoPainel(QLabel *panel, const QString &text)
+{
+    panel->setIndent(1);
+    panel->setText(text);
+    const int room = panel->contentsRect().width() - 2 * panel->indent();
+    QFont font = panel->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    panel->setFont(font);
 }
 
 // Accepts text made of the digits 0 to 9 only.
@@ -108,6 +125,7 @@ TFrmSenha::TFrmSenha(QWidget *parent)
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
     setFixedSize(393, 237);
+    CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
     createControls();
     Acesso = named(new ControleAcesso(this), "Acesso");
@@ -208,8 +226,8 @@ void TFrmSenha::FormCreate()
     LoginAceito = false;
     const QLocale locale;
     panelMaquina->setText(ObtemNomeMaquina());
-    PanelData->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    PanelHora->setText(locale.toString(QTime::currentTime(), horaLonga(locale)));
+    mostraNoPainel(PanelData, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    mostraNoPainel(PanelHora, locale.toString(QTime::currentTime(), horaLonga(locale)));
 }
 
 bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,

@@ -5,6 +5,7 @@
 
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/Centraliza.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 
@@ -40,6 +41,7 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     setWindowTitle(QStringLiteral("AUTENTICAÇÃO"));
     // Outer size 310 x 243 with a dialog frame: a client area of 302 x 216.
     setFixedSize(302, 216);
+    CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
 
     GroupBox1 = band(QStringLiteral("VOCÊ É:"), this, "GroupBox1", 0, 57, true);

@@ -6,15 +6,14 @@
 
 #include "access/ControleAcesso.h"
 #include "data/DbError.h"
+#include "widgets/Centraliza.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -32,8 +31,7 @@ TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent)
 
     // Restored size, centred on the desktop; start-up shows it maximised.
     resize(696, 395);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentralizaNaTela(this);
 }
 
 QAction *TFPrincipal::action(const char *name, const QString &caption, const QIcon &icon)

@@ -4,11 +4,13 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
+#include "access/Autorizacao.h"
 #include "access/ControleAcesso.h"
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
 #include "access/md5.h"
+#include "app/USobre.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -147,6 +150,57 @@ private slots:
         for (int i = 0; i < onePass; ++i)
             w.SecretPanel1->step();
         QCOMPARE(w.SecretPanel1->offset(), 0);
+    }
+
+    void dateAndTimeFitTheirPanels_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"C", "en_US", "pt_BR", "de_DE", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dateAndTimeFitTheirPanels()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        TFrmSenha w;
+        QLocale::setDefault(before);
+        w.show();
+        for (QLabel *panel : {w.PanelData, w.PanelHora}) {
+            QVERIFY(!panel->text().isEmpty());
+            const int width = QFontMetrics(panel->font()).horizontalAdvance(panel->text());
+            QVERIFY2(width <= panel->contentsRect().width() - 2 * panel->indent(),
+                     qPrintable(panel->text() + QStringLiteral(": %1 px").arg(width)));
+        }
+        QCOMPARE(w.PanelData->text(), QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat));
+    }
+
+    void windowsCentredOnTheScreen()
+    {
+        TFrmSenha login;
+        QVERIFY(login.Acesso->ProcuraUsuario(QStringLiteral("1001"), QStringLiteral("123456")));
+        QVERIFY(login.Acesso->ProcuraAutorizacao(
+            NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())));
+        TForm_SelecionaUnidade unidade(&login, TForm_SelecionaUnidade::Modo::Escolher);
+        TFSobre sobre;
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        for (QWidget *w : std::initializer_list<QWidget *>{&login, &unidade, &sobre}) {
+            w->show();
+            QVERIFY2((w->frameGeometry().center() - centre).manhattanLength() <= 2,
+                     qPrintable(describe(w) + QStringLiteral(" at %1,%2").arg(w->frameGeometry().center().x()).arg(w->frameGeometry().center().y())));
+            w->hide();
+        }
+    }
+
+    void passwordsShowAsterisks()
+    {
+        TFrmSenha w;
+        w.show();
+        for (QLineEdit *box : {w.edtSenha, w.edtNovaSenha, w.edtConfirmacao}) {
+            type(box, QStringLiteral("abc"));
+            QCOMPARE(box->displayText(), QStringLiteral("***"));
+        }
     }
 
     void registrationNumberTakesDigitsOnly()
