@@ -29,7 +29,9 @@ int IniciaPrograma(QApplication &app)
     auto splash = std::make_unique<TFSplash>();
     splash->show();
     splash->repaint();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane - Tramix"));
+    // The program's name as the desktop shows it. Set as the application's
+    // name, not its display name, which X11 would append to every window title.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane - Tramix"));
 
     std::unique_ptr<TDM> dataModule;
     try {
