@@ -4,9 +4,11 @@
 #include "DbError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace {
 
@@ -16,6 +18,18 @@ QString pick(const QSettings &ini, const char *key, const char *env, const QStri
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv);
     return ini.value(QLatin1String(key), fallback).toString();
+}
+
+// A settings file is UTF-8 text; QSettings would take most binary garbage
+// as keys it does not know.
+bool isText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !file.exists();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    return !utf8.hasError() && !text.contains(QChar(0));
 }
 
 } // namespace
@@ -65,7 +79,7 @@ ConnectionSettings ConnectionSettings::load()
     if (!qEnvironmentVariableIsEmpty("VORN_CONFIG") || QFileInfo::exists(path))
         ArquivoLocal::exigeArquivo(path, name, true);
     const QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
+    if (ini.status() != QSettings::NoError || !isText(path))
         throw DbError(QStringLiteral("%1 %2 não pode ser lido como configuração.").arg(name, path));
     // As with the PostgreSQL client's password file: a password that others
     // can read is refused, not used.

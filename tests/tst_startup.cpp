@@ -214,6 +214,7 @@ private slots:
         QTest::newRow("settings missing") << "settings" << "missing" << "não existe";
         QTest::newRow("folder in the settings' place") << "settings" << "folder" << "é uma pasta";
         QTest::newRow("settings unreadable") << "settings" << "unreadable" << "não pode ser lido";
+        QTest::newRow("settings of garbage") << "settings" << "garbage" << "não pode ser lido como configuração";
         QTest::newRow("settings with a password others read") << "settings" << "password" << "chmod 600";
         QTest::newRow("port that is no number") << "settings" << "port" << "Porta inválida";
     }
@@ -239,7 +240,8 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         } else if (problem == QLatin1String("garbage")) {
             QVERIFY(target.open(QIODevice::WriteOnly));
-            target.write(QByteArray(4096, 'x'));
+            for (int i = 0; i < 4096; ++i)
+                target.putChar(char(i * 7));
             target.close();
         } else if (problem == QLatin1String("other")) {
             Session other;
