@@ -1,16 +1,14 @@
 #include "USenha.h"
 
 #include "Autorizacao.h"
+#include "ControleAcesso.h"
 #include "NomeMaquina.h"
 #include "U_SelecionaUnidade.h"
 #include "md5.h"
 
-#include "data/ConnectionSettings.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
-#include "data/RecordSetModel.h"
-#include "data/Session.h"
-#include "data/SqlCommand.h"
+#include "widgets/Centraliza.h"
 #include "widgets/FlatButton.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
@@ -44,29 +42,6 @@ namespace {
 
 const int kMaxTentativas = 3;
 
-const char kUsuarioSql[] =
-    "SELECT A.CODUSUARIO, A.NOME, A.NUMMATRIC, A.SENHA, A.PASSWORD, B.CODUNIDADE FROM VORN_USUARIOS A, "
-    "VORN_SERVIDORES B WHERE A.CODUSUARIO = B.CODSERVIDOR AND A.NUMMATRIC = :pNUMMATRICULA AND A.SENHA = :pSENHA";
-const char kUsuarioModifySql[] =
-    "UPDATE VORN_USUARIOS SET SENHA = :SENHA, PASSWORD = :PASSWORD WHERE CODUSUARIO = :OLD_CODUSUARIO";
-const char kAutorizaSql[] =
-    "SELECT A.* FROM VORN_AUTAPLICACOES A,VORN_APLICACOES B WHERE A.CODAPLICACAO = B.CODAPLICACAO AND "
-    "A.CODUSUARIO = :pCODUSUARIO AND UPPER(B.EXECUTAVEL) = UPPER(:pEXECUTAVEL)";
-const char kUnidadesSql[] = "SELECT CODUNIDADE, SIGLA FROM VORN_UNIDADES ORDER BY CODUNIDADE";
-const char kUsosSql[] =
-    "select * from VORN_AUDITUSOS where CODUSUARIO = :pCODUSUARIO and CODAPLICACAO = :pCODAPLICACAO and "
-    "MAQUINA = :pNOMEMAQUIMA";
-const char kUsosInsertSql[] =
-    "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) VALUES (:CODUSUARIO, "
-    ":CODAPLICACAO, :DTINICIOUSO, :MAQUINA)";
-const char kUsosModifySql[] =
-    "UPDATE VORN_AUDITUSOS SET CODUSUARIO = :CODUSUARIO, CODAPLICACAO = :CODAPLICACAO, DTINICIOUSO = "
-    ":DTINICIOUSO, MAQUINA = :MAQUINA WHERE CODUSUARIO = :OLD_CODUSUARIO and CODAPLICACAO = :OLD_CODAPLICACAO "
-    "and MAQUINA = :OLD_MAQUINA";
-const char kDeletaUsosSql[] =
-    "DELETE FROM VORN_AUDITUSOS WHERE CODUSUARIO = :pCODUSUARIO AND CODAPLICACAO = :pCODAPLICACAO AND "
-    "MAQUINA = :pNOMEMAQUIMA";
-
 template <typename T>
 T *named(T *widget, const char *name)
 {
@@ -96,9 +71,25 @@ QLineEdit *edit(QWidget *parent, const char *name, const QRect &geometry, bool p
 {
     auto *e = named(new QLineEdit(parent), name);
     e->setGeometry(geometry);
-    if (password)
+    if (password) {
         e->setEchoMode(QLineEdit::Password);
+        // Every typed character shows as "*", whatever the style's own mark.
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     return e;
+}
+
+// Shows the text in the panel, in a smaller font where the locale's form of
+// a date or time is wider than the panel, so that none is cut.
+void mostraNoPainel(QLabel *panel, const QString &text)
+{
+    panel->setIndent(1);
+    panel->setText(text);
+    const int room = panel->contentsRect().width() - 2 * panel->indent();
+    QFont font = panel->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    panel->setFont(font);
 }
 
 // Accepts text made of the digits 0 to 9 only.
@@ -134,9 +125,10 @@ TFrmSenha::TFrmSenha(QWidget *parent)
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
     setFixedSize(393, 237);
+    CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
     createControls();
-    createQueries();
+    Acesso = named(new ControleAcesso(this), "Acesso");
     FormCreate();
 }
 
@@ -227,67 +219,15 @@ void TFrmSenha::createControls()
     setTabOrder(edtMatricula, edtSenha);
 }
 
-void TFrmSenha::createQueries()
-{
-    ConexaoSenha = named(new Session(this), "ConexaoSenha");
-    ConexaoSenha->setSettings(ConnectionSettings::load());
-    ConexaoSenha->setAutoCommit(true);
-
-    qryUsuario = named(new RecordSet(ConexaoSenha, this), "qryUsuario");
-    qryUsuario->setSql(QLatin1String(kUsuarioSql));
-    qryUsuario->setModifySql(QLatin1String(kUsuarioModifySql));
-    dsUsuario = named(new RecordSetModel(qryUsuario, this), "dsUsuario");
-
-    qryAutoriza = named(new RecordSet(ConexaoSenha, this), "qryAutoriza");
-    qryAutoriza->setSql(QLatin1String(kAutorizaSql));
-    qryAutorizaCODAPLICACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODAPLICACAO"),
-                                                    QStringLiteral("CODAPLICACAO"), FieldType::Float, 0, true);
-    qryAutorizaCODUSUARIO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODUSUARIO"),
-                                                  QStringLiteral("CODUSUARIO"), FieldType::Float, 0, true);
-    qryAutorizaDTAUTORIZACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaDTAUTORIZACAO"),
-                                                     QStringLiteral("DTAUTORIZACAO"), FieldType::DateTime, 0, true);
-    qryAutorizaPARAMETRO = qryAutoriza->addField(QStringLiteral("qryAutorizaPARAMETRO"),
-                                                 QStringLiteral("PARAMETRO"), FieldType::Float);
-    qryAutorizaPERFIL = qryAutoriza->addField(QStringLiteral("qryAutorizaPERFIL"), QStringLiteral("PERFIL"),
-                                              FieldType::String, 1);
-
-    QryUnidades = named(new RecordSet(ConexaoSenha, this), "QryUnidades");
-    QryUnidades->setSql(QLatin1String(kUnidadesSql));
-    QryUnidades->setReadOnly(true);
-    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"),
-                                                  QStringLiteral("CODUNIDADE"), FieldType::Float, 0, true);
-    QryUnidadesSIGLA = QryUnidades->addField(QStringLiteral("QryUnidadesSIGLA"), QStringLiteral("SIGLA"),
-                                             FieldType::String, 20, true);
-    DSUnidades = named(new RecordSetModel(QryUnidades, this), "DSUnidades");
-
-    qryUsos = named(new RecordSet(ConexaoSenha, this), "qryUsos");
-    qryUsos->setSql(QLatin1String(kUsosSql));
-    qryUsos->setInsertSql(QLatin1String(kUsosInsertSql));
-    qryUsos->setModifySql(QLatin1String(kUsosModifySql));
-
-    qryDeletaUsos = std::make_unique<SqlCommand>(ConexaoSenha, QLatin1String(kDeletaUsosSql));
-
-    ConexaoSenha->connect();
-}
-
 void TFrmSenha::FormCreate()
 {
-    // With no values yet the look-ups are empty; changes wait to be applied.
-    for (const char *name : {"pNUMMATRICULA", "pSENHA"})
-        qryUsuario->setParam(QLatin1String(name), QVariant());
-    for (const char *name : {"pCODUSUARIO", "pCODAPLICACAO", "pNOMEMAQUIMA"})
-        qryUsos->setParam(QLatin1String(name), QVariant());
-    qryUsuario->open();
-    qryUsuario->setCachedUpdates(true);
-    qryUsos->open();
-    qryUsos->setCachedUpdates(true);
     SecretPanel1->start();
     TentativasLogin = 0;
     LoginAceito = false;
     const QLocale locale;
     panelMaquina->setText(ObtemNomeMaquina());
-    PanelData->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    PanelHora->setText(locale.toString(QTime::currentTime(), horaLonga(locale)));
+    mostraNoPainel(PanelData, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    mostraNoPainel(PanelHora, locale.toString(QTime::currentTime(), horaLonga(locale)));
 }
 
 bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,
@@ -333,19 +273,6 @@ bool TFrmSenha::CamposInformados()
     return true;
 }
 
-void TFrmSenha::ProcuraUsuario()
-{
-    qryUsuario->close();
-    qryUsuario->setParam(QStringLiteral("pNUMMATRICULA"), edtMatricula->text());
-    qryUsuario->setParam(QStringLiteral("pSENHA"), MD5Hex(edtSenha->text()));
-    qryUsuario->open();
-}
-
-QString TFrmSenha::nomeDoUsuario() const
-{
-    return qryUsuario->fieldByName(QStringLiteral("NOME"))->asString();
-}
-
 void TFrmSenha::btnOKClick()
 {
     if (!CamposInformados())
@@ -358,9 +285,9 @@ void TFrmSenha::btnOKClick()
         return;
     }
     try {
-        ProcuraUsuario();
+        const bool encontrado = Acesso->ProcuraUsuario(edtMatricula->text(), edtSenha->text());
         LoginAceito = false;
-        if (qryUsuario->isEmpty()) {
+        if (!encontrado) {
             ++TentativasLogin;
             if (TentativasLogin < kMaxTentativas)
                 MessageBox::Atencao(this, QStringLiteral("Matrícula / Senha Inválida!"));
@@ -377,100 +304,55 @@ void TFrmSenha::btnOKClick()
 
 void TFrmSenha::Autoriza()
 {
-    qryAutoriza->close();
-    qryAutoriza->setParam(QStringLiteral("pCODUSUARIO"), qryUsuario->fieldByName(QStringLiteral("CODUSUARIO"))->value());
-    qryAutoriza->setParam(QStringLiteral("pEXECUTAVEL"),
-                          NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()));
-    qryAutoriza->open();
     CodUnidade = -1;
-    if (qryAutoriza->isEmpty()) {
-        MessageBox::Atencao(this, QStringLiteral("O usuário ") + nomeDoUsuario()
+    if (!Acesso->ProcuraAutorizacao(
+            NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()))) {
+        MessageBox::Atencao(this, QStringLiteral("O usuário ") + Acesso->NomeDoUsuario()
                                       + QStringLiteral("\nnão está autorizado a utilizar aplicação!"));
         TentativasLogin = kMaxTentativas;
         return;
     }
-    qryAutoriza->first();
-
-    const QVariant unidadePropria = qryUsuario->fieldByName(QStringLiteral("CODUNIDADE"))->value();
-    QryUnidades->close();
-    QryUnidades->open();
-    if (!QryUnidades->locate(QStringLiteral("CODUNIDADE"), unidadePropria))
-        QryUnidades->first();
-
-    const QString perfil = qryAutorizaPERFIL->asString();
+    const int unidadePropria = Acesso->UnidadeDoUsuario().toInt();
+    const QString perfil = Acesso->qryAutorizaPERFIL->asString();
     switch (ModoDoPerfil(perfil)) {
     case ModoUnidade::Escolher: {
         TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Escolher);
         dialog.exec();
-        CodUnidade = QryUnidadesCODUNIDADE->asInteger();
-        QryUnidades->close();
+        CodUnidade = Acesso->QryUnidadesCODUNIDADE->asInteger();
+        Acesso->QryUnidades->close();
         break;
     }
     case ModoUnidade::Informar: {
         TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Informar);
         dialog.exec();
-        CodUnidade = unidadePropria.toInt();
-        QryUnidades->close();
+        CodUnidade = unidadePropria;
+        Acesso->QryUnidades->close();
         break;
     }
     case ModoUnidade::Propria:
-        CodUnidade = unidadePropria.toInt();
+        CodUnidade = unidadePropria;
         break;
     case ModoUnidade::Nenhuma:
         break;
     }
 
-    CodUsuario = qryUsuario->fieldByName(QStringLiteral("CODUSUARIO"))->asInteger();
-    CodAplicacao = qryAutorizaCODAPLICACAO->asInteger();
+    CodUsuario = Acesso->CodigoDoUsuario();
+    CodAplicacao = Acesso->qryAutorizaCODAPLICACAO->asInteger();
     Perfil = perfil;
     LoginAceito = IniciaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
 }
 
 bool TFrmSenha::IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
 {
-    qryUsos->close();
-    qryUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);
-    qryUsos->setParam(QStringLiteral("pCODAPLICACAO"), codAplicacao);
-    qryUsos->setParam(QStringLiteral("pNOMEMAQUIMA"), nomeMaquina);
-    qryUsos->open();
-    Field *inicio = qryUsos->fieldByName(QStringLiteral("DTINICIOUSO"));
-    if (!qryUsos->isEmpty()) {
-        // An earlier use on this workstation was never ended: say so and renew it.
-        qryUsos->first();
-        MessageBox::Atencao(this, QStringLiteral("O usuário ") + nomeDoUsuario()
+    const QDateTime anterior = Acesso->UsoNaoFinalizado(codUsuario, codAplicacao, nomeMaquina);
+    // An earlier use on this workstation was never ended: say so, then renew it.
+    if (anterior.isValid())
+        MessageBox::Atencao(this, QStringLiteral("O usuário ") + Acesso->NomeDoUsuario()
                                       + QStringLiteral("\nnão finalizou esta aplicação no dia (")
-                                      + QLocale().toString(inicio->asDateTime().date(), QLocale::ShortFormat)
+                                      + QLocale().toString(anterior.date(), QLocale::ShortFormat)
                                       + QStringLiteral(")."));
-        qryUsos->edit();
-        QDateTime agora = QDateTime::currentDateTime();
-        agora.setTime(QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
-        inicio->setValue(agora);
-    } else {
-        qryUsos->append();
-        qryUsos->fieldByName(QStringLiteral("CODUSUARIO"))->setValue(codUsuario);
-        qryUsos->fieldByName(QStringLiteral("CODAPLICACAO"))->setValue(codAplicacao);
-        inicio->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        qryUsos->fieldByName(QStringLiteral("MAQUINA"))->setValue(nomeMaquina);
-    }
-    try {
-        qryUsos->post();
-        qryUsos->applyUpdates();
-    } catch (const DbError &) {
-        // Leave nothing pending for a later attempt to send again.
-        qryUsos->cancel();
-        qryUsos->cancelUpdates();
-        throw;
-    }
+    Acesso->RegistraUso(codUsuario, codAplicacao, nomeMaquina);
     return true;
-}
-
-void TFrmSenha::FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
-{
-    TFrmSenha instancia;
-    instancia.qryDeletaUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);
-    instancia.qryDeletaUsos->setParam(QStringLiteral("pCODAPLICACAO"), codAplicacao);
-    instancia.qryDeletaUsos->setParam(QStringLiteral("pNOMEMAQUIMA"), nomeMaquina);
-    instancia.qryDeletaUsos->execSQL();
 }
 
 void TFrmSenha::btnCancelarClick()
@@ -483,17 +365,18 @@ void TFrmSenha::btnAlterarClick()
 {
     if (!CamposInformados())
         return;
+    bool encontrado = false;
     try {
-        ProcuraUsuario();
+        encontrado = Acesso->ProcuraUsuario(edtMatricula->text(), edtSenha->text());
+        if (encontrado)
+            Acesso->IniciaAlteracaoDeSenha();
     } catch (const DbError &error) {
         MessageBox::Erro(this, error.message());
         return;
     }
-    if (!qryUsuario->isEmpty()) {
+    if (encontrado) {
         for (QLineEdit *e : {edtMatricula, edtSenha, edtNovaSenha, edtConfirmacao})
             e->clear();
-        qryUsuario->first();
-        qryUsuario->edit();
         Habilita(false);
         PanelAlterar->show();
         PanelAlterar->raise();
@@ -518,16 +401,17 @@ void TFrmSenha::btnSenhaOKClick()
         MessageBox::Atencao(this, QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
         return;
     }
+    // The digest is taken over the Western code page, where any other
+    // character would become "?" and match every password of question marks.
+    if (!cabeNoCodigoOcidental(nova)) {
+        MessageBox::Atencao(this, QStringLiteral("A Senha só pode conter letras, algarismos e símbolos "
+                                                 "do alfabeto ocidental!"));
+        return;
+    }
     try {
-        qryUsuario->fieldByName(QStringLiteral("SENHA"))->setValue(MD5Hex(nova));
-        qryUsuario->fieldByName(QStringLiteral("PASSWORD"))->setValue(nova);
-        qryUsuario->post();
-        qryUsuario->applyUpdates();
+        Acesso->GravaSenha(nova);
     } catch (const DbError &error) {
-        // The row goes back to editing as it was read, so that OK can be tried again.
-        qryUsuario->cancel();
-        qryUsuario->cancelUpdates();
-        qryUsuario->edit();
+        // The panel stays with what was typed, so that OK can be tried again.
         MessageBox::Erro(this, error.message());
         return;
     }
@@ -538,8 +422,7 @@ void TFrmSenha::btnSenhaOKClick()
 
 void TFrmSenha::btnSenhaCancClick()
 {
-    qryUsuario->cancel();
-    qryUsuario->cancelUpdates();
+    Acesso->CancelaAlteracaoDeSenha();
     Habilita(true);
     PanelAlterar->hide();
     edtMatricula->setFocus();

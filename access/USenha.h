@@ -2,20 +2,15 @@
 
 #include <QDialog>
 #include <QString>
-#include <memory>
 
+class ControleAcesso;
 class FlatButton;
-class Field;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class RecordSet;
-class RecordSetModel;
 class ScrollingTextPanel;
-class Session;
 class ShadowLabel;
-class SqlCommand;
 
 // Login state of the access-control module. The authorisation step fills the
 // five session values; AutenticaUsuario copies them out.
@@ -30,14 +25,14 @@ extern QString Perfil;
 } // namespace USenha
 
 // The login window: registration number and password, password change, and
-// the authorisation step with the usage audit. It runs on a session of its
-// own that commits every statement at once.
+// the authorisation step with the usage audit. Its access rules and their
+// session, which commits every statement at once, are in ControleAcesso.
 class TFrmSenha : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Connects ConexaoSenha; throws DbError when the server cannot be reached.
+    // Connects the access rules' session; throws DbError when the server cannot be reached.
     explicit TFrmSenha(QWidget *parent = nullptr);
     ~TFrmSenha() override;
 
@@ -48,9 +43,6 @@ public:
     // Records the start of a use (inserting the audit row, or renewing an
     // unfinished one with a message). Always true.
     bool IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
-    // Deletes the use's audit row through a fresh, hidden instance of this
-    // window. Throws DbError.
-    static void FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
 
     void Habilita(bool enabled);
 
@@ -66,17 +58,7 @@ public:
     FlatButton *btnSenhaOK, *btnSenhaCanc, *btnOK, *btnCancelar, *btnAlterar;
     QLabel *Panel2, *panelMaquina, *Panel4, *PanelData, *Panel7, *PanelHora;
 
-    Session *ConexaoSenha;
-    RecordSet *qryUsuario;
-    RecordSetModel *dsUsuario;
-    RecordSet *qryAutoriza;
-    Field *qryAutorizaCODAPLICACAO, *qryAutorizaCODUSUARIO, *qryAutorizaDTAUTORIZACAO,
-        *qryAutorizaPARAMETRO, *qryAutorizaPERFIL;
-    RecordSet *QryUnidades;
-    Field *QryUnidadesCODUNIDADE, *QryUnidadesSIGLA;
-    RecordSetModel *DSUnidades;
-    RecordSet *qryUsos;
-    std::unique_ptr<SqlCommand> qryDeletaUsos;
+    ControleAcesso *Acesso;
 
     void done(int result) override;
 
@@ -92,11 +74,8 @@ private:
     void btnSenhaCancClick();
 
     void createControls();
-    void createQueries();
     void FormCreate();
     bool CamposInformados();
-    void ProcuraUsuario();
     void Autoriza();
     void Fecha();
-    QString nomeDoUsuario() const;
 };

@@ -1,9 +1,11 @@
 #include "U_SelecionaUnidade.h"
 
+#include "ControleAcesso.h"
 #include "USenha.h"
 
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/Centraliza.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 
@@ -39,6 +41,7 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     setWindowTitle(QStringLiteral("AUTENTICAÇÃO"));
     // Outer size 310 x 243 with a dialog frame: a client area of 302 x 216.
     setFixedSize(302, 216);
+    CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
 
     GroupBox1 = band(QStringLiteral("VOCÊ É:"), this, "GroupBox1", 0, 57, true);
@@ -51,17 +54,17 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     QPalette pal = DBEdit2->palette();
     pal.setColor(QPalette::Base, QColor(240, 202, 166));
     DBEdit2->setPalette(pal);
-    DBEdit2->setText(login->qryUsuario->fieldByName(QStringLiteral("NOME"))->asString());
+    DBEdit2->setText(login->Acesso->NomeDoUsuario());
 
     GroupBoxUnidades = band(modo == Modo::Escolher ? QStringLiteral("SELECIONE A UNIDADE")
                                                    : QStringLiteral("VOCÊ ESTÁ NA UNIDADE"),
                             this, "GroupBoxUnidades", 57, 55, true);
-    RecordSet *unidades = login->QryUnidades;
+    RecordSet *unidades = login->Acesso->QryUnidades;
     DBLookupComboBoxUnidades = new QComboBox(GroupBoxUnidades);
     DBLookupComboBoxUnidades->setObjectName(QStringLiteral("DBLookupComboBoxUnidades"));
     DBLookupComboBoxUnidades->setGeometry(4, 20, 292, 21);
-    DBLookupComboBoxUnidades->setModel(login->DSUnidades);
-    DBLookupComboBoxUnidades->setModelColumn(login->QryUnidadesSIGLA->index());
+    DBLookupComboBoxUnidades->setModel(login->Acesso->DSUnidades);
+    DBLookupComboBoxUnidades->setModelColumn(login->Acesso->QryUnidadesSIGLA->index());
     DBLookupComboBoxUnidades->setFont(font());
     DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
     // Picking a unit makes it the current row of the login window's list.
@@ -79,8 +82,8 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     DBEdit1->setFont(font());
     DBEdit1->raise();
     m_unidade = new QDataWidgetMapper(this);
-    m_unidade->setModel(login->DSUnidades);
-    m_unidade->addMapping(DBEdit1, login->QryUnidadesSIGLA->index());
+    m_unidade->setModel(login->Acesso->DSUnidades);
+    m_unidade->addMapping(DBEdit1, login->Acesso->QryUnidadesSIGLA->index());
     m_unidade->setCurrentIndex(unidades->recNo());
     connect(unidades, &RecordSet::currentRowChanged, m_unidade, &QDataWidgetMapper::setCurrentIndex);
 

@@ -36,6 +36,14 @@ QByteArray toWindows1252(const QString &text)
     return bytes;
 }
 
+bool cabeNoCodigoOcidental(const QString &text)
+{
+    for (QChar c : text)
+        if (c != u'?' && encode(c.unicode()) == '?')
+            return false;
+    return true;
+}
+
 QString MD5Hex(const QString &text)
 {
     return QString::fromLatin1(

@@ -7,6 +7,10 @@
 // byte per character; a character outside it becomes '?'.
 QByteArray toWindows1252(const QString &text);
 
+// Whether every character of the text is in that code page, so that no two
+// different texts give the same bytes.
+bool cabeNoCodigoOcidental(const QString &text);
+
 // MD5 digest (RFC 1321) of the text's bytes in that code page, as 32
 // lower-case hexadecimal digits. The text is taken exactly as typed.
 QString MD5Hex(const QString &text);

@@ -29,7 +29,9 @@ int IniciaPrograma(QApplication &app)
     auto splash = std::make_unique<TFSplash>();
     splash->show();
     splash->repaint();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorlane - Tramix"));
+    // The program's name as the desktop shows it. Set as the application's
+    // name, not its display name, which X11 would append to every window title.
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlane - Tramix"));
 
     std::unique_ptr<TDM> dataModule;
     try {
@@ -48,7 +50,8 @@ int IniciaPrograma(QApplication &app)
     splash->Avanca(50);
     splash.reset();
 
-    int exitCode = 0;
+    // A program that did not get to its main window ends with status 1.
+    int exitCode = 1;
     if (TFrmSenha::AutenticaUsuario(CodUsuario, CodAplicacao, CodUnidade, NomeMaquina, Perfil)) {
         mainWindow->showMaximized();
         exitCode = app.exec();

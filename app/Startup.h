@@ -8,5 +8,8 @@ class QApplication;
 bool ChaveDePartidaPresente(const QStringList &arguments);
 
 // The program's start-up: switch, splash, data module, hidden main window,
-// login, then the event loop or the end. Returns the process's exit code.
+// login, then the event loop or the end. Returns the process's exit code:
+// 0 without the switch or after a run that ended with the main window, 1
+// when the program ended before its main window (a settings file or a
+// database that cannot be used, a login that failed or was cancelled).
 int IniciaPrograma(QApplication &app);

@@ -4,22 +4,21 @@
 #include "SessionContext.h"
 #include "USobre.h"
 
-#include "access/USenha.h"
+#include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
 #include "data/DbError.h"
 #include "routing/UpesqProcessos.h"
+#include "widgets/Centraliza.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -37,8 +36,7 @@ TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent)
 
     // Restored size, centred on the desktop; start-up shows it maximised.
     resize(696, 395);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentralizaNaTela(this);
 }
 
 QAction *TFPrincipal::action(const char *name, const QString &caption, const QIcon &icon)
@@ -227,7 +225,7 @@ void TFPrincipal::showEvent(QShowEvent *event)
 void TFPrincipal::closeEvent(QCloseEvent *event)
 {
     try {
-        TFrmSenha::FinalizaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
+        ControleAcesso::FinalizaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
     } catch (const DbError &error) {
         // The use stays recorded and the window open; closing again retries.
         MessageBox::Erro(this, error.message());

@@ -2,6 +2,8 @@
 
 #include "Imagens.h"
 
+#include "widgets/Centraliza.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -12,6 +14,7 @@ TFSobre::TFSobre(QWidget *parent)
     setObjectName(QStringLiteral("FSobre"));
     setWindowTitle(QStringLiteral("Vorlane"));
     setFixedSize(500, 273);
+    CentralizaNaTela(this);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -2,11 +2,11 @@
 
 #include "Imagens.h"
 
+#include "widgets/Centraliza.h"
+
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -60,8 +60,7 @@ TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
     barColour.setColor(QPalette::Window, QColor(240, 251, 255));
     StatusBar->setPalette(barColour);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentralizaNaTela(this);
 }
 
 void TFSplash::Avanca(int amount)

@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
         if (parser.isSet(host))
             settings.host = parser.value(host);
         if (parser.isSet(port))
-            settings.port = parser.value(port).toInt();
+            settings.port = ConnectionSettings::portFromText(parser.value(port));
         if (parser.isSet(name))
             settings.database = parser.value(name);
         if (parser.isSet(user))
@@ -60,16 +60,18 @@ int main(int argc, char *argv[])
         if (settings.backend == ConnectionSettings::Backend::Postgres && parser.isSet(replace))
             DatabaseAdmin::createPostgresDatabase(settings, true);
 
+        settings.mayCreate = true;
         Session session;
         session.setSettings(settings);
         session.connect();
-        if (parser.isSet(ifMissing) && DatabaseAdmin::hasSchema(session)) {
-            err << "O banco já tem o esquema; nada foi feito.\n";
-            return 0;
+        if (!DatabaseAdmin::create(session, parser.isSet(demo))) {
+            if (parser.isSet(ifMissing)) {
+                err << "O banco já tem o esquema; nada foi feito.\n";
+                return 0;
+            }
+            err << "O banco já tem o esquema; nada foi feito (use --replace para recriá-lo).\n";
+            return 1;
         }
-        DatabaseAdmin::createSchema(session);
-        if (parser.isSet(demo))
-            DatabaseAdmin::loadDemoData(session);
         err << "Banco criado" << (parser.isSet(demo) ? " com os dados de demonstração" : "") << ".\n";
         return 0;
     } catch (const DbError &e) {

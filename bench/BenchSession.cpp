@@ -13,6 +13,7 @@ ConnectionSettings benchSettings(bool postgres, const QString &file)
         settings.database = qEnvironmentVariable("PGDATABASE");
     } else {
         settings.file = file;
+        settings.mayCreate = true;  // the benchmark makes its own database
     }
     return settings;
 }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -59,16 +60,17 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     ConnectionSettings settings;
     settings.file = dir.filePath(QStringLiteral("bench.sqlite"));
+    settings.mayCreate = true;
     {
         Session session;
         session.setSettings(settings);
         session.connect();
-        DatabaseAdmin::createSchema(session);
-        DatabaseAdmin::loadDemoData(session);
+        DatabaseAdmin::create(session, true);
     }
+    QFile(dir.filePath(QStringLiteral("empty.ini"))).open(QIODevice::WriteOnly);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VORN_CONFIG"), dir.filePath(QStringLiteral("none.ini")));
+    env.insert(QStringLiteral("VORN_CONFIG"), dir.filePath(QStringLiteral("empty.ini")));
     env.insert(QStringLiteral("VORN_DB_BACKEND"), QStringLiteral("sqlite"));
     env.insert(QStringLiteral("VORN_DB_FILE"), settings.file);
 

@@ -10,7 +10,8 @@ command -v valgrind >/dev/null || apt-get install -y valgrind >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 ./build/vorn-db create --demo --backend sqlite --file "$dir/bench.sqlite" >/dev/null 2>&1
-export QT_QPA_PLATFORM=offscreen VORN_CONFIG="$dir/none.ini" VORN_DB_BACKEND=sqlite VORN_DB_FILE="$dir/bench.sqlite"
+: >"$dir/empty.ini"
+export QT_QPA_PLATFORM=offscreen VORN_CONFIG="$dir/empty.ini" VORN_DB_BACKEND=sqlite VORN_DB_FILE="$dir/bench.sqlite"
 count() {
   VORN_BENCH_STOP=$1 valgrind --tool=callgrind --callgrind-out-file="$dir/cg" "${@:2}" 2>&1 \
     | sed -n 's/.*refs: *//p' | tr -d ,

@@ -1,10 +1,14 @@
 #include "ConnectionSettings.h"
 
+#include "ArquivoLocal.h"
 #include "DbError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace {
 
@@ -14,6 +18,18 @@ QString pick(const QSettings &ini, const char *key, const char *env, const QStri
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv);
     return ini.value(QLatin1String(key), fallback).toString();
+}
+
+// A settings file is UTF-8 text; QSettings would take most binary garbage
+// as keys it does not know.
+bool isText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !file.exists();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(file.readAll());
+    return !utf8.hasError() && !text.contains(QChar(0));
 }
 
 } // namespace
@@ -57,14 +73,38 @@ QString ConnectionSettings::backendName(Backend backend)
 
 ConnectionSettings ConnectionSettings::load()
 {
-    const QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    const QString path = settingsFilePath();
+    const QString name = QStringLiteral("O arquivo de configuração");
+    // The default file is optional; a file named in VORN_CONFIG must be there.
+    if (!qEnvironmentVariableIsEmpty("VORN_CONFIG") || QFileInfo::exists(path))
+        ArquivoLocal::exigeArquivo(path, name, true);
+    const QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError || !isText(path))
+        throw DbError(QStringLiteral("%1 %2 não pode ser lido como configuração.").arg(name, path));
+    // As with the PostgreSQL client's password file: a password that others
+    // can read is refused, not used.
+    if (ini.contains(QStringLiteral("database/password")) && !ArquivoLocal::soDoDono(path))
+        throw DbError(QStringLiteral("%1 %2 guarda uma senha e pode ser lido por outros usuários. "
+                                     "Restrinja-o ao dono: chmod 600 %2")
+                          .arg(name, path));
     ConnectionSettings s;
     s.backend = backendFromName(pick(ini, "database/backend", "VORN_DB_BACKEND"));
     s.file = pick(ini, "database/file", "VORN_DB_FILE", defaultSqliteFile());
     s.host = pick(ini, "database/host", "VORN_DB_HOST");
-    s.port = pick(ini, "database/port", "VORN_DB_PORT", QStringLiteral("0")).toInt();
+    s.port = portFromText(pick(ini, "database/port", "VORN_DB_PORT"));
     s.database = pick(ini, "database/name", "VORN_DB_NAME");
     s.user = pick(ini, "database/user", "VORN_DB_USER");
     s.password = pick(ini, "database/password", "VORN_DB_PASSWORD");
     return s;
+}
+
+int ConnectionSettings::portFromText(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw DbError(QStringLiteral("Porta inválida na configuração: %1").arg(text));
+    return port;
 }

@@ -15,11 +15,16 @@ struct ConnectionSettings
     QString database;  // PostgreSQL database; Oracle net service name of the main session
     QString user;
     QString password;
+    bool mayCreate = false;  // the embedded database file may be created (vorn-db create)
 
     // Settings file: $VORN_CONFIG, else vorn.ini in the user's configuration folder.
     // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,
     // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD).
+    // Throws DbError naming the settings file when it cannot be used: named in
+    // VORN_CONFIG but missing, a folder, unreadable, not a settings file, or
+    // holding a password that others can read; or when the port is no number.
     static ConnectionSettings load();
+    static int portFromText(const QString &text);  // 0 when empty; throws DbError
     static QString settingsFilePath();
     static QString defaultSqliteFile();
 

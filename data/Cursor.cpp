@@ -30,25 +30,37 @@ FieldType typeOfValue(QMetaType type)
     }
 }
 
-// The embedded database types a column by its declared type: dates are kept
-// as text, numbers are read as double except columns declared INT.
-bool typeOfDeclared(const char *declared, FieldType *type)
+// The width of a declared text type, as in VARCHAR(30); 0 when none.
+int sizeOfDeclared(const QByteArray &declared)
 {
-    if (!declared)
-        return false;
-    const QByteArray d = QByteArray(declared).toUpper();
-    if (d.contains("DATE") || d.contains("TIME"))
-        *type = FieldType::DateTime;
-    else if (d == "INT" || d == "INT4")
-        *type = FieldType::Integer;
-    else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
-        *type = FieldType::String;
-    else
-        *type = FieldType::Float;
-    return true;
+    const int open = declared.indexOf('(');
+    const int close = declared.indexOf(')', open);
+    return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
 }
 
-QVector<ColumnInfo> columnsOf(const QSqlQuery &q)
+// The embedded database types a column by its declared type: dates are kept
+// as text, numbers are read as double except columns declared INT.
+FieldType typeOfDeclared(const QByteArray &declared)
+{
+    const QByteArray d = declared.toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        return FieldType::DateTime;
+    if (d == "INT" || d == "INT4")
+        return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return FieldType::String;
+    return FieldType::Float;
+}
+
+bool isNumber(QMetaType type)
+{
+    return typeOfValue(type) == FieldType::Float || type.id() == QMetaType::Int;
+}
+
+// A column of an expression has no declared type: a number is a double,
+// whatever its first value holds. Columns whose first value is empty are
+// listed in undecided, to be typed by the first value that is not.
+QVector<ColumnInfo> columnsOf(const QSqlQuery &q, QVector<int> *undecided = nullptr)
 {
     const QSqlRecord record = q.record();
     sqlite3_stmt *stmt = nullptr;
@@ -57,9 +69,20 @@ QVector<ColumnInfo> columnsOf(const QSqlQuery &q)
         stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
     QVector<ColumnInfo> columns;
     for (int i = 0; i < record.count(); ++i) {
-        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(record.field(i).metaType())};
-        if (stmt)
-            typeOfDeclared(sqlite3_column_decltype(stmt, i), &column.type);
+        const QMetaType type = record.field(i).metaType();
+        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(type), qMax(0, record.field(i).length())};
+        if (stmt) {
+            if (const char *declared = sqlite3_column_decltype(stmt, i)) {
+                column.type = typeOfDeclared(declared);
+                column.size = column.type == FieldType::String ? sizeOfDeclared(declared) : 0;
+            }
+            else if (isNumber(type))
+                column.type = FieldType::Float;
+            else if (!type.isValid() && undecided)
+                *undecided << i;
+        }
+        if (column.type != FieldType::String)
+            column.size = 0;
         columns << column;
     }
     return columns;
@@ -157,12 +180,27 @@ QueryCursor::~QueryCursor()
 void QueryCursor::start()
 {
     m_query = m_session->run(m_statement, m_params, true);
-    m_columns = columnsOf(m_query);
+    // Run again after a transaction ended, the statement keeps its first typing.
+    if (m_columns.isEmpty())
+        m_columns = columnsOf(m_query, &m_undecided);
 }
 
 int QueryCursor::read(int n, QVector<RowValues> &rows)
 {
-    return readRows(m_query, n, rows);
+    const int from = rows.size();
+    const int got = readRows(m_query, n, rows);
+    for (auto it = m_undecided.begin(); it != m_undecided.end();) {
+        int row = from;
+        while (row < rows.size() && rows[row].at(*it).isNull())
+            ++row;
+        if (row == rows.size()) {
+            ++it;
+            continue;
+        }
+        m_columns[*it].type = isNumber(rows[row].at(*it).metaType()) ? FieldType::Float : FieldType::String;
+        it = m_undecided.erase(it);
+    }
+    return got;
 }
 
 void QueryCursor::skip(int n)

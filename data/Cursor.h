@@ -19,6 +19,7 @@ struct ColumnInfo
 {
     QString name;  // upper case
     FieldType type;
+    int size = 0;  // characters a text column holds; 0 where not known
 };
 
 // Reads a select statement lazily, a batch at a time. When the session's
@@ -73,6 +74,7 @@ protected:
 
 private:
     QSqlQuery m_query;
+    QVector<int> m_undecided;  // columns typed by their first value that is not empty
 };
 
 // Server-side cursor (DECLARE ... FETCH), so that opening a large statement

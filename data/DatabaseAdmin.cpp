@@ -4,7 +4,6 @@
 #include "Session.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 // The scripts are resources of a static library, registered on first use.
 static void initSchemaResources()
@@ -60,9 +59,30 @@ void createSchema(Session &session)
 void loadDemoData(Session &session)
 {
     requireBuildable(session);
-    session.runScript(QStringLiteral("BEGIN;\n") + resource(QStringLiteral("demo.sql"))
-                      + resource(folderOf(session) + QStringLiteral("/after_demo.sql"))
-                      + QStringLiteral("\nCOMMIT;"));
+    session.runScript(resource(QStringLiteral("demo.sql"))
+                      + resource(folderOf(session) + QStringLiteral("/after_demo.sql")));
+}
+
+bool create(Session &session, bool demo)
+{
+    requireBuildable(session);
+    // One transaction: a failed statement leaves no half schema, and of two
+    // programs creating one database the second finds the first one's schema.
+    session.startTransaction();
+    try {
+        if (hasSchema(session)) {
+            session.rollback();
+            return false;
+        }
+        createSchema(session);
+        if (demo)
+            loadDemoData(session);
+        session.commit();
+    } catch (const DbError &) {
+        session.rollback();
+        throw;
+    }
+    return true;
 }
 
 bool hasSchema(Session &session)
@@ -88,16 +108,6 @@ void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst)
     if (dropFirst)
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
     admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
-}
-
-void createEmbeddedIfMissing(const ConnectionSettings &settings)
-{
-    if (settings.backend != ConnectionSettings::Backend::Sqlite || QFileInfo::exists(settings.file))
-        return;
-    Session session;
-    session.setSettings(settings);
-    session.connect();
-    createSchema(session);
 }
 
 } // namespace DatabaseAdmin

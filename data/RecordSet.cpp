@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "Session.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int kBatch = 100;
@@ -60,6 +62,15 @@ void RecordSet::requireOpen() const
         throw UsageError(QStringLiteral("Operação não permitida com a consulta fechada"));
 }
 
+void RecordSet::requireBrowseToMove() const
+{
+    requireOpen();
+    // A record being inserted or edited is saved or given up by the window
+    // that began it; moving away would leave it half-done in the list.
+    if (m_state != State::Browse)
+        throw UsageError(QStringLiteral("Grave ou cancele o registro em edição antes de mudar de registro."));
+}
+
 void RecordSet::open()
 {
     if (isOpen())
@@ -75,8 +86,10 @@ void RecordSet::open()
             m_fields.resize(size_t(columns.size()));
             for (int i = 0; i < columns.size(); ++i) {
                 std::unique_ptr<Field> &f = m_fields[size_t(i)];
-                if (!f || f->fieldName() != columns[i].name || f->type() != columns[i].type)
-                    f = std::make_unique<Field>(this, i, columns[i].name, columns[i].name, columns[i].type, 0);
+                if (!f || f->fieldName() != columns[i].name || f->type() != columns[i].type
+                    || f->size() != columns[i].size)
+                    f = std::make_unique<Field>(this, i, columns[i].name, columns[i].name, columns[i].type,
+                                                columns[i].size);
                 m_columnOfField << i;
             }
         } else {
@@ -192,7 +205,7 @@ void RecordSet::setCurrent(int row)
 
 void RecordSet::first()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_eof = m_rows.empty();  // an empty result is at its end from the first row on
     m_bof = true;
     setCurrent(m_rows.empty() ? -1 : 0);
@@ -200,7 +213,7 @@ void RecordSet::first()
 
 void RecordSet::next()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_bof = false;
     if (m_current + 1 >= rowCount() && m_current + 1 >= m_serverRows)
         fetchBatch(kBatch);
@@ -214,7 +227,7 @@ void RecordSet::next()
 
 void RecordSet::prior()
 {
-    requireOpen();
+    requireBrowseToMove();
     m_eof = false;
     if (m_current > 0) {
         m_bof = false;
@@ -226,7 +239,7 @@ void RecordSet::prior()
 
 void RecordSet::last()
 {
-    requireOpen();
+    requireBrowseToMove();
     fetchAll();
     m_eof = false;
     m_bof = false;
@@ -235,7 +248,7 @@ void RecordSet::last()
 
 void RecordSet::moveTo(int row)
 {
-    requireOpen();
+    requireBrowseToMove();
     while (row >= rowCount() && fetchBatch(kBatch)) {
     }
     if (row < 0 || row >= rowCount())
@@ -246,7 +259,7 @@ void RecordSet::moveTo(int row)
 
 bool RecordSet::locate(const QString &column, const QVariant &value)
 {
-    requireOpen();
+    requireBrowseToMove();
     const Field *f = fieldByName(column);
     const QVariant wanted = f->coerce(value);
     for (int row = 0;; ++row) {
@@ -326,11 +339,17 @@ void RecordSet::edit()
     fire(afterEdit);
 }
 
-void RecordSet::checkRequired() const
+void RecordSet::checkValues() const
 {
-    for (const auto &f : m_fields)
+    for (const auto &f : m_fields) {
         if (f->required && f->isNull())
             throw RequiredFieldError(f->displayLabel());
+        // Checked here, so that every backend gives the same answer before anything is sent.
+        if (f->type() == FieldType::String && f->size() > 0 && f->asString().toUcs4().size() > f->size())
+            throw DbError(QStringLiteral("Campo '%1' aceita no máximo %2 caracteres")
+                              .arg(f->displayLabel())
+                              .arg(f->size()));
+    }
 }
 
 Params RecordSet::statementParams(const QString &sql, const Row &row) const
@@ -353,11 +372,24 @@ Params RecordSet::statementParams(const QString &sql, const Row &row) const
     return params;
 }
 
-void RecordSet::send(const QString &sql, const Row &row, const char *what)
+void RecordSet::send(Change change, const Row &row)
 {
+    const QString &sql = change == Change::Insert ? m_insertSql
+                         : change == Change::Modify ? m_modifySql
+                                                    : m_deleteSql;
+    static const char *const names[] = {"inclusão", "alteração", "exclusão"};
     if (sql.isEmpty())
-        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(what)));
-    m_session->execute(sql, statementParams(sql, row));
+        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(names[int(change)])));
+    const int affected = m_session->execute(sql, statementParams(sql, row));
+    // The row as read is gone: another workstation changed its key or deleted it.
+    if (affected == 0 && change != Change::Insert) {
+        static const QRegularExpression table(QStringLiteral(R"(^\s*(?:UPDATE|DELETE\s+FROM)\s+([^\s(]+))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        throw DbError(QStringLiteral("O registro a %1 não foi encontrado em %2: foi alterado ou excluído "
+                                     "por outro usuário.")
+                          .arg(change == Change::Modify ? QStringLiteral("alterar") : QStringLiteral("excluir"),
+                               table.match(sql).captured(1)));
+    }
 }
 
 void RecordSet::post()
@@ -365,14 +397,14 @@ void RecordSet::post()
     requireOpen();
     if (m_state != State::Insert && m_state != State::Edit)
         return;
-    checkRequired();
+    checkValues();
     Row &row = m_rows[size_t(m_current)];
     const bool inserting = m_state == State::Insert;
     if (m_cachedUpdates) {
         if (row.pending == Pending::None)
             row.pending = inserting ? Pending::Inserted : Pending::Modified;
     } else {
-        send(inserting ? m_insertSql : m_modifySql, row, inserting ? "inclusão" : "alteração");
+        send(inserting ? Change::Insert : Change::Modify, row);
         row.original = row.current;
     }
     setState(State::Browse);
@@ -420,7 +452,7 @@ void RecordSet::remove()
             m_deleted.push_back(row);
         }
     } else {
-        send(m_deleteSql, row, "exclusão");
+        send(Change::Delete, row);
     }
     emit rowAboutToBeRemoved(at);
     m_rows.erase(m_rows.begin() + at);
@@ -448,14 +480,14 @@ void RecordSet::applyUpdates()
     if (m_state != State::Browse)
         post();
     while (!m_deleted.empty()) {
-        send(m_deleteSql, m_deleted.front(), "exclusão");
+        send(Change::Delete, m_deleted.front());
         m_deleted.erase(m_deleted.begin());
     }
     for (Row &row : m_rows) {
         if (row.pending == Pending::Inserted)
-            send(m_insertSql, row, "inclusão");
+            send(Change::Insert, row);
         else if (row.pending == Pending::Modified)
-            send(m_modifySql, row, "alteração");
+            send(Change::Modify, row);
         else
             continue;
         row.pending = Pending::None;

@@ -69,6 +69,8 @@ public:
     void fetchMore();
     void fetchAll();
 
+    // Moves are refused while a record is being inserted or edited: it is
+    // posted or cancelled first.
     int recNo() const { return m_current; }
     bool eof() const { return m_eof; }  // a move forward was tried on the last row
     bool bof() const { return m_bof; }
@@ -116,13 +118,16 @@ private:
     };
 
     void requireOpen() const;
+    void requireBrowseToMove() const;
     bool fetchBatch(int n);
     void setCurrent(int row);
     void setState(State state);
     void fire(const Event &event) { if (event) event(); }
     Params statementParams(const QString &sql, const Row &row) const;
-    void send(const QString &sql, const Row &row, const char *what);
-    void checkRequired() const;
+    enum class Change { Insert, Modify, Delete };
+    // Sends a change; an update or delete that matches no row is an error.
+    void send(Change change, const Row &row);
+    void checkValues() const;  // required values and text widths
 
     Session *m_session;
     QString m_sql;

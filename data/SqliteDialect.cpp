@@ -1,15 +1,18 @@
 #include "SqliteDialect.h"
 
+#include "ArquivoLocal.h"
 #include "DbError.h"
 #include "SqliteFunctions.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -24,28 +27,73 @@ sqlite3 *handleOf(QSqlDatabase &db)
 
 } // namespace
 
-void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
+namespace {
+
+// Creates the database's folder and an empty file, both for the owner only:
+// the file holds password digests. SQLite gives its -wal and -shm files the
+// rights of the database file.
+void createOwnerOnly(const QString &path)
 {
-    const QFileInfo file(settings.file);
-    QDir().mkpath(file.absolutePath());
-    db.setDatabaseName(settings.file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw DbError(db.lastError().text());
-    sqlite3 *handle = handleOf(db);
-    if (registerSqliteFunctions(handle) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
-    // case_sensitive_like makes LIKE compare as the institution's server
-    // does, and keeps "column LIKE 'prefix%'" on the column's index.
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw DbError(QStringLiteral("A pasta %1 não pode ser criada.").arg(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QFile created(path);
+    // Another program creating the same file at the same time is no error.
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        && !file.exists())
+        throw DbError(QStringLiteral("O banco de dados %1 não pode ser criado: %2").arg(path, created.errorString()));
+}
+
+void exec(sqlite3 *handle, const char *sql)
+{
     char *error = nullptr;
-    if (sqlite3_exec(handle,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                     " PRAGMA case_sensitive_like=ON;",
-                     nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
         sqlite3_free(error);
         throw DbError(message);
     }
+}
+
+} // namespace
+
+void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
+{
+    const QString what = QStringLiteral("O banco de dados");
+    if (settings.mayCreate)
+        createOwnerOnly(settings.file);
+    else
+        ArquivoLocal::exigeArquivo(settings.file, what);
+    const QString path = QFileInfo(settings.file).absoluteFilePath();
+    // Opened read-write without creating: a missing file is never replaced by an empty one.
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI"));
+    try {
+        if (!db.open())
+            throw DbError(db.lastError().text());
+        sqlite3 *handle = handleOf(db);
+        if (registerSqliteFunctions(handle) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        // case_sensitive_like makes LIKE compare as the institution's server
+        // does, and keeps "column LIKE 'prefix%'" on the column's index.
+        exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                     " PRAGMA case_sensitive_like=ON;");
+    } catch (const DbError &error) {
+        throw DbError(QStringLiteral("%1 %2 não pode ser aberto: %3").arg(what, path, error.message()));
+    }
+    if (!settings.mayCreate && !hasSchema(db))
+        throw DbError(QStringLiteral("%1 %2 não tem as tabelas do sistema; crie-o com: vorn-db create --file %2")
+                          .arg(what, path));
+}
+
+bool SqliteDialect::hasSchema(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'VORN_USUARIOS'"))
+           && q.next();
 }
 
 void SqliteDialect::begin(QSqlDatabase &db) const
@@ -66,13 +114,7 @@ QVariant SqliteDialect::toDbValue(const QVariant &value) const
 
 void SqliteDialect::runScript(QSqlDatabase &db, const QString &script) const
 {
-    sqlite3 *handle = handleOf(db);
-    char *error = nullptr;
-    if (sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error);
-        sqlite3_free(error);
-        throw DbError(message);
-    }
+    exec(handleOf(db), script.toUtf8().constData());
 }
 
 QString SqliteDialect::procedureCall(const QString &name, const QString &args) const

@@ -9,12 +9,17 @@ public:
     ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     Binding binding() const override { return Binding::Positional; }
+    // Opens an existing database with the system's tables; only with
+    // mayCreate is a missing file created (for its owner only).
     void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     // Takes the write lock at once, so that a transaction never fails half-way
     // on a lock that another connection holds.
     void begin(QSqlDatabase &db) const override;
     QVariant toDbValue(const QVariant &value) const override;
     void runScript(QSqlDatabase &db, const QString &script) const override;
+
+private:
+    static bool hasSchema(QSqlDatabase &db);
 
 protected:
     QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }

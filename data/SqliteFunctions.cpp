@@ -2,6 +2,7 @@
 
 #include "OracleFormat.h"
 
+#include <QRandomGenerator>
 #include <QString>
 #include <cmath>
 #include <sqlite3.h>
@@ -33,7 +34,13 @@ void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     for (int i = 0; i < size && ascii; ++i)
         ascii = bytes[i] < 0x80;
     if (!ascii) {
-        resultText(ctx, argText(argv[0]).toUpper());
+        // Each character to its own capital, one to one as the server maps
+        // them: "ß" stays "ß" where a full case mapping would give "SS".
+        QList<uint> characters = argText(argv[0]).toUcs4();
+        for (uint &c : characters)
+            c = QChar::toUpper(c);
+        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
+                                          characters.size()));
         return;
     }
     char *upper = static_cast<char *>(sqlite3_malloc(size + 1));
@@ -87,6 +94,27 @@ void toNumberFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, value);
 }
 
+// Which transaction of which connection is running: a random name of the
+// connection and the number of transactions it has ended so far.
+struct TransactionId
+{
+    QByteArray connection = QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    quint64 ended = 0;
+};
+
+int transactionEnded(void *id)
+{
+    ++static_cast<TransactionId *>(id)->ended;
+    return 0;  // a commit goes ahead
+}
+
+void transactionIdFunction(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const auto *id = static_cast<const TransactionId *>(sqlite3_user_data(ctx));
+    const QByteArray text = id->connection + ':' + QByteArray::number(id->ended);
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 int registerSqliteFunctions(sqlite3 *db)
@@ -102,5 +130,16 @@ int registerSqliteFunctions(sqlite3 *db)
         rc = sqlite3_create_function(db, "to_char", 2, flags, nullptr, toCharFunction, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "to_number", 1, flags, nullptr, toNumberFunction, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    // The id lives as long as the connection: the function frees it when the
+    // connection closes, after the last rollback.
+    auto *id = new TransactionId;
+    rc = sqlite3_create_function_v2(db, "vorn_transacao", 0, SQLITE_UTF8, id, transactionIdFunction, nullptr,
+                                    nullptr, [](void *p) { delete static_cast<TransactionId *>(p); });
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_commit_hook(db, transactionEnded, id);
+    sqlite3_rollback_hook(db, [](void *p) { transactionEnded(p); }, id);
     return rc;
 }

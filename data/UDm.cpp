@@ -1,6 +1,5 @@
 #include "UDm.h"
 
-#include "DatabaseAdmin.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "Session.h"
@@ -53,7 +52,6 @@ TDM::TDM(const ConnectionSettings &settings, QObject *parent) : QObject(parent)
     DSUnidades->setObjectName(QStringLiteral("DSUnidades"));
 
     // Loading the components connects the session.
-    DatabaseAdmin::createEmbeddedIfMissing(settings);
     Conexao->connect();
     DataModuleCreate();
 }
@@ -68,7 +66,9 @@ void TDM::DataModuleCreate()
 {
     if (!Conexao->isConnected())
         Conexao->connect();
-    if (!Conexao->inTransaction())
-        Conexao->startTransaction();
-    Conexao->rollback();
+    // The session starts with no transaction open. One that is open is rolled
+    // back; none is started only to be rolled back, which on the embedded
+    // database would wait for another workstation's write lock.
+    if (Conexao->inTransaction())
+        Conexao->rollback();
 }

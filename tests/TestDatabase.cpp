@@ -33,13 +33,13 @@ QTemporaryDir &folder()
     return dir;
 }
 
-void build(const ConnectionSettings &settings)
+void build(ConnectionSettings settings)
 {
+    settings.mayCreate = true;
     Session session;
     session.setSettings(settings);
     session.connect();
-    DatabaseAdmin::createSchema(session);
-    DatabaseAdmin::loadDemoData(session);
+    DatabaseAdmin::create(session, true);
 }
 
 } // namespace
@@ -90,11 +90,14 @@ ConnectionSettings fresh()
 
 void exportToEnvironment(const ConnectionSettings &settings)
 {
-    qputenv("VORN_CONFIG", folder().filePath(QStringLiteral("no-settings.ini")).toUtf8());
+    // An empty settings file: every value comes from the environment.
+    const QString empty = folder().filePath(QStringLiteral("empty-settings.ini"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    qputenv("VORN_CONFIG", empty.toUtf8());
     qputenv("VORN_DB_BACKEND", ConnectionSettings::backendName(settings.backend).toUtf8());
     qputenv("VORN_DB_FILE", settings.file.toUtf8());
     qputenv("VORN_DB_HOST", settings.host.toUtf8());
-    qputenv("VORN_DB_PORT", QByteArray::number(settings.port));
+    qputenv("VORN_DB_PORT", settings.port ? QByteArray::number(settings.port) : QByteArray());
     qputenv("VORN_DB_NAME", settings.database.toUtf8());
     qputenv("VORN_DB_USER", settings.user.toUtf8());
     qputenv("VORN_DB_PASSWORD", settings.password.toUtf8());

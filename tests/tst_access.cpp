@@ -4,10 +4,13 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
+#include "access/Autorizacao.h"
+#include "access/ControleAcesso.h"
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
 #include "access/md5.h"
+#include "app/USobre.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -82,6 +86,32 @@ private slots:
     void init() { m_fixture = std::make_unique<ProgramDatabase>(); }
     void cleanup() { m_fixture.reset(); }
 
+    void userLookUpWithoutAWindow_data()
+    {
+        QTest::addColumn<QString>("matricula");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("staff member") << "1004" << "123456" << true;
+        QTest::newRow("wrong password") << "1004" << "1234567" << false;
+        QTest::newRow("password with a trailing blank") << "1004" << "123456 " << false;
+        QTest::newRow("user without a staff row") << "1009" << "123456" << false;
+        QTest::newRow("number beyond the column") << "4294968300" << "123456" << false;
+    }
+
+    void userLookUpWithoutAWindow()
+    {
+        QFETCH(QString, matricula);
+        QFETCH(QString, senha);
+        QFETCH(bool, found);
+        ControleAcesso acesso;
+        QVERIFY(acesso.ConexaoSenha->autoCommit());
+        QCOMPARE(acesso.ProcuraUsuario(matricula, senha), found);
+        if (found) {
+            QCOMPARE(acesso.CodigoDoUsuario(), 4);
+            QCOMPARE(acesso.NomeDoUsuario(), nomeDoUsuario(4));
+        }
+    }
+
     void windowOnCreation()
     {
         TFrmSenha w;
@@ -94,7 +124,7 @@ private slots:
         QVERIFY(w.PanelAlterar->isHidden());
         QCOMPARE(w.panelMaquina->text(), ObtemNomeMaquina());
         QVERIFY(!w.PanelData->text().isEmpty() && !w.PanelHora->text().isEmpty());
-        QVERIFY(w.ConexaoSenha->autoCommit());
+        QVERIFY(w.Acesso->ConexaoSenha->autoCommit());
         QCOMPARE(USenha::TentativasLogin, 0);
         QVERIFY(!USenha::LoginAceito);
 
@@ -108,6 +138,57 @@ private slots:
         for (int i = 0; i < onePass; ++i)
             w.SecretPanel1->step();
         QCOMPARE(w.SecretPanel1->offset(), 0);
+    }
+
+    void dateAndTimeFitTheirPanels_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"C", "en_US", "pt_BR", "de_DE", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dateAndTimeFitTheirPanels()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        TFrmSenha w;
+        QLocale::setDefault(before);
+        w.show();
+        for (QLabel *panel : {w.PanelData, w.PanelHora}) {
+            QVERIFY(!panel->text().isEmpty());
+            const int width = QFontMetrics(panel->font()).horizontalAdvance(panel->text());
+            QVERIFY2(width <= panel->contentsRect().width() - 2 * panel->indent(),
+                     qPrintable(panel->text() + QStringLiteral(": %1 px").arg(width)));
+        }
+        QCOMPARE(w.PanelData->text(), QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat));
+    }
+
+    void windowsCentredOnTheScreen()
+    {
+        TFrmSenha login;
+        QVERIFY(login.Acesso->ProcuraUsuario(QStringLiteral("1001"), QStringLiteral("123456")));
+        QVERIFY(login.Acesso->ProcuraAutorizacao(
+            NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())));
+        TForm_SelecionaUnidade unidade(&login, TForm_SelecionaUnidade::Modo::Escolher);
+        TFSobre sobre;
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        for (QWidget *w : std::initializer_list<QWidget *>{&login, &unidade, &sobre}) {
+            w->show();
+            QVERIFY2((w->frameGeometry().center() - centre).manhattanLength() <= 2,
+                     qPrintable(describe(w) + QStringLiteral(" at %1,%2").arg(w->frameGeometry().center().x()).arg(w->frameGeometry().center().y())));
+            w->hide();
+        }
+    }
+
+    void passwordsShowAsterisks()
+    {
+        TFrmSenha w;
+        w.show();
+        for (QLineEdit *box : {w.edtSenha, w.edtNovaSenha, w.edtConfirmacao}) {
+            type(box, QStringLiteral("abc"));
+            QCOMPARE(box->displayText(), QStringLiteral("***"));
+        }
     }
 
     void registrationNumberTakesDigitsOnly()
@@ -203,6 +284,28 @@ private slots:
         QCOMPARE(USenha::TentativasLogin, 1);
     }
 
+    void registrationNumberBeyondTheColumnIsInvalid_data()
+    {
+        QTest::addColumn<QString>("matricula");
+        QTest::newRow("just beyond") << "2147483648";
+        QTest::newRow("far beyond") << "99999999999999999999999";
+    }
+
+    void registrationNumberBeyondTheColumnIsInvalid()
+    {
+        QFETCH(QString, matricula);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        driver.expectAtencao(kInvalida);
+        enter(&w, matricula, QStringLiteral("123456"));
+        // The same at the start of a password change.
+        driver.expectAtencao(kInvalida);
+        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        verifyDriver(driver);
+        QCOMPARE(USenha::TentativasLogin, 2);
+    }
+
     void userWithoutStaffRowIsInvalid()
     {
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_USUARIOS where NUMMATRIC = 1009")).toInt(), 1);
@@ -268,6 +371,35 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    void newPasswordRefused_data()
+    {
+        QTest::addColumn<QString>("nova");
+        QTest::addColumn<QString>("message");  // the box "Atenção"; empty: the error box naming the column
+        QTest::newRow("outside the Western code page") << QString::fromUtf8("ЖЖЖЖЖЖ")
+            << QStringLiteral("A Senha só pode conter letras, algarismos e símbolos do alfabeto ocidental!");
+        QTest::newRow("longer than the column") << QString(31, u'a') << QString();
+    }
+
+    void newPasswordRefused()
+    {
+        QFETCH(QString, nova);
+        QFETCH(QString, message);
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        beginChange(w);
+        type(w.edtNovaSenha, nova);
+        type(w.edtConfirmacao, nova);
+        message.isEmpty() ? driver.expectError() : driver.expectAtencao(message);
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        if (message.isEmpty())
+            QVERIFY2(driver.errors().value(0).contains(QLatin1String("PASSWORD")), qPrintable(driver.errors().value(0)));
+        QVERIFY(w.PanelAlterar->isVisible());
+        QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
+                 MD5Hex(QStringLiteral("123456")));
+    }
+
     void leavingPasswordChangeStoresNothing()
     {
         TFrmSenha w;
@@ -279,7 +411,7 @@ private slots:
         QVERIFY(w.PanelAlterar->isHidden());
         QVERIFY(w.btnOK->isEnabled());
         QVERIFY(w.isVisible());
-        QVERIFY(!w.qryUsuario->updatesPending());
+        QVERIFY(!w.Acesso->qryUsuario->updatesPending());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("123456")));
     }
@@ -306,6 +438,27 @@ private slots:
         QVERIFY(w.PanelAlterar->isHidden());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("novasenha")));
+    }
+
+    void passwordChangeOfAVanishedUserIsAFailedSave()
+    {
+        ModalDriver driver;
+        TFrmSenha w;
+        w.show();
+        beginChange(w);
+        type(w.edtNovaSenha, QStringLiteral("novasenha"));
+        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        // Meanwhile the user's row goes away.
+        for (const char *sql : {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
+                                "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4",
+                                "DELETE FROM VORN_USUARIOS WHERE CODUSUARIO = 4"})
+            db()->execute(QLatin1String(sql));
+        driver.expectError();
+        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        verifyDriver(driver);
+        QVERIFY2(driver.errors().value(0).contains(QLatin1String("VORN_USUARIOS")), qPrintable(driver.errors().value(0)));
+        QVERIFY(w.PanelAlterar->isVisible());
+        QVERIFY(!w.btnOK->isEnabled());
     }
 
     void escapeCancelsTheLogin()
@@ -481,12 +634,12 @@ private slots:
             db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, "
                                          "MAQUINA) VALUES (4, 7, :D, :M)"),
                           {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, {"M", machine}});
-        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+        ControleAcesso::FinalizaUsoAplicacao(4, 7, here);
         QCOMPARE(scalar(QStringLiteral("select MAQUINA from VORN_AUDITUSOS")).toString(),
                  QStringLiteral("OUTRA-ESTACAO"));
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 1);
         // A use already ended is no error.
-        TFrmSenha::FinalizaUsoAplicacao(4, 7, here);
+        ControleAcesso::FinalizaUsoAplicacao(4, 7, here);
     }
 
     void databaseErrorDuringLogin_data()
@@ -521,7 +674,7 @@ private slots:
     void endOfUseFailureIsReported()
     {
         renameTable(QStringLiteral("VORN_AUDITUSOS"), QStringLiteral("VORN_AUSENTE"));
-        QVERIFY_THROWS_EXCEPTION(DbError, TFrmSenha::FinalizaUsoAplicacao(4, 7, ObtemNomeMaquina()));
+        QVERIFY_THROWS_EXCEPTION(DbError, ControleAcesso::FinalizaUsoAplicacao(4, 7, ObtemNomeMaquina()));
     }
 };
 

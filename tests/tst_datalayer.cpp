@@ -3,6 +3,7 @@
 
 #include "TestDatabase.h"
 
+#include "data/DatabaseAdmin.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
@@ -12,7 +13,11 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QtTest>
+#include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -115,6 +120,82 @@ private slots:
         }
     }
 
+    void startUpTakesNoWriteLock()
+    {
+        // Another workstation is in the middle of a change.
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Em andamento"}, {"CODTIPOPROCESSO", 0}});
+        TDM dm(m_settings);
+        QVERIFY(!dm.Conexao->inTransaction());
+        dm.QryUnidades->open();
+        QCOMPARE(dm.QryUnidades->rowCount(), 5);
+        m_main->rollback();
+    }
+
+    void createIsAllOrNothing()
+    {
+        ConnectionSettings empty = m_settings;
+        QTemporaryDir dir;
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres) {
+            empty.database = QStringLiteral("vorn_vazio_%1").arg(QCoreApplication::applicationPid());
+            DatabaseAdmin::createPostgresDatabase(empty, true);
+        } else {
+            empty.file = dir.filePath(QStringLiteral("vazio.sqlite"));
+            empty.mayCreate = true;
+        }
+        Session s;
+        s.setSettings(empty);
+        s.connect();
+        // An object in the way of one of the last statements.
+        s.execute(QStringLiteral("CREATE VIEW VORN_VW_SETORES AS SELECT 1 AS X"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseAdmin::create(s, true));
+        QVERIFY(!DatabaseAdmin::hasSchema(s));
+        QVERIFY(!s.inTransaction());
+        s.execute(QStringLiteral("DROP VIEW VORN_VW_SETORES"));
+        QVERIFY(DatabaseAdmin::create(s, true));
+        QVERIFY(!DatabaseAdmin::create(s, true));  // already there: nothing done
+        QCOMPARE(count(s, "VORN_UNIDADES"), 5);
+    }
+
+    void embeddedFilesForTheOwnerOnly()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's files");
+        QTemporaryDir dir;
+        ConnectionSettings settings;
+        settings.file = dir.filePath(QStringLiteral("nova/vorn.sqlite"));
+        settings.mayCreate = true;
+        // Two programs create the same new database at once: neither fails.
+        std::atomic<int> created{0}, failed{0};
+        auto createOne = [&] {
+            try {
+                Session s;
+                s.setSettings(settings);
+                s.connect();
+                created += DatabaseAdmin::create(s, true) ? 1 : 0;
+            } catch (const DbError &) {
+                ++failed;
+            }
+        };
+        std::thread first(createOne), second(createOne);
+        first.join();
+        second.join();
+        QCOMPARE(failed.load(), 0);
+        QCOMPARE(created.load(), 1);
+
+        Session open;
+        settings.mayCreate = false;
+        open.setSettings(settings);
+        open.connect();
+        QCOMPARE(count(open, "VORN_UNIDADES"), 5);
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QFile::Permissions p = QFileInfo(settings.file + suffix).permissions();
+            QVERIFY2((p & ~(owner | QFile::ReadUser | QFile::WriteUser)) == 0, qPrintable(suffix));
+        }
+        const QFile::Permissions folder = QFileInfo(QFileInfo(settings.file).path()).permissions();
+        QVERIFY(!(folder & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)));
+    }
+
     void serverClock()
     {
         TDM dm(m_settings);
@@ -154,10 +235,42 @@ private slots:
         QCOMPARE(rs.fieldByName("MES")->asString(), QString::fromUtf8("Março    "));
     }
 
+    void numbersAreDoubles_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("max of a stored number")
+            << "select max(NRPROCESSO) N from VORN_PROCESSOS where ANO = 2005" << QVariantList{54321000124.0};
+        QTest::newRow("converted text") << "select TO_NUMBER('54321000123') N from DUAL" << QVariantList{54321000123.0};
+        QTest::newRow("a fraction after a whole number")
+            << "select 1 N from DUAL union all select 2.75 from DUAL" << QVariantList{1.0, 2.75};
+        QTest::newRow("a fraction after no value")
+            << "select null N from DUAL union all select 2.75 from DUAL" << QVariantList{QVariant(), 2.75};
+    }
+
+    void numbersAreDoubles()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        RecordSet rs(m_main.get());
+        rs.setSql(sql);
+        rs.open();
+        QCOMPARE(rs.field(0)->type(), FieldType::Float);
+        QCOMPARE(rs.rowCount(), values.size());
+        for (int row = 0; row < values.size(); ++row) {
+            QCOMPARE(rs.value(row, 0).isNull(), values[row].isNull());
+            if (!values[row].isNull())
+                QCOMPARE(rs.value(row, 0).toDouble(), values[row].toDouble());
+        }
+    }
+
     void upperAndLikeAsOnTheServer()
     {
         QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('josé ação') U from DUAL")).toString(),
                  QString::fromUtf8("JOSÉ AÇÃO"));
+        // One character to one character, as the server maps them.
+        QCOMPARE(scalar(*m_main, QStringLiteral("select UPPER('straße ﬁm ǆ') U from DUAL")).toString(),
+                 QString::fromUtf8("STRAßE ﬁM Ǆ"));
         // LIKE tells case apart; UPPER on both sides does not.
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'fér%'")), 0);
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'Fér%'")), 1);
@@ -219,6 +332,27 @@ private slots:
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Primeiro','Segundo')"), 2);
     }
 
+    void schemaRefusesTextsWiderThanTheirColumns_data()
+    {
+        QTest::addColumn<QString>("sql");  // writes :V
+        QTest::addColumn<int>("width");
+        QTest::newRow("password digest") << "UPDATE VORN_USUARIOS SET SENHA = :V WHERE CODUSUARIO = 4" << 32;
+        QTest::newRow("password") << "UPDATE VORN_USUARIOS SET PASSWORD = :V WHERE CODUSUARIO = 4" << 30;
+        QTest::newRow("application's name") << "UPDATE VORN_APLICACOES SET NOME = :V WHERE CODAPLICACAO = 7" << 60;
+        QTest::newRow("executable") << "UPDATE VORN_APLICACOES SET EXECUTAVEL = :V WHERE CODAPLICACAO = 7" << 60;
+        QTest::newRow("workstation") << "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+                                        "VALUES (4, 7, CURRENT_TIMESTAMP, :V)" << 64;
+        QTest::newRow("sector's e-mail") << "UPDATE VORN_SETORES SET EMAIL = :V WHERE CODSETOR = 4" << 40;
+    }
+
+    void schemaRefusesTextsWiderThanTheirColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, width);
+        m_other->execute(sql, {{"V", QString(width, QChar(0xE7))}});
+        QVERIFY_THROWS_EXCEPTION(DbError, m_other->execute(sql, {{"V", QString(width + 1, u'x')}}));
+    }
+
     void serverAssignsCodes()
     {
         const double maxType = scalar(*m_main, "select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS").toDouble();
@@ -277,6 +411,27 @@ private slots:
         // Called when the transaction wrote no dossier, it refuses.
         QVERIFY_THROWS_EXCEPTION(DbError, m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 5.0}}));
         m_main->rollback();
+    }
+
+    void procedureTakesNoDossierOfAnEndedTransaction_data()
+    {
+        QTest::addColumn<bool>("autoCommit");
+        QTest::newRow("committed without the call") << false;
+        QTest::newRow("an earlier statement of an auto-commit session") << true;
+    }
+
+    void procedureTakesNoDossierOfAnEndedTransaction()
+    {
+        QFETCH(bool, autoCommit);
+        Session &s = autoCommit ? *m_other : *m_main;
+        s.execute(kDossierInsert, dossier(54321000700.0, "Sem tramitação"));
+        if (!autoCommit)
+            s.commit();
+        QVERIFY_THROWS_EXCEPTION(DbError, s.execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 5.0}}));
+        if (!autoCommit)
+            s.rollback();
+        QCOMPARE(count(*m_other, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000700"), 0);
     }
 
     void viewsOrderAndShortNumbers()
@@ -350,6 +505,117 @@ private slots:
         QCOMPARE(rs.state(), RecordSet::State::Browse);
     }
 
+    void changeOfAVanishedRowIsAnError_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("meanwhile");  // what another workstation did to the row
+        const QString deleted = QStringLiteral("DELETE FROM VORN_TIPOPROCESSOS WHERE CODTIPOPROCESSO = 9");
+        const QString rekeyed = QStringLiteral("UPDATE VORN_TIPOPROCESSOS SET CODTIPOPROCESSO = 99 WHERE CODTIPOPROCESSO = 9");
+        QTest::newRow("posted edit, row deleted") << false << false << deleted;
+        QTest::newRow("posted delete, row re-keyed") << false << true << rekeyed;
+        QTest::newRow("cached edit, row re-keyed") << true << false << rekeyed;
+        QTest::newRow("cached delete, row deleted") << true << true << deleted;
+    }
+
+    void changeOfAVanishedRowIsAnError()
+    {
+        QFETCH(bool, cached);
+        QFETCH(bool, deleting);
+        QFETCH(QString, meanwhile);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.setCachedUpdates(cached);
+        rs.open();
+        const int rows = rs.rowCount();
+        QVERIFY(rs.locate("CODTIPOPROCESSO", 9));
+        m_other->execute(meanwhile);
+        try {
+            if (deleting) {
+                rs.remove();
+            } else {
+                rs.edit();
+                rs.fieldByName("DESCRICAO")->setValue("Novo nome");
+                rs.post();
+            }
+            if (cached)
+                rs.applyUpdates();
+            QFAIL("a change that matched no row was taken as done");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("vorn_tipoprocessos"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(deleting ? QString::fromUtf8("excluir") : QString::fromUtf8("alterar")),
+                     qPrintable(e.message()));
+        }
+        // The change is still there to be retried or given up.
+        if (cached)
+            QVERIFY(rs.updatesPending());
+        else if (!deleting)
+            QCOMPARE(rs.state(), RecordSet::State::Edit);
+        QCOMPARE(rs.rowCount(), cached && deleting ? rows - 1 : rows);
+        m_main->rollback();
+    }
+
+    void noMoveWhileInsertingOrEditing_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<bool>("post");
+        for (const char *move : {"first", "next", "prior", "last", "moveTo", "locate"})
+            for (bool inserting : {true, false})
+                for (bool post : {true, false})
+                    QTest::addRow("%s, %s, then %s", move, inserting ? "inserting" : "editing",
+                                  post ? "post" : "cancel")
+                        << QString::fromLatin1(move) << inserting << post;
+    }
+
+    void noMoveWhileInsertingOrEditing()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, inserting);
+        QFETCH(bool, post);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        rs.open();
+        const int rows = rs.rowCount();
+        rs.moveTo(1);
+        inserting ? rs.append() : rs.edit();
+        const int current = rs.recNo();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(inserting ? 0 : rs.fieldByName("CODTIPOPROCESSO")->value());
+        rs.fieldByName("DESCRICAO")->setValue("Mudado");
+        const std::map<QString, std::function<void()>> moves = {
+            {"first", [&] { rs.first(); }}, {"next", [&] { rs.next(); }}, {"prior", [&] { rs.prior(); }},
+            {"last", [&] { rs.last(); }}, {"moveTo", [&] { rs.moveTo(0); }},
+            {"locate", [&] { rs.locate("CODTIPOPROCESSO", 2); }}};
+        try {
+            moves.at(move)();
+            QFAIL("moved away from a record being changed");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("Grave ou cancele")), qPrintable(e.message()));
+        }
+        QCOMPARE(rs.state(), inserting ? RecordSet::State::Insert : RecordSet::State::Edit);
+        QCOMPARE(rs.recNo(), current);
+        QCOMPARE(rs.fieldByName("DESCRICAO")->asString(), QStringLiteral("Mudado"));
+
+        post ? rs.post() : rs.cancel();
+        QCOMPARE(rs.state(), RecordSet::State::Browse);
+        QCOMPARE(rs.rowCount(), rows + (inserting && post ? 1 : 0));
+        // The rows in memory are the rows on the server, in the session's own transaction.
+        RecordSet stored(m_main.get());
+        stored.setSql(QStringLiteral("select DESCRICAO from vorn_tipoprocessos"));
+        stored.open();
+        QStringList inMemory, onServer;
+        for (int row = 0; row < rs.rowCount(); ++row)
+            inMemory << rs.value(row, 1).toString();
+        for (int row = 0; row < stored.rowCount(); ++row)
+            onServer << stored.value(row, 0).toString();
+        inMemory.sort();
+        onServer.sort();
+        QCOMPARE(inMemory, onServer);
+        QCOMPARE(inMemory.contains(QStringLiteral("Mudado")), post);
+        m_main->rollback();
+    }
+
     void requiredFieldRefusedBeforeTheServer()
     {
         RecordSet rs(m_main.get());
@@ -374,6 +640,51 @@ private slots:
         rs.post();
         m_main->commit();
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO = 'Com nome'"), 1);
+    }
+
+    void textLongerThanItsFieldRefusedBeforeTheServer_data()
+    {
+        QTest::addColumn<bool>("declared");  // a field declared by the window, with its label
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("column's width, read from the result") << false << QString(31, u'x') << false;
+        QTest::newRow("declared width") << true << QString(31, u'x') << false;
+        QTest::newRow("a thousand characters") << false << QString(1000, u'x') << false;
+        QTest::newRow("exactly the width") << false << QString(30, u'x') << true;
+        QTest::newRow("letters of two bytes, exactly the width") << true << QString(30, QChar(0xE9)) << true;
+    }
+
+    void textLongerThanItsFieldRefusedBeforeTheServer()
+    {
+        QFETCH(bool, declared);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        RecordSet rs(m_main.get());
+        editableTypes(rs);
+        if (declared) {
+            rs.addField("QueryCODTIPOPROCESSO", "CODTIPOPROCESSO", FieldType::Float, 0, true);
+            rs.addField("QueryDESCRICAO", "DESCRICAO", FieldType::String, 30, true)
+                ->setDisplayLabel(QString::fromUtf8("Descrição do Tipo"));
+        }
+        rs.open();
+        rs.append();
+        rs.fieldByName("CODTIPOPROCESSO")->setValue(0);
+        rs.fieldByName("DESCRICAO")->setValue(text);
+        if (accepted) {
+            rs.post();
+            QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO = '" + text + "'"), 1);
+            m_main->rollback();
+            return;
+        }
+        try {
+            rs.post();
+            QFAIL("a text longer than its field was sent");
+        } catch (const DbError &e) {
+            const QString label = declared ? QString::fromUtf8("Descrição do Tipo") : QStringLiteral("DESCRICAO");
+            QVERIFY2(e.message().contains(label) && e.message().contains(QLatin1String("30")), qPrintable(e.message()));
+        }
+        QCOMPARE(rs.state(), RecordSet::State::Insert);
+        QVERIFY(!m_main->inTransaction());  // nothing was sent
     }
 
     void foreignKeyRefusalCarriesServerMessage()

@@ -35,6 +35,22 @@ private slots:
         QCOMPARE(MD5Hex(QString::fromUtf8("é")),
                  QString::fromLatin1(QCryptographicHash::hash("\xe9", QCryptographicHash::Md5).toHex()));
     }
+
+    void textsThatFitTheCodePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("accented letters and the euro") << QString::fromUtf8("Ação€é1") << true;
+        QTest::newRow("question marks") << QStringLiteral("??????") << true;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("ЖЖЖЖЖЖ") << false;
+        QTest::newRow("one character outside among others") << QString::fromUtf8("senha中") << false;
+    }
+    void textsThatFitTheCodePage()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(cabeNoCodigoOcidental(text), fits);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestMd5)

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QtTest>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -176,7 +177,7 @@ private slots:
         const int exitCode = IniciaPrograma(*qApp);
         qApp->removeEventFilter(&counter);
         verifyDriver(driver);
-        QCOMPARE(exitCode, 0);
+        QCOMPARE(exitCode, 1);
         QCOMPARE(counter.shown, 0);
         // Nothing was filled in.
         QCOMPARE(CodUsuario, 0);
@@ -196,6 +197,82 @@ private slots:
         verifyDriver(driver);
         QVERIFY(exitCode != 0);
         QVERIFY(!driver.errors().value(0).isEmpty());
+    }
+
+    void unusableFilesEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("file");     // "database" or "settings"
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("message");  // part of the message, beside the file's name
+        QTest::newRow("database missing") << "database" << "missing" << "não existe";
+        QTest::newRow("database folder missing") << "database" << "no folder" << "a pasta não existe";
+        QTest::newRow("database of zero length") << "database" << "empty" << "está vazio";
+        QTest::newRow("folder in the database's place") << "database" << "folder" << "é uma pasta";
+        QTest::newRow("database of garbage") << "database" << "garbage" << "não pode ser aberto";
+        QTest::newRow("database without the tables") << "database" << "other" << "não tem as tabelas do sistema";
+        QTest::newRow("database unreadable") << "database" << "unreadable" << "não pode ser lido";
+        QTest::newRow("settings missing") << "settings" << "missing" << "não existe";
+        QTest::newRow("folder in the settings' place") << "settings" << "folder" << "é uma pasta";
+        QTest::newRow("settings unreadable") << "settings" << "unreadable" << "não pode ser lido";
+        QTest::newRow("settings of garbage") << "settings" << "garbage" << "não pode ser lido como configuração";
+        QTest::newRow("settings with a password others read") << "settings" << "password" << "chmod 600";
+        QTest::newRow("port that is no number") << "settings" << "port" << "Porta inválida";
+    }
+
+    void unusableFilesEndTheProgram()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, problem);
+        QFETCH(QString, message);
+        const bool database = file == QLatin1String("database");
+        if (database && TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's file");
+        if (problem == QLatin1String("unreadable") && geteuid() == 0)
+            QSKIP("the superuser reads every file");
+        QTemporaryDir dir;
+        QString path = dir.filePath(database ? QStringLiteral("vorn.sqlite") : QStringLiteral("vorn.ini"));
+        QFile target(path);
+        if (problem == QLatin1String("no folder")) {
+            path = dir.filePath(QStringLiteral("sem-pasta/vorn.sqlite"));
+        } else if (problem == QLatin1String("empty")) {
+            QVERIFY(target.open(QIODevice::WriteOnly));
+        } else if (problem == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (problem == QLatin1String("garbage")) {
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 4096; ++i)
+                target.putChar(char(i * 7));
+            target.close();
+        } else if (problem == QLatin1String("other")) {
+            Session other;
+            other.setSettings([&] { ConnectionSettings s; s.file = path; s.mayCreate = true; return s; }());
+            other.connect();
+            other.execute(QStringLiteral("CREATE TABLE NOTAS (TEXTO VARCHAR(10))"));
+        } else if (problem == QLatin1String("unreadable")) {
+            QVERIFY(QFile::copy(qEnvironmentVariable(database ? "VORN_DB_FILE" : "VORN_CONFIG"), path));
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        } else if (problem == QLatin1String("password") || problem == QLatin1String("port")) {
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write(problem == QLatin1String("password") ? "[database]\npassword=segredo\n"
+                                                              : "[database]\nport=cinco\n");
+            target.close();
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            qputenv("VORN_DB_PORT", QByteArray());
+        }
+        qputenv(database ? "VORN_DB_FILE" : "VORN_CONFIG", path.toUtf8());
+
+        ModalDriver driver;
+        driver.expectError();
+        const int exitCode = IniciaPrograma(*qApp);
+        verifyDriver(driver);  // the login window never showed
+        QCOMPARE(exitCode, 1);
+        const QString shown = driver.errors().value(0);
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        if (problem != QLatin1String("port"))
+            QVERIFY2(shown.contains(path), qPrintable(shown));
+        // Nothing was created in the place of a missing file.
+        if (problem == QLatin1String("missing") || problem == QLatin1String("no folder"))
+            QVERIFY(!QFileInfo::exists(path) && !QFileInfo::exists(QFileInfo(path).path() + "/vorn.sqlite-wal"));
     }
 
     void mainWindowMenu()

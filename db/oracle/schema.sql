@@ -118,9 +118,12 @@ CREATE SEQUENCE VORN_SEQ_TRAMITACOES;
 CREATE SEQUENCE VORN_SEQ_TIPOPROCESSOS;
 CREATE SEQUENCE VORN_SEQ_COMEXTERNA;
 
--- Server-assigned codes and the dossier last written by the session.
+-- Server-assigned codes and the dossier last written by the session, with
+-- the transaction that wrote it: a package variable outlives the transaction,
+-- so the procedure takes the dossier only in the transaction that wrote it.
 CREATE OR REPLACE PACKAGE VORN_PKG_SESSAO AS
   processo_gravado NUMBER;
+  transacao_gravou VARCHAR2(64);
 END;
 /
 
@@ -135,6 +138,7 @@ END;
 CREATE OR REPLACE TRIGGER VORN_PROCESSOS_GRAVADO AFTER INSERT OR UPDATE ON VORN_PROCESSOS FOR EACH ROW
 BEGIN
   VORN_PKG_SESSAO.processo_gravado := :NEW.CODPROCESSO;
+  VORN_PKG_SESSAO.transacao_gravou := DBMS_TRANSACTION.LOCAL_TRANSACTION_ID;
 END;
 /
 
@@ -168,7 +172,10 @@ END;
 CREATE OR REPLACE PROCEDURE VORN_PROC_TRAMITACAO_INICIAL(P_CODUSUARIO IN NUMBER, P_CODSETOR IN NUMBER) AS
   v_primeira NUMBER;
 BEGIN
-  IF VORN_PKG_SESSAO.processo_gravado IS NULL THEN
+  IF VORN_PKG_SESSAO.processo_gravado IS NULL
+     OR DBMS_TRANSACTION.LOCAL_TRANSACTION_ID IS NULL
+     OR VORN_PKG_SESSAO.transacao_gravou IS NULL
+     OR VORN_PKG_SESSAO.transacao_gravou <> DBMS_TRANSACTION.LOCAL_TRANSACTION_ID THEN
     RAISE_APPLICATION_ERROR(-20001, 'VORN_PROC_TRAMITACAO_INICIAL: nenhum processo gravado nesta transação');
   END IF;
   SELECT MIN(CODTRAMITACAO) KEEP (DENSE_RANK FIRST ORDER BY DATA, CODTRAMITACAO) INTO v_primeira
@@ -181,6 +188,7 @@ BEGIN
      WHERE CODTRAMITACAO = v_primeira;
   END IF;
   VORN_PKG_SESSAO.processo_gravado := NULL;
+  VORN_PKG_SESSAO.transacao_gravou := NULL;
 END;
 /
 

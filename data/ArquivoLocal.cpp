@@ -1,0 +1,35 @@
+#include "ArquivoLocal.h"
+
+#include "DbError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ArquivoLocal {
+
+void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed)
+{
+    const QFileInfo file(path);
+    const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+    QString problem;
+    if (!file.exists())
+        problem = file.absoluteDir().exists() ? QStringLiteral("não existe") : QStringLiteral("não existe (a pasta não existe)");
+    else if (file.isDir())
+        problem = QStringLiteral("é uma pasta, não um arquivo");
+    else if (!file.isReadable())
+        problem = QStringLiteral("não pode ser lido (sem permissão de leitura)");
+    else if (file.size() == 0 && !emptyAllowed)
+        problem = QStringLiteral("está vazio");
+    else
+        return;
+    throw DbError(QStringLiteral("%1 %2 %3.").arg(what, name, problem));
+}
+
+bool soDoDono(const QString &path)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    return !(QFileInfo(path).permissions() & others);
+}
+
+} // namespace ArquivoLocal
