@@ -16,6 +16,18 @@ QString pick(const QSettings &ini, const char *key, const char *env, const QStri
     return ini.value(QLatin1String(key), fallback).toString();
 }
 
+// A timeout in whole seconds, at least 1.
+int seconds(const QSettings &ini, const char *key, const char *env, int fallback)
+{
+    const QString text = pick(ini, key, env, QString::number(fallback)).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        throw DbError(QStringLiteral("Valor inválido para %1 na configuração: %2 (segundos, a partir de 1)")
+                          .arg(QLatin1String(key), text));
+    return value;
+}
+
 } // namespace
 
 QString ConnectionSettings::settingsFilePath()
@@ -66,5 +78,7 @@ ConnectionSettings ConnectionSettings::load()
     s.database = pick(ini, "database/name", "VORN_DB_NAME");
     s.user = pick(ini, "database/user", "VORN_DB_USER");
     s.password = pick(ini, "database/password", "VORN_DB_PASSWORD");
+    s.connectTimeout = seconds(ini, "database/connect_timeout", "VORN_DB_CONNECT_TIMEOUT", s.connectTimeout);
+    s.statementTimeout = seconds(ini, "database/statement_timeout", "VORN_DB_STATEMENT_TIMEOUT", s.statementTimeout);
     return s;
 }

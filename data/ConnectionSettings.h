@@ -15,10 +15,13 @@ struct ConnectionSettings
     QString database;  // PostgreSQL database; Oracle net service name of the main session
     QString user;
     QString password;
+    int connectTimeout = 5;     // seconds to wait for the server to accept the session
+    int statementTimeout = 30;  // seconds to wait for one statement's answer
 
     // Settings file: $VORN_CONFIG, else vorn.ini in the user's configuration folder.
     // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,
-    // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD).
+    // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD,
+    // VORN_DB_CONNECT_TIMEOUT, VORN_DB_STATEMENT_TIMEOUT).
     static ConnectionSettings load();
     static QString settingsFilePath();
     static QString defaultSqliteFile();

@@ -1,87 +1,8 @@
 #include "Cursor.h"
 
+#include "Connection.h"
 #include "DbError.h"
 #include "Session.h"
-
-#include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
-
-namespace {
-
-FieldType typeOfValue(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    default:
-        return FieldType::String;
-    }
-}
-
-// The embedded database types a column by its declared type: dates are kept
-// as text, numbers are read as double except columns declared INT.
-bool typeOfDeclared(const char *declared, FieldType *type)
-{
-    if (!declared)
-        return false;
-    const QByteArray d = QByteArray(declared).toUpper();
-    if (d.contains("DATE") || d.contains("TIME"))
-        *type = FieldType::DateTime;
-    else if (d == "INT" || d == "INT4")
-        *type = FieldType::Integer;
-    else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
-        *type = FieldType::String;
-    else
-        *type = FieldType::Float;
-    return true;
-}
-
-QVector<ColumnInfo> columnsOf(const QSqlQuery &q)
-{
-    const QSqlRecord record = q.record();
-    sqlite3_stmt *stmt = nullptr;
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    QVector<ColumnInfo> columns;
-    for (int i = 0; i < record.count(); ++i) {
-        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(record.field(i).metaType())};
-        if (stmt)
-            typeOfDeclared(sqlite3_column_decltype(stmt, i), &column.type);
-        columns << column;
-    }
-    return columns;
-}
-
-int readRows(QSqlQuery &q, int n, QVector<RowValues> &rows)
-{
-    const int width = q.record().count();
-    int got = 0;
-    while (got < n && q.next()) {
-        RowValues row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = q.value(i);
-        rows << row;
-        ++got;
-    }
-    if (q.lastError().isValid())
-        throw DbError(serverMessage(q.lastError()));
-    return got;
-}
-
-} // namespace
 
 Cursor::Cursor(Session *session, const Statement &statement, const Params &params)
     : m_session(session), m_statement(statement), m_params(params)
@@ -149,6 +70,11 @@ void Cursor::close()
     m_session->cursorFinished(this);
 }
 
+QueryCursor::QueryCursor(Session *session, const Statement &statement, const Params &params)
+    : Cursor(session, statement, params)
+{
+}
+
 QueryCursor::~QueryCursor()
 {
     closeQuietly();
@@ -156,24 +82,30 @@ QueryCursor::~QueryCursor()
 
 void QueryCursor::start()
 {
-    m_query = m_session->run(m_statement, m_params, true);
-    m_columns = columnsOf(m_query);
+    m_reader = m_session->select(m_session->bind(m_statement, m_params));
+    m_columns = m_reader->columns();
 }
 
 int QueryCursor::read(int n, QVector<RowValues> &rows)
 {
-    return readRows(m_query, n, rows);
+    return m_reader->read(n, rows);
 }
 
 void QueryCursor::skip(int n)
 {
-    for (int i = 0; i < n && m_query.next(); ++i) {
+    QVector<RowValues> passed;
+    while (n > 0) {
+        const int got = m_reader->read(qMin(n, 1000), passed);
+        if (got == 0)
+            return;
+        n -= got;
+        passed.clear();
     }
 }
 
 void QueryCursor::release(bool)
 {
-    m_query = QSqlQuery();
+    m_reader.reset();
 }
 
 ServerCursor::~ServerCursor()
@@ -185,25 +117,26 @@ void ServerCursor::start()
 {
     m_session->ensureReadTransaction();
     m_name = m_session->nextCursorName();
-    m_session->runText(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2")
-                           .arg(m_name, m_session->inlineText(m_statement, m_params)));
+    BoundStatement declare = m_session->bind(m_statement, m_params);
+    declare.text = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(m_name, declare.text);
+    m_session->run(declare);
 }
 
 int ServerCursor::read(int n, QVector<RowValues> &rows)
 {
-    QSqlQuery q = m_session->runText(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name));
+    const auto reader = m_session->select(BoundStatement(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name)));
     if (m_columns.isEmpty())
-        m_columns = columnsOf(q);
-    return readRows(q, n, rows);
+        m_columns = reader->columns();
+    return reader->read(n, rows);
 }
 
 void ServerCursor::skip(int n)
 {
-    m_session->runText(QStringLiteral("MOVE FORWARD %1 IN %2").arg(n).arg(m_name));
+    m_session->run(BoundStatement(QStringLiteral("MOVE FORWARD %1 IN %2").arg(n).arg(m_name)));
 }
 
 void ServerCursor::release(bool serverClosesIt)
 {
     if (!serverClosesIt)
-        m_session->runText(QStringLiteral("CLOSE %1").arg(m_name), false);
+        m_session->run(BoundStatement(QStringLiteral("CLOSE %1").arg(m_name)), false);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Dialect.h"
+#include "Statement.h"
 
 #include <QPointer>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
+class RowReader;
 class Session;
 using Params = QVariantHash;
 using RowValues = QVector<QVariant>;
@@ -62,7 +63,7 @@ private:
 class QueryCursor : public Cursor
 {
 public:
-    using Cursor::Cursor;
+    QueryCursor(Session *session, const Statement &statement, const Params &params);
     ~QueryCursor() override;
 
 protected:
@@ -72,7 +73,7 @@ protected:
     void release(bool serverClosesIt) override;
 
 private:
-    QSqlQuery m_query;
+    std::unique_ptr<RowReader> m_reader;
 };
 
 // Server-side cursor (DECLARE ... FETCH), so that opening a large statement

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlError>
 #include <QString>
 #include <stdexcept>
 
@@ -12,15 +11,14 @@ public:
     explicit DbError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
 
+    // A wait for the database that ran out.
+    static DbError noAnswer(int seconds)
+    {
+        return DbError(QStringLiteral("O servidor de banco de dados não respondeu em %1 s.").arg(seconds));
+    }
+
     QString message() const { return m_message; }
 
 private:
     QString m_message;
 };
-
-// The server's own message of a failed call, or the driver's where the
-// server said nothing.
-inline QString serverMessage(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText().trimmed();
-}

@@ -1,6 +1,7 @@
 #include "RecordSet.h"
 
 #include "DbError.h"
+#include "Dialect.h"
 #include "Session.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <sqlite3.h>
 
 namespace {
@@ -20,6 +21,13 @@ sqlite3 *handleOf(QSqlDatabase &db)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("Conexão SQLite sem acesso ao banco"));
     return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// Called by the embedded database every few thousand steps of a statement:
+// a non-zero answer interrupts it.
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() >= *static_cast<const QtSqlDialect::Deadline *>(deadline) ? 1 : 0;
 }
 
 } // namespace
@@ -46,6 +54,34 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
         sqlite3_free(error);
         throw DbError(message);
     }
+}
+
+bool SqliteDialect::limitStatements(QSqlDatabase &db, const Deadline *deadline) const
+{
+    sqlite3_progress_handler(handleOf(db), 10000, pastDeadline, const_cast<Deadline *>(deadline));
+    return true;
+}
+
+bool SqliteDialect::declaredType(const QSqlQuery &query, int column, FieldType *type) const
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    const char *declared = stmt ? sqlite3_column_decltype(stmt, column) : nullptr;
+    if (!declared)
+        return false;
+    // Numbers are read as double except columns declared INT.
+    const QByteArray d = QByteArray(declared).toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        *type = FieldType::DateTime;
+    else if (d == "INT" || d == "INT4")
+        *type = FieldType::Integer;
+    else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        *type = FieldType::String;
+    else
+        *type = FieldType::Float;
+    return true;
 }
 
 void SqliteDialect::begin(QSqlDatabase &db) const
