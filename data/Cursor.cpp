@@ -20,6 +20,7 @@ bool Cursor::fetch(int n, QVector<RowValues> &rows)
 {
     if (m_exhausted)
         return false;
+    m_session->checkLink();
     if (!m_attached) {
         m_session->cursorOpened(this);
         try {

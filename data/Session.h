@@ -63,6 +63,8 @@ public:
     BoundStatement bind(const Statement &statement, const Params &params) const;
     std::unique_ptr<RowReader> select(const BoundStatement &statement);
     void run(const BoundStatement &statement, bool guarded = true);
+    // Makes a link found lost again before a cursor reads: the cursors detach.
+    void checkLink() { link(); }
     QString nextCursorName();
     void cursorOpened(Cursor *cursor);
     void cursorFinished(Cursor *cursor);

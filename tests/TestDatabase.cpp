@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "data/DatabaseAdmin.h"
+#include "data/RecordSet.h"
 #include "data/Session.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,25 @@ void exportToEnvironment(const ConnectionSettings &settings)
     qputenv("VORN_DB_NAME", settings.database.toUtf8());
     qputenv("VORN_DB_USER", settings.user.toUtf8());
     qputenv("VORN_DB_PASSWORD", settings.password.toUtf8());
+}
+
+std::unique_ptr<Session> session(const ConnectionSettings &settings, bool autoCommit)
+{
+    auto s = std::make_unique<Session>();
+    s->setSettings(settings);
+    s->setAutoCommit(autoCommit);
+    s->connect();
+    return s;
+}
+
+QVariant scalar(Session &session, const QString &sql, const Params &params)
+{
+    RecordSet rs(&session);
+    rs.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        rs.setParam(it.key(), it.value());
+    rs.open();
+    return rs.isEmpty() ? QVariant() : rs.currentValue(0);
 }
 
 } // namespace TestDatabase

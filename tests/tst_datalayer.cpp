@@ -49,24 +49,12 @@ class TestDataLayer : public QObject
     std::unique_ptr<Session> m_main;   // auto-commit off, as the main session
     std::unique_ptr<Session> m_other;  // another workstation, auto-commit on
 
-    std::unique_ptr<Session> session(bool autoCommit)
-    {
-        auto s = std::make_unique<Session>();
-        s->setSettings(m_settings);
-        s->setAutoCommit(autoCommit);
-        s->connect();
-        return s;
-    }
+    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::session(m_settings, autoCommit); }
 
     // One value read on a session.
     QVariant scalar(Session &s, const QString &sql, const Params &params = {})
     {
-        RecordSet rs(&s);
-        rs.setSql(sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            rs.setParam(it.key(), it.value());
-        rs.open();
-        return rs.isEmpty() ? QVariant() : rs.field(0)->value();
+        return TestDatabase::scalar(s, sql, params);
     }
 
     int count(Session &s, const QString &table, const QString &where = QStringLiteral("1=1"))
