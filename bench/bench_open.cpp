@@ -71,11 +71,13 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
 }
 
 // Open, read 100 rows, close, through the record set.
-double recordSet(Session &s, const QString &sql)
+double recordSet(Session &s, const QString &sql, const Params &params = {})
 {
     return medianMs([&] {
         RecordSet rs(&s);
         rs.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.setParam(it.key(), it.value());
         rs.open();
         for (int i = 1; i < 100; ++i)
             rs.next();
@@ -83,6 +85,7 @@ double recordSet(Session &s, const QString &sql)
     });
 }
 
+// The floors take a statement with at most one parameter ("?" or "$1"), bound to 0.
 double sqliteFloor(const QString &file, const QString &sql)
 {
     sqlite3 *db = nullptr;
@@ -91,6 +94,8 @@ double sqliteFloor(const QString &file, const QString &sql)
     const double ms = medianMs([&] {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        if (sqlite3_bind_parameter_count(st) == 1)
+            sqlite3_bind_int(st, 1, 0);
         for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
             sqlite3_column_text(st, 1);
         sqlite3_finalize(st);
@@ -105,7 +110,11 @@ double pgFloor(const QString &sql)
     const QByteArray declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8();
     const double ms = medianMs([&] {
         PQclear(PQexec(c, "BEGIN"));
-        PQclear(PQexec(c, declare.constData()));
+        const char *zero = "0";
+        const Oid bigint = 20;
+        PQclear(sql.contains(QLatin1String("$1"))
+                    ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
+                    : PQexec(c, declare.constData()));
         PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
         for (int i = 0; i < PQntuples(r); ++i)
             PQgetvalue(r, i, 1);
@@ -155,6 +164,14 @@ void runBackend(bool postgres, const QString &file)
         const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
         row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floorBig);
     }
+    // A bound parameter: on PostgreSQL the cursor is declared with it.
+    const QString bound = QStringLiteral("select ID, NOME from %1 where ID > %2");
+    const Params zero{{QStringLiteral("P"), 0}};
+    const QString big = bound.arg(QStringLiteral("BENCH_BIG"), postgres ? QStringLiteral("$1") : QStringLiteral("?"));
+    row(QStringLiteral("same, with a bound parameter"),
+        recordSet(s, bound.arg(QStringLiteral("BENCH_BIG"), QStringLiteral(":P")), zero),
+        recordSet(s, bound.arg(QStringLiteral("BENCH_SMALL"), QStringLiteral(":P")), zero),
+        postgres ? pgFloor(big) : sqliteFloor(file, big));
 
     // Memory: the resident size barely moves when the big statement is opened.
     const long before = rssKb();

@@ -6,6 +6,7 @@
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
+#include "access/USenha.h"
 #include "access/md5.h"
 #include "app/Startup.h"
 #include "data/DbError.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
@@ -202,6 +204,32 @@ private slots:
         verifyDriver(driver);
         QCOMPARE(exitCode, 1);
         QCOMPARE(driver.errors().value(0), noAnswer(1));
+    }
+
+    // A server that stops answering during a login: the window reports it
+    // and stays usable, and the login goes through once the server answers.
+    void loginWindowOutlivesAPausedServer()
+    {
+        ProgramDatabase fixture;
+        qputenv("VORN_DB_STATEMENT_TIMEOUT", "1");
+        TFrmSenha w;
+        qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
+        w.show();
+        const qint64 backend = scalar(*w.ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        w.edtMatricula->setText(QStringLiteral("1004"));
+        w.edtSenha->setText(QStringLiteral("123456"));
+        {
+            Pause pause({postmasterPid(), backend});
+            ModalDriver driver;
+            driver.expectError();
+            QTest::keyClick(w.edtSenha, Qt::Key_Return);
+            verifyDriver(driver);
+            QCOMPARE(driver.errors().value(0), noAnswer(1));
+        }
+        QVERIFY(w.isVisible());
+        QVERIFY(!USenha::LoginAceito);
+        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QVERIFY(USenha::LoginAceito);
     }
 
     // After a restart the server has ended every session: the next action
