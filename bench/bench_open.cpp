@@ -1,7 +1,8 @@
 // Opening a large statement through the record set: open, read the first 100
 // rows, close. On 1,000,000 and 1,000 rows, on the embedded database and on
 // PostgreSQL, beside the same done with the backend's own C library (the
-// floor). Then the prefix searches of the search windows on 1,000,000 rows.
+// floor), the two run in turns. Then the prefix searches of the search
+// windows on 1,000,000 rows.
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
@@ -14,26 +15,61 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
 
 QTextStream out(stdout);
-constexpr int kRepeats = 15;
+// Each figure is the median of up to 41 runs; slow work stops after 5 runs
+// once 3 s have gone.
+constexpr int kRepeats = 41;
+constexpr int kFewest = 5;
+constexpr qint64 kEnoughMs = 3000;
 
-template<typename F>
-double medianMs(F work)
+bool goOn(int runs, const QElapsedTimer &spent)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
+    return runs < kRepeats && (runs < kFewest || spent.elapsed() < kEnoughMs);
+}
+using Work = std::function<void()>;
+
+double timeMs(const Work &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double medianMs(const Work &work)
+{
+    std::vector<double> times;
+    QElapsedTimer spent;
+    spent.start();
+    while (goOn(int(times.size()), spent))
+        times.push_back(timeMs(work));
+    return median(times);
+}
+
+// Medians of two pieces of work run in turns, so that both meet the same
+// load of a shared machine.
+std::pair<double, double> sideBySide(const Work &a, const Work &b)
+{
+    std::vector<double> ta, tb;
+    QElapsedTimer spent;
+    spent.start();
+    while (goOn(int(ta.size()), spent)) {
+        ta.push_back(timeMs(a));
+        tb.push_back(timeMs(b));
+    }
+    return {median(ta), median(tb)};
 }
 
 long rssKb()
@@ -71,9 +107,9 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
 }
 
 // Open, read 100 rows, close, through the record set.
-double recordSet(Session &s, const QString &sql, const Params &params = {})
+Work recordSet(Session &s, const QString &sql, const Params &params = {})
 {
-    return medianMs([&] {
+    return [&s, sql, params] {
         RecordSet rs(&s);
         rs.setSql(sql);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -82,56 +118,82 @@ double recordSet(Session &s, const QString &sql, const Params &params = {})
         for (int i = 1; i < 100; ++i)
             rs.next();
         rs.close();
-    });
+    };
 }
 
-// The floors take a statement with at most one parameter ("?" or "$1"), bound to 0.
-double sqliteFloor(const QString &file, const QString &sql)
+// The same done with the backend's own C library: the floor. A statement
+// takes at most one parameter ("?" or "$1"), bound to 0.
+class Floor
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
-    const double ms = medianMs([&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        if (sqlite3_bind_parameter_count(st) == 1)
-            sqlite3_bind_int(st, 1, 0);
-        for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
-            sqlite3_column_text(st, 1);
-        sqlite3_finalize(st);
-    });
-    sqlite3_close(db);
-    return ms;
-}
+public:
+    Floor(bool postgres, const QString &file)
+    {
+        if (postgres) {
+            m_pg = PQconnectdb("");
+            // Planned as the record set's session plans its cursors.
+            PQclear(PQexec(m_pg, "SET cursor_tuple_fraction = 0.5"));
+        } else {
+            sqlite3_open(file.toUtf8().constData(), &m_sqlite);
+            sqlite3_exec(m_sqlite, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+        }
+    }
+    ~Floor()
+    {
+        if (m_pg)
+            PQfinish(m_pg);
+        if (m_sqlite)
+            sqlite3_close(m_sqlite);
+    }
+    Floor(const Floor &) = delete;
+    Floor &operator=(const Floor &) = delete;
 
-double pgFloor(const QString &sql)
-{
-    PGconn *c = PQconnectdb("");
-    const QByteArray declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8();
-    const double ms = medianMs([&] {
-        PQclear(PQexec(c, "BEGIN"));
-        const char *zero = "0";
-        const Oid bigint = 20;
-        PQclear(sql.contains(QLatin1String("$1"))
-                    ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
-                    : PQexec(c, declare.constData()));
-        PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
-        for (int i = 0; i < PQntuples(r); ++i)
-            PQgetvalue(r, i, 1);
-        PQclear(r);
-        PQclear(PQexec(c, "CLOSE f"));
-        PQclear(PQexec(c, "COMMIT"));
-    });
-    PQfinish(c);
-    return ms;
-}
+    Work work(const QString &sql) const { return m_pg ? postgres(sql) : sqlite(sql); }
 
-void row(const QString &what, double big, double small, double floorBig)
+private:
+    Work sqlite(const QString &sql) const
+    {
+        return [db = m_sqlite, text = sql.toUtf8()] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr);
+            if (sqlite3_bind_parameter_count(st) == 1)
+                sqlite3_bind_int(st, 1, 0);
+            for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
+                sqlite3_column_text(st, 1);
+            sqlite3_finalize(st);
+        };
+    }
+
+    Work postgres(const QString &sql) const
+    {
+        return [c = m_pg, declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8()] {
+            const char *zero = "0";
+            const Oid bigint = 20;
+            PQclear(PQexec(c, "BEGIN"));
+            PQclear(declare.contains("$1") ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
+                                           : PQexec(c, declare.constData()));
+            PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
+            for (int i = 0; i < PQntuples(r); ++i)
+                PQgetvalue(r, i, 1);
+            PQclear(r);
+            PQclear(PQexec(c, "CLOSE f"));
+            PQclear(PQexec(c, "COMMIT"));
+        };
+    }
+
+    PGconn *m_pg = nullptr;
+    sqlite3 *m_sqlite = nullptr;
+};
+
+// One line: the record set on the big and the small table, and beside it,
+// run in turns with it on the big table, the floor.
+void row(const QString &what, const Work &big, const Work &small, const Work &floorBig)
 {
+    const auto [bigMs, floorMs] = sideBySide(big, floorBig);
+    const double smallMs = medianMs(small);
     out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
         << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
-               .arg(big, 8, 'f', 3).arg(small, 8, 'f', 3).arg(big / small, 0, 'f', 2)
-               .arg(floorBig, 8, 'f', 3).arg(big / floorBig, 0, 'f', 2);
+               .arg(bigMs, 8, 'f', 3).arg(smallMs, 8, 'f', 3).arg(bigMs / smallMs, 0, 'f', 2)
+               .arg(floorMs, 8, 'f', 3).arg(bigMs / floorMs, 0, 'f', 2);
     out.flush();
 }
 
@@ -153,6 +215,7 @@ void runBackend(bool postgres, const QString &file)
     s.connect();
     fill(s, postgres, QStringLiteral("BENCH_BIG"), 1000000);
     fill(s, postgres, QStringLiteral("BENCH_SMALL"), 1000);
+    const Floor floor(postgres, file);
 
     out << "\n== " << (postgres ? "PostgreSQL" : "SQLite")
         << "            1,000,000 rows  1,000 rows  ratio   C library on 1,000,000\n";
@@ -161,17 +224,15 @@ void runBackend(bool postgres, const QString &file)
     for (const auto &[label, sql] : {std::pair{QStringLiteral("open, 100 rows, close"), plain},
                                      std::pair{QStringLiteral("same, ordered by an indexed column"), ordered}}) {
         const QString big = sql.arg(QStringLiteral("BENCH_BIG"));
-        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
-        row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floorBig);
+        row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floor.work(big));
     }
     // A bound parameter: on PostgreSQL the cursor is declared with it.
     const QString bound = QStringLiteral("select ID, NOME from %1 where ID > %2");
     const Params zero{{QStringLiteral("P"), 0}};
-    const QString big = bound.arg(QStringLiteral("BENCH_BIG"), postgres ? QStringLiteral("$1") : QStringLiteral("?"));
     row(QStringLiteral("same, with a bound parameter"),
         recordSet(s, bound.arg(QStringLiteral("BENCH_BIG"), QStringLiteral(":P")), zero),
         recordSet(s, bound.arg(QStringLiteral("BENCH_SMALL"), QStringLiteral(":P")), zero),
-        postgres ? pgFloor(big) : sqliteFloor(file, big));
+        floor.work(bound.arg(QStringLiteral("BENCH_BIG"), postgres ? QStringLiteral("$1") : QStringLiteral("?"))));
 
     // Memory: the resident size barely moves when the big statement is opened.
     const long before = rssKb();
@@ -192,9 +253,9 @@ void runBackend(bool postgres, const QString &file)
         {QStringLiteral("search: exact, ignoring case"), QStringLiteral("UPPER(NOME) = UPPER('zz nome 99')")},
     };
     for (const auto &[label, condition] : searches) {
-        const QString big = search.arg(QStringLiteral("BIG"), condition);
-        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
-        row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floorBig);
+        row(label, recordSet(s, search.arg(QStringLiteral("BIG"), condition)),
+            recordSet(s, search.arg(QStringLiteral("SMALL"), condition)),
+            floor.work(search.arg(QStringLiteral("BIG"), condition)));
     }
 }
 
