@@ -403,14 +403,25 @@ struct Values
 
 } // namespace
 
+namespace {
+
+// Sends a statement: with its values apart when it has any, else as it
+// stands, which the server answers with fewer messages (BEGIN, FETCH, ...).
+int send(PGconn *c, const QByteArray &text, const Values &values)
+{
+    if (values.texts.empty())
+        return PQsendQuery(c, text.constData());
+    return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(),
+                             values.texts.data(), nullptr, nullptr, 0);
+}
+
+} // namespace
+
 int PgConnection::execute(const BoundStatement &statement)
 {
     const QByteArray text = statement.text.toUtf8();
     const Values values(statement.values);
-    PGresult *r = exchange([&](PGconn *c) {
-        return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(),
-                                 values.texts.data(), nullptr, nullptr, 0);
-    });
+    PGresult *r = exchange([&](PGconn *c) { return send(c, text, values); });
     const int affected = QByteArray(PQcmdTuples(r)).toInt();
     PQclear(r);
     return affected;
@@ -420,10 +431,7 @@ std::unique_ptr<RowReader> PgConnection::select(const BoundStatement &statement)
 {
     const QByteArray text = statement.text.toUtf8();
     const Values values(statement.values);
-    return std::make_unique<ResultReader>(exchange([&](PGconn *c) {
-        return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(),
-                                 values.texts.data(), nullptr, nullptr, 0);
-    }));
+    return std::make_unique<ResultReader>(exchange([&](PGconn *c) { return send(c, text, values); }));
 }
 
 void PgConnection::runScript(const QString &script)
