@@ -22,9 +22,9 @@
 namespace {
 
 QTextStream out(stdout);
-// Each figure is the median of up to 41 runs; slow work stops after 5 runs
+// Each figure is the median of up to 201 runs; slow work stops after 5 runs
 // once 3 s have gone.
-constexpr int kRepeats = 41;
+constexpr int kRepeats = 201;
 constexpr int kFewest = 5;
 constexpr qint64 kEnoughMs = 3000;
 

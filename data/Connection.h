@@ -17,8 +17,8 @@ public:
 
 // One open link to a database, as a backend's client library gives it. Kept
 // inside the data layer: sessions and cursors speak to it, callers never do.
-// Every call throws DbError; one that waits longer than the statement
-// timeout gives up and drops the link.
+// Every call throws DbError. One still waiting at the statement timeout
+// gives up; where the server itself may be gone, the link is dropped.
 class Connection
 {
 public:
