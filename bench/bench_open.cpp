@@ -22,8 +22,8 @@
 namespace {
 
 QTextStream out(stdout);
-// Each figure is the median of up to 201 runs; slow work stops after 5 runs
-// once 3 s have gone.
+// Each figure is the best of up to 201 runs (slow work stops after 5 runs
+// once 3 s have gone): on a shared machine the other runs measure its load.
 constexpr int kRepeats = 201;
 constexpr int kFewest = 5;
 constexpr qint64 kEnoughMs = 3000;
@@ -42,23 +42,22 @@ double timeMs(const Work &work)
     return t.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> times)
+double best(const std::vector<double> &times)
 {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return *std::min_element(times.begin(), times.end());
 }
 
-double medianMs(const Work &work)
+double bestMs(const Work &work)
 {
     std::vector<double> times;
     QElapsedTimer spent;
     spent.start();
     while (goOn(int(times.size()), spent))
         times.push_back(timeMs(work));
-    return median(times);
+    return best(times);
 }
 
-// Medians of two pieces of work run in turns, so that both meet the same
+// Best times of two pieces of work run in turns, so that both meet the same
 // load of a shared machine.
 std::pair<double, double> sideBySide(const Work &a, const Work &b)
 {
@@ -69,7 +68,7 @@ std::pair<double, double> sideBySide(const Work &a, const Work &b)
         ta.push_back(timeMs(a));
         tb.push_back(timeMs(b));
     }
-    return {median(ta), median(tb)};
+    return {best(ta), best(tb)};
 }
 
 long rssKb()
@@ -189,7 +188,7 @@ private:
 void row(const QString &what, const Work &big, const Work &small, const Work &floorBig)
 {
     const auto [bigMs, floorMs] = sideBySide(big, floorBig);
-    const double smallMs = medianMs(small);
+    const double smallMs = bestMs(small);
     out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
         << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
                .arg(bigMs, 8, 'f', 3).arg(smallMs, 8, 'f', 3).arg(bigMs / smallMs, 0, 'f', 2)
