@@ -61,6 +61,10 @@ double bestMs(const Work &work)
 // load of a shared machine.
 std::pair<double, double> sideBySide(const Work &a, const Work &b)
 {
+    // One untimed turn first: the first reads of a freshly filled table
+    // set its rows' hint bits and fill the caches.
+    a();
+    b();
     std::vector<double> ta, tb;
     QElapsedTimer spent;
     spent.start();
