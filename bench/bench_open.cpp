@@ -17,26 +17,64 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
 
 QTextStream out(stdout);
-constexpr int kRepeats = 15;
+// Each figure is the best of up to 201 runs (slow work stops after 5 runs
+// once 3 s have gone): on a shared machine the other runs measure its load.
+constexpr int kRepeats = 201;
+constexpr int kFewest = 5;
+constexpr qint64 kEnoughMs = 3000;
 
-template<typename F>
-double medianMs(F work)
+bool goOn(int runs, const QElapsedTimer &spent)
+{
+    return runs < kRepeats && (runs < kFewest || spent.elapsed() < kEnoughMs);
+}
+using Work = std::function<void()>;
+
+double timeMs(const Work &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double best(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+double bestMs(const Work &work)
 {
     std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
+    QElapsedTimer spent;
+    spent.start();
+    while (goOn(int(times.size()), spent))
+        times.push_back(timeMs(work));
+    return best(times);
+}
+
+// Best times of two pieces of work run in turns, so that both meet the same
+// load of a shared machine.
+std::pair<double, double> sideBySide(const Work &a, const Work &b)
+{
+    // One untimed turn first: the first reads of a freshly filled table
+    // set its rows' hint bits and fill the caches.
+    a();
+    b();
+    std::vector<double> ta, tb;
+    QElapsedTimer spent;
+    spent.start();
+    while (goOn(int(ta.size()), spent)) {
+        ta.push_back(timeMs(a));
+        tb.push_back(timeMs(b));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {best(ta), best(tb)};
 }
 
 long rssKb()
@@ -82,51 +120,82 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
 }
 
 // Open, read 100 rows, close, through the record set.
-double recordSet(Session &s, const QString &sql)
+Work recordSet(Session &s, const QString &sql, const Params &params = {})
 {
-    return medianMs([&] {
+    return [&s, sql, params] {
         RecordSet rs(&s);
         rs.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            rs.setParam(it.key(), it.value());
         rs.open();
         for (int i = 1; i < 100; ++i)
             rs.next();
         rs.close();
-    });
+    };
 }
 
-double sqliteFloor(const QString &file, const QString &sql)
+// The same done with the backend's own C library: the floor. A statement
+// takes at most one parameter ("?" or "$1"), bound to 0.
+class Floor
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
-    const double ms = medianMs([&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
-            sqlite3_column_text(st, 1);
-        sqlite3_finalize(st);
-    });
-    sqlite3_close(db);
-    return ms;
-}
+public:
+    Floor(bool postgres, const QString &file)
+    {
+        if (postgres) {
+            m_pg = PQconnectdb("");
+            // Planned as the record set's session plans its cursors.
+            PQclear(PQexec(m_pg, "SET cursor_tuple_fraction = 0.5"));
+        } else {
+            sqlite3_open(file.toUtf8().constData(), &m_sqlite);
+            sqlite3_exec(m_sqlite, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
+        }
+    }
+    ~Floor()
+    {
+        if (m_pg)
+            PQfinish(m_pg);
+        if (m_sqlite)
+            sqlite3_close(m_sqlite);
+    }
+    Floor(const Floor &) = delete;
+    Floor &operator=(const Floor &) = delete;
 
-double pgFloor(const QString &sql)
-{
-    PGconn *c = PQconnectdb("");
-    const QByteArray declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8();
-    const double ms = medianMs([&] {
-        PQclear(PQexec(c, "BEGIN"));
-        PQclear(PQexec(c, declare.constData()));
-        PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
-        for (int i = 0; i < PQntuples(r); ++i)
-            PQgetvalue(r, i, 1);
-        PQclear(r);
-        PQclear(PQexec(c, "CLOSE f"));
-        PQclear(PQexec(c, "COMMIT"));
-    });
-    PQfinish(c);
-    return ms;
-}
+    Work work(const QString &sql) const { return m_pg ? postgres(sql) : sqlite(sql); }
+
+private:
+    Work sqlite(const QString &sql) const
+    {
+        return [db = m_sqlite, text = sql.toUtf8()] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr);
+            if (sqlite3_bind_parameter_count(st) == 1)
+                sqlite3_bind_int(st, 1, 0);
+            for (int i = 0; i < 100 && sqlite3_step(st) == SQLITE_ROW; ++i)
+                sqlite3_column_text(st, 1);
+            sqlite3_finalize(st);
+        };
+    }
+
+    Work postgres(const QString &sql) const
+    {
+        return [c = m_pg, declare = "DECLARE f NO SCROLL CURSOR FOR " + sql.toUtf8()] {
+            const char *zero = "0";
+            const Oid bigint = 20;
+            PQclear(PQexec(c, "BEGIN"));
+            PQclear(declare.contains("$1") ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
+                                           : PQexec(c, declare.constData()));
+            PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
+            for (int i = 0; i < PQntuples(r); ++i)
+                PQgetvalue(r, i, 1);
+            PQclear(r);
+            PQclear(PQexec(c, "CLOSE f"));
+            PQclear(PQexec(c, "COMMIT"));
+        };
+    }
+
+    PGconn *m_pg = nullptr;
+    sqlite3 *m_sqlite = nullptr;
+};
 
 // The keys of the first 100 rows: through the record set, and as the C
 // library reads the statement as written.
@@ -165,12 +234,16 @@ QStringList floorKeys(bool postgres, const QString &file, const QString &sql)
     return keys;
 }
 
-void row(const QString &what, double big, double small, double floorBig)
+// One line: the record set on the big and the small table, and beside it,
+// run in turns with it on the big table, the floor.
+void row(const QString &what, const Work &big, const Work &small, const Work &floorBig)
 {
+    const auto [bigMs, floorMs] = sideBySide(big, floorBig);
+    const double smallMs = bestMs(small);
     out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
         << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
-               .arg(big, 8, 'f', 3).arg(small, 8, 'f', 3).arg(big / small, 0, 'f', 2)
-               .arg(floorBig, 8, 'f', 3).arg(big / floorBig, 0, 'f', 2);
+               .arg(bigMs, 8, 'f', 3).arg(smallMs, 8, 'f', 3).arg(bigMs / smallMs, 0, 'f', 2)
+               .arg(floorMs, 8, 'f', 3).arg(bigMs / floorMs, 0, 'f', 2);
     out.flush();
 }
 
@@ -180,6 +253,7 @@ void runBackend(bool postgres, const QString &file)
     connectBench(s, postgres, file);
     fill(s, postgres, QStringLiteral("BENCH_BIG"), 1000000);
     fill(s, postgres, QStringLiteral("BENCH_SMALL"), 1000);
+    const Floor floor(postgres, file);
 
     out << "\n== " << (postgres ? "PostgreSQL" : "SQLite")
         << "            1,000,000 rows  1,000 rows  ratio   C library on 1,000,000\n";
@@ -188,9 +262,15 @@ void runBackend(bool postgres, const QString &file)
     for (const auto &[label, sql] : {std::pair{QStringLiteral("open, 100 rows, close"), plain},
                                      std::pair{QStringLiteral("same, ordered by an indexed column"), ordered}}) {
         const QString big = sql.arg(QStringLiteral("BENCH_BIG"));
-        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
-        row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floorBig);
+        row(label, recordSet(s, big), recordSet(s, sql.arg(QStringLiteral("BENCH_SMALL"))), floor.work(big));
     }
+    // A bound parameter: on PostgreSQL the cursor is declared with it.
+    const QString bound = QStringLiteral("select ID, NOME from %1 where ID > %2");
+    const Params zero{{QStringLiteral("P"), 0}};
+    row(QStringLiteral("same, with a bound parameter"),
+        recordSet(s, bound.arg(QStringLiteral("BENCH_BIG"), QStringLiteral(":P")), zero),
+        recordSet(s, bound.arg(QStringLiteral("BENCH_SMALL"), QStringLiteral(":P")), zero),
+        floor.work(bound.arg(QStringLiteral("BENCH_BIG"), postgres ? QStringLiteral("$1") : QStringLiteral("?"))));
 
     // Memory: the resident size barely moves when the big statement is opened.
     const long before = rssKb();
@@ -212,8 +292,7 @@ void runBackend(bool postgres, const QString &file)
     };
     for (const auto &[label, condition] : searches) {
         const QString big = search.arg(QStringLiteral("BIG"), condition);
-        const double floorBig = postgres ? pgFloor(big) : sqliteFloor(file, big);
-        row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floorBig);
+        row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floor.work(big));
         if (recordSetKeys(s, big) != floorKeys(postgres, file, big))
             out << "   NOT the rows of the statement as written\n";
     }

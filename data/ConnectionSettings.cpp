@@ -32,6 +32,18 @@ bool isText(const QString &path)
     return !utf8.hasError() && !text.contains(QChar(0));
 }
 
+// A timeout in whole seconds, at least 1.
+int seconds(const QSettings &ini, const char *key, const char *env, int fallback)
+{
+    const QString text = pick(ini, key, env, QString::number(fallback)).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        throw DbError(QStringLiteral("Valor inválido para %1 na configuração: %2 (segundos, a partir de 1)")
+                          .arg(QLatin1String(key), text));
+    return value;
+}
+
 } // namespace
 
 QString ConnectionSettings::settingsFilePath()
@@ -95,6 +107,8 @@ ConnectionSettings ConnectionSettings::load()
     s.database = pick(ini, "database/name", "VORN_DB_NAME");
     s.user = pick(ini, "database/user", "VORN_DB_USER");
     s.password = pick(ini, "database/password", "VORN_DB_PASSWORD");
+    s.connectTimeout = seconds(ini, "database/connect_timeout", "VORN_DB_CONNECT_TIMEOUT", s.connectTimeout);
+    s.statementTimeout = seconds(ini, "database/statement_timeout", "VORN_DB_STATEMENT_TIMEOUT", s.statementTimeout);
     return s;
 }
 

@@ -16,10 +16,13 @@ struct ConnectionSettings
     QString user;
     QString password;
     bool mayCreate = false;  // the embedded database file may be created (vorn-db create)
+    int connectTimeout = 5;     // seconds to wait for the server to accept the session
+    int statementTimeout = 30;  // seconds to wait for one statement's answer
 
     // Settings file: $VORN_CONFIG, else vorn.ini in the user's configuration folder.
     // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,
-    // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD).
+    // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD,
+    // VORN_DB_CONNECT_TIMEOUT, VORN_DB_STATEMENT_TIMEOUT).
     // Throws DbError naming the settings file when it cannot be used: named in
     // VORN_CONFIG but missing, a folder, unreadable, not a settings file, or
     // holding a password that others can read; or when the port is no number.

@@ -1,110 +1,8 @@
 #include "Cursor.h"
 
+#include "Connection.h"
 #include "DbError.h"
 #include "Session.h"
-
-#include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
-
-namespace {
-
-FieldType typeOfValue(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    default:
-        return FieldType::String;
-    }
-}
-
-// The width of a declared text type, as in VARCHAR(30); 0 when none.
-int sizeOfDeclared(const QByteArray &declared)
-{
-    const int open = declared.indexOf('(');
-    const int close = declared.indexOf(')', open);
-    return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
-}
-
-// The embedded database types a column by its declared type: dates are kept
-// as text, numbers are read as double except columns declared INT.
-FieldType typeOfDeclared(const QByteArray &declared)
-{
-    const QByteArray d = declared.toUpper();
-    if (d.contains("DATE") || d.contains("TIME"))
-        return FieldType::DateTime;
-    if (d == "INT" || d == "INT4")
-        return FieldType::Integer;
-    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
-        return FieldType::String;
-    return FieldType::Float;
-}
-
-bool isNumber(QMetaType type)
-{
-    return typeOfValue(type) == FieldType::Float || type.id() == QMetaType::Int;
-}
-
-// A column of an expression has no declared type: a number is a double,
-// whatever its first value holds. Columns whose first value is empty are
-// listed in undecided, to be typed by the first value that is not.
-QVector<ColumnInfo> columnsOf(const QSqlQuery &q, QVector<int> *undecided = nullptr)
-{
-    const QSqlRecord record = q.record();
-    sqlite3_stmt *stmt = nullptr;
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
-        stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    QVector<ColumnInfo> columns;
-    for (int i = 0; i < record.count(); ++i) {
-        const QMetaType type = record.field(i).metaType();
-        ColumnInfo column{record.fieldName(i).toUpper(), typeOfValue(type), qMax(0, record.field(i).length())};
-        if (stmt) {
-            if (const char *declared = sqlite3_column_decltype(stmt, i)) {
-                column.type = typeOfDeclared(declared);
-                column.size = column.type == FieldType::String ? sizeOfDeclared(declared) : 0;
-            }
-            else if (isNumber(type))
-                column.type = FieldType::Float;
-            else if (!type.isValid() && undecided)
-                *undecided << i;
-        }
-        if (column.type != FieldType::String)
-            column.size = 0;
-        columns << column;
-    }
-    return columns;
-}
-
-int readRows(QSqlQuery &q, int n, QVector<RowValues> &rows)
-{
-    const int width = q.record().count();
-    int got = 0;
-    while (got < n && q.next()) {
-        RowValues row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = q.value(i);
-        rows << row;
-        ++got;
-    }
-    if (q.lastError().isValid())
-        throw DbError(serverMessage(q.lastError()));
-    return got;
-}
-
-} // namespace
 
 Cursor::Cursor(Session *session, const Statement &statement, const Params &params)
     : m_session(session), m_statement(statement), m_params(params)
@@ -122,6 +20,7 @@ bool Cursor::fetch(int n, QVector<RowValues> &rows)
 {
     if (m_exhausted)
         return false;
+    m_session->checkLink();
     if (!m_attached) {
         m_session->cursorOpened(this);
         try {
@@ -172,6 +71,11 @@ void Cursor::close()
     m_session->cursorFinished(this);
 }
 
+QueryCursor::QueryCursor(Session *session, const Statement &statement, const Params &params)
+    : Cursor(session, statement, params)
+{
+}
+
 QueryCursor::~QueryCursor()
 {
     closeQuietly();
@@ -179,39 +83,37 @@ QueryCursor::~QueryCursor()
 
 void QueryCursor::start()
 {
-    m_query = m_session->run(m_statement, m_params, true);
+    m_reader = m_session->select(m_session->bind(m_statement, m_params));
     // Run again after a transaction ended, the statement keeps its first typing.
-    if (m_columns.isEmpty())
-        m_columns = columnsOf(m_query, &m_undecided);
+    m_rerun = !m_columns.isEmpty();
+    if (!m_rerun)
+        m_columns = m_reader->columns();
 }
 
 int QueryCursor::read(int n, QVector<RowValues> &rows)
 {
-    const int from = rows.size();
-    const int got = readRows(m_query, n, rows);
-    for (auto it = m_undecided.begin(); it != m_undecided.end();) {
-        int row = from;
-        while (row < rows.size() && rows[row].at(*it).isNull())
-            ++row;
-        if (row == rows.size()) {
-            ++it;
-            continue;
-        }
-        m_columns[*it].type = isNumber(rows[row].at(*it).metaType()) ? FieldType::Float : FieldType::String;
-        it = m_undecided.erase(it);
-    }
+    const int got = m_reader->read(n, rows);
+    // Columns whose first values were empty are typed by the first rows that hold one.
+    if (!m_rerun)
+        m_columns = m_reader->columns();
     return got;
 }
 
 void QueryCursor::skip(int n)
 {
-    for (int i = 0; i < n && m_query.next(); ++i) {
+    QVector<RowValues> passed;
+    while (n > 0) {
+        const int got = m_reader->read(qMin(n, 1000), passed);
+        if (got == 0)
+            return;
+        n -= got;
+        passed.clear();
     }
 }
 
 void QueryCursor::release(bool)
 {
-    m_query = QSqlQuery();
+    m_reader.reset();
 }
 
 ServerCursor::~ServerCursor()
@@ -223,25 +125,26 @@ void ServerCursor::start()
 {
     m_session->ensureReadTransaction();
     m_name = m_session->nextCursorName();
-    m_session->runText(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2")
-                           .arg(m_name, m_session->inlineText(m_statement, m_params)));
+    BoundStatement declare = m_session->bind(m_statement, m_params);
+    declare.text = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(m_name, declare.text);
+    m_session->run(declare);
 }
 
 int ServerCursor::read(int n, QVector<RowValues> &rows)
 {
-    QSqlQuery q = m_session->runText(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name));
+    const auto reader = m_session->select(BoundStatement(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name)));
     if (m_columns.isEmpty())
-        m_columns = columnsOf(q);
-    return readRows(q, n, rows);
+        m_columns = reader->columns();
+    return reader->read(n, rows);
 }
 
 void ServerCursor::skip(int n)
 {
-    m_session->runText(QStringLiteral("MOVE FORWARD %1 IN %2").arg(n).arg(m_name));
+    m_session->run(BoundStatement(QStringLiteral("MOVE FORWARD %1 IN %2").arg(n).arg(m_name)));
 }
 
 void ServerCursor::release(bool serverClosesIt)
 {
     if (!serverClosesIt)
-        m_session->runText(QStringLiteral("CLOSE %1").arg(m_name), false);
+        m_session->run(BoundStatement(QStringLiteral("CLOSE %1").arg(m_name)), false);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Dialect.h"
+#include "Statement.h"
 
 #include <QPointer>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
+class RowReader;
 class Session;
 using Params = QVariantHash;
 using RowValues = QVector<QVariant>;
@@ -63,7 +64,7 @@ private:
 class QueryCursor : public Cursor
 {
 public:
-    using Cursor::Cursor;
+    QueryCursor(Session *session, const Statement &statement, const Params &params);
     ~QueryCursor() override;
 
 protected:
@@ -73,8 +74,8 @@ protected:
     void release(bool serverClosesIt) override;
 
 private:
-    QSqlQuery m_query;
-    QVector<int> m_undecided;  // columns typed by their first value that is not empty
+    std::unique_ptr<RowReader> m_reader;
+    bool m_rerun = false;  // run again after a transaction ended: the columns keep their first typing
 };
 
 // Server-side cursor (DECLARE ... FETCH), so that opening a large statement

@@ -7,10 +7,7 @@
 #include "SqliteDialect.h"
 #include "TextComparison.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 QString Statement::text(const QStringList &fills) const
 {
@@ -131,55 +128,38 @@ Statement Dialect::translate(const QString &sql) const
     return st;
 }
 
-QString Dialect::literal(const QVariant &value) const
+BoundStatement Dialect::bind(const Statement &statement, const QVariantHash &values) const
 {
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (!qIsFinite(d))
-            throw DbError(QStringLiteral("Valor numérico inválido"));
-        return QString::number(d, 'g', 17);
+    BoundStatement bound;
+    QStringList fills;
+    for (const QString &name : statement.params) {
+        switch (binding()) {
+        case Binding::Positional:
+            fills << QStringLiteral("?");
+            bound.values << values.value(name);
+            break;
+        case Binding::Named:
+            fills << u':' + name;
+            if (!bound.names.contains(name)) {
+                bound.names << name;
+                bound.values << values.value(name);
+            }
+            break;
+        case Binding::Numbered: {
+            int number = bound.names.indexOf(name);
+            if (number < 0) {
+                number = int(bound.names.size());
+                bound.names << name;
+                bound.values << values.value(name);
+            }
+            // A space keeps "$n" from joining a word before it into one name.
+            const QString &before = statement.pieces.at(fills.size());
+            const bool joins = !before.isEmpty() && (before.back().isLetterOrNumber() || before.back() == u'_');
+            fills << (joins ? QStringLiteral(" $") : QStringLiteral("$")) + QString::number(number + 1);
+            break;
+        }
+        }
     }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDateTime:
-        return u'\'' + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-    case QMetaType::QDate:
-        return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
-    default: {
-        QString s = value.toString();
-        if (s.contains(QChar(0)))
-            throw DbError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
-        s.replace(u'\'', QLatin1String("''"));
-        return u'\'' + s + u'\'';
-    }
-    }
-}
-
-namespace {
-
-void execOrThrow(QSqlDatabase &db, const QString &statement)
-{
-    QSqlQuery q(db);
-    if (!q.exec(statement))
-        throw DbError(serverMessage(q.lastError()));
-}
-
-} // namespace
-
-void Dialect::begin(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("BEGIN")); }
-void Dialect::commit(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("COMMIT")); }
-void Dialect::rollback(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("ROLLBACK")); }
-
-void Dialect::runScript(QSqlDatabase &db, const QString &script) const
-{
-    execOrThrow(db, script);
+    bound.text = statement.text(fills);
+    return bound;
 }

@@ -1,55 +1,42 @@
 #pragma once
 
 #include "ConnectionSettings.h"
+#include "Statement.h"
 
-#include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <memory>
 
-class QSqlDatabase;
-struct SqlToken;
-
-// A statement of the system, adapted to one backend: the text between the
-// parameter fills, and the names of the parameters in slot order.
-struct Statement
-{
-    QStringList pieces;  // always one more than params
-    QStringList params;  // upper-case names, one per slot (a name may repeat)
-
-    QString text(const QStringList &fills) const;
-};
+class Connection;
 
 // Everything in which the backends differ. The statements are written once,
-// in the institution server's own dialect; each backend adapts them here.
+// in the institution server's own dialect; each backend adapts their text
+// here. Values never enter the text: they are bound apart from it.
 class Dialect
 {
 public:
     enum class Binding {
-        Positional,  // "?" fills bound in order
-        Named,       // ":NAME" fills bound by name
-        Inline       // values written as literals with the driver's quoting
+        Positional,  // "?" slots bound in order
+        Named,       // ":NAME" slots bound by name
+        Numbered     // "$1", "$2", ...: one number per name
     };
 
     virtual ~Dialect() = default;
     static std::unique_ptr<Dialect> create(ConnectionSettings::Backend backend);
 
     virtual ConnectionSettings::Backend backend() const = 0;
-    virtual QString driverName() const = 0;
     virtual Binding binding() const = 0;
 
     // Rewrites a statement: SYSDATE, renamed functions, "rownum <= N", and
     // the anonymous-block call "begin NAME(args); end;".
     Statement translate(const QString &sql) const;
+    // The statement's text with the backend's placeholders, and its values
+    // (by upper-case name, each already as the backend stores it) in binding order.
+    BoundStatement bind(const Statement &statement, const QVariantHash &values) const;
 
-    // Connects and sets the session up. Throws DbError with the server's message.
-    virtual void open(QSqlDatabase &db, const ConnectionSettings &settings) const = 0;
+    // Connects without a prompt, within the settings' connect timeout.
+    // Throws DbError with the server's message.
+    virtual std::unique_ptr<Connection> connect(const ConnectionSettings &settings) const = 0;
 
-    // Transaction control. The server-side statements by default; a driver
-    // that keeps transactions in its own calls overrides them.
-    virtual void begin(QSqlDatabase &db) const;
-    virtual void commit(QSqlDatabase &db) const;
-    virtual void rollback(QSqlDatabase &db) const;
     // Whether reading through a cursor needs an open transaction.
     virtual bool cursorsNeedTransaction() const { return false; }
     // Whether open cursors end with the transaction and must be re-opened to go on.
@@ -60,11 +47,6 @@ public:
 
     // A value as the backend stores it (date-times as the backend keeps them).
     virtual QVariant toDbValue(const QVariant &value) const { return value; }
-    // A value written as a literal, for Binding::Inline.
-    virtual QString literal(const QVariant &value) const;
-
-    // A full script of DDL and data statements, run as one.
-    virtual void runScript(QSqlDatabase &db, const QString &script) const;
 
 protected:
     virtual QString sysdate() const = 0;

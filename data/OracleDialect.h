@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Dialect.h"
+#include "QtSqlDialect.h"
 
 // The institution's own server: statements pass as they stand through Qt's
 // OCI driver, where an installation has it.
-class OracleDialect : public Dialect
+class OracleDialect : public QtSqlDialect
 {
 public:
     ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Oracle; }

@@ -1,34 +1,27 @@
 #include "PostgresDialect.h"
 
-#include "DbError.h"
+#include "Connection.h"
+#include "PgConnection.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
-void PostgresDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
+std::unique_ptr<Connection> PostgresDialect::connect(const ConnectionSettings &settings) const
 {
-    db.setHostName(settings.host);
-    if (settings.port > 0)
-        db.setPort(settings.port);
-    db.setDatabaseName(settings.database);
-    db.setUserName(settings.user);
-    db.setPassword(settings.password);
-    if (!db.open())
-        throw DbError(serverMessage(db.lastError()));
-    // Statements are read through cursors, which the planner by default plans
-    // for the first tenth of their rows. For the prefix searches of the search
-    // windows ("UPPER(col) LIKE UPPER('x%') ORDER BY col") that walks the
-    // column's index in order and filters, slow when the matches lie late in
-    // that order; planning for half of the rows takes the search index and
-    // sorts the matches instead, and still walks the index for a search that
-    // matches everything (see bench/).
-    QSqlQuery q(db);
-    for (const QString &setting : {QStringLiteral("SET standard_conforming_strings = on"),
-                                   QStringLiteral("SET cursor_tuple_fraction = 0.5")}) {
-        if (!q.exec(setting))
-            throw DbError(serverMessage(q.lastError()));
-    }
+    // Set up as the session starts, with no round trip of their own:
+    // - the server ends a statement that runs past the statement timeout
+    //   itself, so that a slow statement fails alone and the session stays;
+    // - literals of the system's statements read as written;
+    // - statements are read through cursors, which the planner by default
+    //   plans for the first tenth of their rows. For the prefix searches of
+    //   the search windows ("UPPER(col) LIKE UPPER('x%') ORDER BY col") that
+    //   walks the column's index in order and filters, slow when the matches
+    //   lie late in that order; planning for half of the rows takes the
+    //   search index and sorts the matches instead, and still walks the
+    //   index for a search that matches everything (see bench/).
+    const QStringList options = {
+        QStringLiteral("statement_timeout=%1s").arg(settings.statementTimeout),
+        QStringLiteral("standard_conforming_strings=on"),
+        QStringLiteral("cursor_tuple_fraction=0.5"),
+    };
+    return std::make_unique<PgConnection>(settings, options);
 }
 
 QString PostgresDialect::functionName(const QString &upperName) const

@@ -2,17 +2,14 @@
 
 #include "Dialect.h"
 
-// The shared server of a multi-workstation installation.
+// The shared server of a multi-workstation installation, reached through
+// its own client library: values travel apart from the statement's text.
 class PostgresDialect : public Dialect
 {
 public:
     ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Postgres; }
-    QString driverName() const override { return QStringLiteral("QPSQL"); }
-    // Values are written as literals with the driver's own quoting: a cursor
-    // declaration takes no bound parameters, and one round trip per statement
-    // is enough.
-    Binding binding() const override { return Binding::Inline; }
-    void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
+    Binding binding() const override { return Binding::Numbered; }
+    std::unique_ptr<Connection> connect(const ConnectionSettings &settings) const override;
     bool cursorsNeedTransaction() const override { return true; }
     bool failedStatementAbortsTransaction() const override { return true; }
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Errors.h"
+#include "Dialect.h"
 #include "Session.h"
 
 #include <QRegularExpression>

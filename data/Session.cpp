@@ -1,15 +1,20 @@
 #include "Session.h"
 
+#include "Connection.h"
 #include "DbError.h"
+#include "Dialect.h"
 #include "Errors.h"
 
-#include <QSqlError>
-#include <atomic>
+#include <cmath>
 
 namespace {
 
-std::atomic<int> sessionSerial{0};
 const QString kSavepoint = QStringLiteral("vorn_stmt");
+
+QString changesLostMessage()
+{
+    return QStringLiteral("A conexão com o banco de dados foi perdida; a alteração ainda não gravada foi descartada.");
+}
 
 Params upperKeys(const Params &params)
 {
@@ -19,10 +24,28 @@ Params upperKeys(const Params &params)
     return out;
 }
 
+// A value that every backend stores as it is, or none.
+const QVariant &checked(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        if (value.toString().contains(QChar(0)))
+            throw DbError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!value.isNull() && !std::isfinite(value.toDouble()))
+            throw DbError(QStringLiteral("Valor numérico inválido"));
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
 } // namespace
 
-Session::Session(QObject *parent)
-    : QObject(parent), m_connectionName(QStringLiteral("vorn-session-%1").arg(++sessionSerial))
+Session::Session(QObject *parent) : QObject(parent)
 {
 }
 
@@ -35,59 +58,121 @@ void Session::connect()
 {
     if (isConnected())
         return;
+    forgetConnection();
     m_dialect = Dialect::create(m_settings.backend);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-        try {
-            if (!db.isValid())
-                throw DbError(QStringLiteral("Driver de banco de dados não disponível: %1")
-                                  .arg(m_dialect->driverName()));
-            m_dialect->open(db, m_settings);
-        } catch (const DbError &) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw;
-        }
-    }
-    m_transaction = Transaction::None;
+    m_connection = m_dialect->connect(m_settings);
+    m_open = true;
 }
 
 bool Session::isConnected() const
 {
-    return QSqlDatabase::contains(m_connectionName)
-           && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_connection && !m_connection->isLost();
 }
 
 void Session::disconnect()
 {
-    if (!QSqlDatabase::contains(m_connectionName))
+    m_open = false;
+    if (!m_connection)
         return;
     detachCursors(true);
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen() && m_transaction != Transaction::None) {
-            try {
-                m_dialect->rollback(db);
-            } catch (const DbError &) {
-                // Closing the connection ends the transaction anyway.
-            }
+    if (m_transaction != Transaction::None && !m_connection->isLost()) {
+        try {
+            m_connection->rollback();
+        } catch (const DbError &) {
+            // Closing the connection ends the transaction anyway.
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connection.reset();
     m_transaction = Transaction::None;
 }
 
-void Session::requireConnection() const
+// Lets go of a lost link: its cursors and transaction went with it.
+void Session::forgetConnection()
 {
-    if (!isConnected())
+    if (m_transaction == Transaction::User) {
+        m_unitsLost += m_nivelTransacao;
+        m_nivelTransacao = 0;
+    }
+    detachCursors(true);
+    m_connection.reset();
+    m_transaction = Transaction::None;
+}
+
+Connection &Session::link()
+{
+    if (!m_open)
         throw DbError(QStringLiteral("Sessão não conectada ao banco de dados"));
+    if (!m_connection || m_connection->isLost())
+        reconnect();
+    return *m_connection;
+}
+
+void Session::reconnect()
+{
+    const bool changesLost = m_transaction == Transaction::User;
+    forgetConnection();
+    try {
+        m_connection = m_dialect->connect(m_settings);
+    } catch (const DbError &e) {
+        throw DbError(changesLost ? changesLostMessage() + u'\n' + e.message() : e.message());
+    }
+    if (changesLost)
+        throw DbError(changesLostMessage());
+}
+
+// Runs work on the link; a call that finds the link lost lets go of it, to
+// be made again on the next action.
+template<typename F>
+auto Session::onLink(F work)
+{
+    Connection &connection = link();
+    try {
+        return work(connection);
+    } catch (const DbError &e) {
+        if (!m_connection || !m_connection->isLost())
+            throw;
+        const bool changesLost = m_transaction == Transaction::User;
+        forgetConnection();
+        if (changesLost)
+            throw DbError(e.message() + u'\n' + changesLostMessage());
+        throw;
+    }
+}
+
+// Where a failed statement spoils the whole transaction, a statement of the
+// user's transaction runs inside a savepoint, so that it fails alone and the
+// transaction goes on, as on the institution's server.
+template<typename F>
+auto Session::guarded(F work, bool guard)
+{
+    const bool aborts = m_dialect->failedStatementAbortsTransaction();
+    guard = guard && aborts && m_transaction == Transaction::User;
+    return onLink([&](Connection &c) {
+        if (guard)
+            c.execute(BoundStatement(QStringLiteral("SAVEPOINT %1").arg(kSavepoint)));
+        try {
+            auto result = work(c);
+            if (guard)
+                c.execute(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)));
+            return result;
+        } catch (const DbError &) {
+            if (c.isLost())
+                throw;
+            if (guard) {
+                c.execute(BoundStatement(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kSavepoint)));
+                c.execute(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)));
+            } else if (aborts && m_transaction == Transaction::Read) {
+                // A transaction opened only to read is dropped; its readers start again later.
+                endTransaction(false);
+            }
+            throw;
+        }
+    });
 }
 
 void Session::startTransaction()
 {
-    requireConnection();
+    link();
     if (m_transaction == Transaction::User)
         return;
     if (m_transaction == Transaction::Read) {
@@ -96,21 +181,20 @@ void Session::startTransaction()
     }
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    m_dialect->begin(db);
+    onLink([](Connection &c) { c.begin(); return 0; });
     m_transaction = Transaction::User;
 }
 
 void Session::commit()
 {
-    requireConnection();
+    link();
     if (m_transaction != Transaction::None)
         endTransaction(true);
 }
 
 void Session::rollback()
 {
-    requireConnection();
+    link();
     if (m_transaction != Transaction::None)
         endTransaction(false);
 }
@@ -119,14 +203,16 @@ void Session::endTransaction(bool commit)
 {
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(true);
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     try {
-        commit ? m_dialect->commit(db) : m_dialect->rollback(db);
+        onLink([commit](Connection &c) {
+            commit ? c.commit() : c.rollback();
+            return 0;
+        });
     } catch (const DbError &) {
         // A failed commit leaves nothing half-done: the transaction is dropped.
-        if (commit) {
+        if (commit && isConnected()) {
             try {
-                m_dialect->rollback(db);
+                m_connection->rollback();
             } catch (const DbError &) {
             }
         }
@@ -143,8 +229,12 @@ void Session::beginUnit()
     ++m_nivelTransacao;
 }
 
+// After a lost link has reset the counter, the units that were open end
+// with nothing left to commit or roll back.
 void Session::endUnitCommit()
 {
+    if (endsLostUnit())
+        return;
     leaveUnit();
     if (m_nivelTransacao == 0)
         commit();
@@ -152,13 +242,25 @@ void Session::endUnitCommit()
 
 void Session::endUnitRollback()
 {
+    if (endsLostUnit())
+        return;
     leaveUnit();
     if (m_nivelTransacao == 0)
         rollback();
 }
 
+bool Session::endsLostUnit()
+{
+    if (m_nivelTransacao > 0 || m_unitsLost == 0)
+        return false;
+    --m_unitsLost;
+    return true;
+}
+
 void Session::leaveUnit()
 {
+    if (endsLostUnit())
+        return;
     if (m_nivelTransacao <= 0)
         throw UsageError(QStringLiteral("Nenhuma unidade de trabalho aberta"));
     --m_nivelTransacao;
@@ -166,8 +268,8 @@ void Session::leaveUnit()
 
 int Session::execute(const QString &sql, const Params &params)
 {
-    requireConnection();
-    const Statement statement = m_dialect->translate(sql);
+    link();
+    const BoundStatement statement = bind(m_dialect->translate(sql), params);
     if (m_autoCommit) {
         if (m_transaction == Transaction::Read)
             endTransaction(true);
@@ -177,113 +279,47 @@ int Session::execute(const QString &sql, const Params &params)
     // An embedded reader keeps an old snapshot, on which no write may start.
     if (m_transaction != Transaction::User && m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
-    QSqlQuery q = run(statement, params, false);
-    return q.numRowsAffected();
+    return guarded([&](Connection &c) { return c.execute(statement); }, true);
 }
 
 void Session::runScript(const QString &script)
 {
-    requireConnection();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    m_dialect->runScript(db, script);
+    onLink([&](Connection &c) {
+        c.runScript(script);
+        return 0;
+    });
 }
 
 std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params)
 {
-    requireConnection();
+    link();
     const Statement statement = m_dialect->translate(sql);
     if (m_dialect->cursorsNeedTransaction())
         return std::make_unique<ServerCursor>(this, statement, params);
     return std::make_unique<QueryCursor>(this, statement, params);
 }
 
-QSqlQuery Session::prepared(const Statement &statement, const Params &params, bool forwardOnly,
-                            QString *inlineText)
+BoundStatement Session::bind(const Statement &statement, const Params &params) const
 {
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.setForwardOnly(forwardOnly);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-
     const Params byName = upperKeys(params);
-    QVariantList values;
-    QStringList fills;
+    QVariantHash values;
     for (const QString &name : statement.params) {
         const auto it = byName.constFind(name);
         if (it == byName.cend())
             throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name));
-        values << m_dialect->toDbValue(it.value());
-        switch (m_dialect->binding()) {
-        case Dialect::Binding::Positional: fills << QStringLiteral("?"); break;
-        case Dialect::Binding::Named: fills << u':' + name; break;
-        case Dialect::Binding::Inline: fills << m_dialect->literal(values.last()); break;
-        }
+        values.insert(name, m_dialect->toDbValue(checked(it.value())));
     }
-    const QString text = statement.text(fills);
-    if (m_dialect->binding() == Dialect::Binding::Inline) {
-        *inlineText = text;
-        return q;
-    }
-    if (!q.prepare(text))
-        throw DbError(serverMessage(q.lastError()));
-    for (int i = 0; i < values.size(); ++i) {
-        if (m_dialect->binding() == Dialect::Binding::Positional)
-            q.addBindValue(values.at(i));
-        else
-            q.bindValue(u':' + statement.params.at(i), values.at(i));
-    }
-    return q;
+    return m_dialect->bind(statement, values);
 }
 
-QSqlQuery Session::run(const Statement &statement, const Params &params, bool forwardOnly)
+std::unique_ptr<RowReader> Session::select(const BoundStatement &statement)
 {
-    QString inlineText;
-    QSqlQuery q = prepared(statement, params, forwardOnly, &inlineText);
-    if (m_dialect->binding() == Dialect::Binding::Inline)
-        return runText(inlineText);
-    if (!q.exec())
-        throw DbError(serverMessage(q.lastError()));
-    return q;
+    return guarded([&](Connection &c) { return c.select(statement); }, true);
 }
 
-QSqlQuery Session::runText(const QString &text, bool guarded)
+void Session::run(const BoundStatement &statement, bool guard)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    auto plain = [&db](const QString &statement) {
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw DbError(serverMessage(q.lastError()));
-    };
-    // Where a failed statement spoils the whole transaction, a statement of
-    // the user's transaction runs inside a savepoint, so that it fails alone
-    // and the transaction goes on, as on the institution's server.
-    const bool aborts = m_dialect->failedStatementAbortsTransaction();
-    const bool guard = guarded && aborts && m_transaction == Transaction::User;
-    if (guard)
-        plain(QStringLiteral("SAVEPOINT %1").arg(kSavepoint));
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.exec(text)) {
-        const QSqlError error = q.lastError();
-        q = QSqlQuery();
-        if (guard) {
-            plain(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kSavepoint));
-            plain(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint));
-        } else if (aborts && m_transaction == Transaction::Read) {
-            // A transaction opened only to read is dropped; its readers start again later.
-            endTransaction(false);
-        }
-        throw DbError(serverMessage(error));
-    }
-    if (guard)
-        plain(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint));
-    return q;
-}
-
-QString Session::inlineText(const Statement &statement, const Params &params)
-{
-    QString text;
-    prepared(statement, params, true, &text);
-    return text;
+    guarded([&](Connection &c) { return c.execute(statement); }, guard);
 }
 
 QString Session::nextCursorName()
@@ -295,8 +331,7 @@ void Session::ensureReadTransaction()
 {
     if (m_transaction != Transaction::None || !m_dialect->cursorsNeedTransaction())
         return;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    m_dialect->begin(db);
+    onLink([](Connection &c) { c.begin(); return 0; });
     m_transaction = Transaction::Read;
 }
 

@@ -2,16 +2,23 @@
 
 #include "ConnectionSettings.h"
 #include "Cursor.h"
-#include "Dialect.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 #include <memory>
+
+class Connection;
+class Dialect;
+class RowReader;
 
 // One database session (connection) with its transaction. With auto-commit
 // on, every statement is committed at once; with it off, a change opens a
 // transaction by itself and stays uncommitted until commit, as on the
 // institution's server.
+//
+// A link found lost (a server restart, or one dropped after a timeout) is
+// made again on the next action. If a transaction was open, its changes are
+// gone: that action fails saying so, and the unit-of-work counter starts
+// again from 0.
 class Session : public QObject
 {
     Q_OBJECT
@@ -55,10 +62,13 @@ public:
     // Opens a select statement for lazy reading.
     std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {});
 
-    // For cursors: the statement text with its parameters as the backend takes them.
-    QSqlQuery run(const Statement &statement, const Params &params, bool forwardOnly);
-    QSqlQuery runText(const QString &text, bool guarded = true);
-    QString inlineText(const Statement &statement, const Params &params);
+    // For cursors: a statement with its values as the backend binds them,
+    // run in the session's transaction (guarded: failing alone).
+    BoundStatement bind(const Statement &statement, const Params &params) const;
+    std::unique_ptr<RowReader> select(const BoundStatement &statement);
+    void run(const BoundStatement &statement, bool guarded = true);
+    // Makes a link found lost again before a cursor reads: the cursors detach.
+    void checkLink() { link(); }
     QString nextCursorName();
     void cursorOpened(Cursor *cursor);
     void cursorFinished(Cursor *cursor);
@@ -66,21 +76,25 @@ public:
     void ensureReadTransaction();
 
 private:
+    bool endsLostUnit();  // ends one of the units that a lost link left counted
     enum class Transaction { None, Read, User };
 
-    QSqlQuery prepared(const Statement &statement, const Params &params, bool forwardOnly,
-                       QString *inlineText);
-    QSqlQuery runGuarded(const Statement &statement, const Params &params);
+    Connection &link();
+    void reconnect();
+    void forgetConnection();
+    template<typename F> auto onLink(F work);
+    template<typename F> auto guarded(F work, bool guard);
     void detachCursors(bool serverClosesThem);
     void endTransaction(bool commit);
-    void requireConnection() const;
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
-    QString m_connectionName;
+    std::unique_ptr<Connection> m_connection;  // after the dialect: it goes first
+    bool m_open = false;  // connected by the program and not disconnected
     bool m_autoCommit = true;
     Transaction m_transaction = Transaction::None;
     int m_nivelTransacao = 0;
+    int m_unitsLost = 0;  // units still open in windows when a lost link reset the counter
     int m_cursorSerial = 0;
     QList<Cursor *> m_liveCursors;
 };

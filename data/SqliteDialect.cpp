@@ -13,6 +13,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QSqlRecord>
+#include <QSqlField>
+#include <QSqlResult>
 #include <sqlite3.h>
 
 namespace {
@@ -23,6 +26,42 @@ sqlite3 *handleOf(QSqlDatabase &db)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("Conexão SQLite sem acesso ao banco"));
     return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// Called by the embedded database every few thousand steps of a statement:
+// a non-zero answer interrupts it.
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() >= *static_cast<const QtSqlDialect::Deadline *>(deadline) ? 1 : 0;
+}
+
+// The embedded database types a column by its declared type: dates are kept
+// as text, numbers are read as double except columns declared INT.
+FieldType typeOfDeclared(const QByteArray &declared)
+{
+    const QByteArray d = declared.toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        return FieldType::DateTime;
+    if (d == "INT" || d == "INT4")
+        return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return FieldType::String;
+    return FieldType::Float;
+}
+
+// The width of a declared text type, as in VARCHAR(30); 0 when none.
+int sizeOfDeclared(const QByteArray &declared)
+{
+    const int open = declared.indexOf('(');
+    const int close = declared.indexOf(')', open);
+    return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
+}
+
+// A text as a literal of the statement, its quotes doubled.
+QString quoted(QString text)
+{
+    text.replace(u'\'', QLatin1String("''"));
+    return u'\'' + text + u'\'';
 }
 
 } // namespace
@@ -96,6 +135,32 @@ bool SqliteDialect::hasSchema(QSqlDatabase &db)
            && q.next();
 }
 
+bool SqliteDialect::limitStatements(QSqlDatabase &db, const Deadline *deadline) const
+{
+    sqlite3_progress_handler(handleOf(db), 10000, pastDeadline, const_cast<Deadline *>(deadline));
+    return true;
+}
+
+void SqliteDialect::typeColumn(const QSqlQuery &query, int column, ColumnInfo *info, bool *undecided) const
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return;
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    if (const char *declared = stmt ? sqlite3_column_decltype(stmt, column) : nullptr) {
+        info->type = typeOfDeclared(declared);
+        info->size = info->type == FieldType::String ? sizeOfDeclared(declared) : 0;
+        return;
+    }
+    // A column of an expression has no declared type: a number is a double,
+    // whatever its first value holds; an empty first value decides nothing.
+    const QMetaType type = query.record().field(column).metaType();
+    if (type.isValid() && info->type != FieldType::String)
+        info->type = FieldType::Float;
+    else if (!type.isValid())
+        *undecided = true;
+}
+
 void SqliteDialect::begin(QSqlDatabase &db) const
 {
     runScript(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -152,5 +217,5 @@ QString SqliteDialect::capitalsRange(const QString &column, const QString &value
     QString next = prefix;
     next.back() = QChar(next.back().unicode() + 1);
     const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(column);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, literal(prefix), literal(next));
+    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, quoted(prefix), quoted(next));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Dialect.h"
+#include "QtSqlDialect.h"
 
 // The embedded database: one file, opened by several connections in WAL mode.
-class SqliteDialect : public Dialect
+class SqliteDialect : public QtSqlDialect
 {
 public:
     ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Sqlite; }
@@ -12,6 +12,11 @@ public:
     // Opens an existing database with the system's tables; only with
     // mayCreate is a missing file created (for its owner only).
     void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
+    // A statement still running at the deadline is interrupted.
+    bool limitStatements(QSqlDatabase &db, const Deadline *deadline) const override;
+    // Columns are typed by their declared type (dates are kept as text), and
+    // numbers of expressions are doubles.
+    void typeColumn(const QSqlQuery &query, int column, ColumnInfo *info, bool *undecided) const override;
     // Takes the write lock at once, so that a transaction never fails half-way
     // on a lock that another connection holds.
     void begin(QSqlDatabase &db) const override;

@@ -17,9 +17,7 @@ ProgramDatabase::ProgramDatabase()
 {
     const ConnectionSettings settings = TestDatabase::fresh();
     TestDatabase::exportToEnvironment(settings);
-    m_db = std::make_unique<Session>();
-    m_db->setSettings(settings);
-    m_db->connect();
+    m_db = TestDatabase::session(settings, true);
     // Stored in lower case: the look-up ignores case.
     m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
                   {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
@@ -36,12 +34,7 @@ ProgramDatabase::~ProgramDatabase() = default;
 
 QVariant ProgramDatabase::scalar(const QString &sql, const Params &params) const
 {
-    RecordSet rs(m_db.get());
-    rs.setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        rs.setParam(it.key(), it.value());
-    rs.open();
-    return rs.isEmpty() ? QVariant() : rs.currentValue(0);
+    return TestDatabase::scalar(*m_db, sql, params);
 }
 
 void ProgramDatabase::renameTable(const QString &from, const QString &to) const

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "data/DatabaseAdmin.h"
+#include "data/RecordSet.h"
 #include "data/Session.h"
 
 #include <QCoreApplication>
@@ -103,13 +104,23 @@ void exportToEnvironment(const ConnectionSettings &settings)
     qputenv("VORN_DB_PASSWORD", settings.password.toUtf8());
 }
 
-std::unique_ptr<Session> connect(const ConnectionSettings &settings, bool autoCommit)
+std::unique_ptr<Session> session(const ConnectionSettings &settings, bool autoCommit)
 {
     auto s = std::make_unique<Session>();
     s->setSettings(settings);
     s->setAutoCommit(autoCommit);
     s->connect();
     return s;
+}
+
+QVariant scalar(Session &session, const QString &sql, const Params &params)
+{
+    RecordSet rs(&session);
+    rs.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        rs.setParam(it.key(), it.value());
+    rs.open();
+    return rs.isEmpty() ? QVariant() : rs.currentValue(0);
 }
 
 } // namespace TestDatabase

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/Cursor.h"
 
 #include <QString>
 #include <memory>
@@ -19,7 +20,9 @@ ConnectionSettings fresh();
 // Makes every session that reads the settings (the program's own) connect to
 // this database, and to no settings file of the user's.
 void exportToEnvironment(const ConnectionSettings &settings);
-// A connected session on these settings.
-std::unique_ptr<Session> connect(const ConnectionSettings &settings, bool autoCommit);
+// A connected session on the database.
+std::unique_ptr<Session> session(const ConnectionSettings &settings, bool autoCommit);
+// The first column of the first row, or no value.
+QVariant scalar(Session &session, const QString &sql, const Params &params = {});
 
 } // namespace TestDatabase

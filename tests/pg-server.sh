@@ -3,6 +3,7 @@
 # temporary folder, run by an unprivileged user, reachable only through a
 # unix socket in that folder.
 #   eval "$(tests/pg-server.sh start)"   exports PGHOST, PGPORT, PGUSER, VORN_PG_DIR
+#   tests/pg-server.sh restart "$VORN_PG_DIR"   ends every session, as a server restart does
 #   tests/pg-server.sh stop "$VORN_PG_DIR"
 set -euo pipefail
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -22,13 +23,17 @@ start)
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   echo "export PGHOST=$dir PGPORT=5439 PGUSER=postgres VORN_PG_DIR=$dir"
   ;;
+restart)
+  dir=${2:?folder}
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -m fast restart >/dev/null
+  ;;
 stop)
   dir=${2:?folder}
   as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$dir"
   ;;
 *)
-  echo "usage: $0 start | stop FOLDER" >&2
+  echo "usage: $0 start | restart FOLDER | stop FOLDER" >&2
   exit 2
   ;;
 esac

@@ -39,7 +39,7 @@ class TestBinding : public QObject
     ConnectionSettings m_settings;
     std::unique_ptr<Session> m_main, m_other;
 
-    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::connect(m_settings, autoCommit); }
+    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::session(m_settings, autoCommit); }
 
     int tipos(const QString &descricao)
     {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -44,6 +46,33 @@ Params dossier(double nr, const QString &subject)
             {"NOMEINTERESSADO", QStringLiteral("Fulano")}, {"CODUNIDADE", 1.0}};
 }
 
+// Threads that wait for each other: each arrival returns once all have arrived.
+class Rendezvous
+{
+public:
+    explicit Rendezvous(int parties) : m_parties(parties) {}
+
+    void arrive()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int generation = m_generation;
+        if (++m_arrived == m_parties) {
+            m_arrived = 0;
+            ++m_generation;
+            m_allHere.notify_all();
+            return;
+        }
+        m_allHere.wait(lock, [&] { return m_generation != generation; });
+    }
+
+private:
+    const int m_parties;
+    int m_arrived = 0;
+    int m_generation = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_allHere;
+};
+
 } // namespace
 
 class TestDataLayer : public QObject
@@ -54,17 +83,12 @@ class TestDataLayer : public QObject
     std::unique_ptr<Session> m_main;   // auto-commit off, as the main session
     std::unique_ptr<Session> m_other;  // another workstation, auto-commit on
 
-    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::connect(m_settings, autoCommit); }
+    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::session(m_settings, autoCommit); }
 
     // One value read on a session.
     QVariant scalar(Session &s, const QString &sql, const Params &params = {})
     {
-        RecordSet rs(&s);
-        rs.setSql(sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            rs.setParam(it.key(), it.value());
-        rs.open();
-        return rs.isEmpty() ? QVariant() : rs.field(0)->value();
+        return TestDatabase::scalar(s, sql, params);
     }
 
     int count(Session &s, const QString &table, const QString &where = QStringLiteral("1=1"))
@@ -856,6 +880,136 @@ private slots:
         QCOMPARE(model.rowCount(), 9);
         rs.close();
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Values travel apart from the statement: whatever they hold comes back
+    // as it went, and nothing in them is read as part of the statement.
+    void hostileValuesComeBackExact_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("conformingStringsOff");
+        const QString unicode = QStringLiteral(u"e\u0301 ß ﬁ İ ı \u200F\u202E\uFEFF \U0001F600 \U00010348 \uFFFD \u00A0");
+        const QList<std::pair<const char *, QString>> corpus = {
+            {"quotes", QStringLiteral("O'Brien \"aspas\" '' ''' '")},
+            {"backslashes", QStringLiteral("C:\\pasta\\novo \\' \\\\ \\n \\x41 \\0 \\")},
+            {"dollar quoting", QStringLiteral("$$ $1 $tag$ x $$; DROP TABLE VORN_HOSTIL; --")},
+            {"comment and parameter marks", QStringLiteral("100 --5 /* :P ? :1 */ ;")},
+            {"control characters", QStringLiteral(u"linha\r\nnova\ttab\x01\x1f\x7f")},
+            {"odd unicode", unicode},
+            {"huge", (QStringLiteral("'\\$$ --") + unicode).repeated(40000)},
+        };
+        const bool postgres = TestDatabase::backend() == ConnectionSettings::Backend::Postgres;
+        for (const auto &[name, value] : corpus) {
+            QTest::newRow(name) << value << false;
+            if (postgres)
+                QTest::newRow(qPrintable(QStringLiteral("%1, standard_conforming_strings off").arg(QLatin1String(name))))
+                    << value << true;
+        }
+    }
+    void hostileValuesComeBackExact()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, conformingStringsOff);
+        m_other->execute("CREATE TABLE VORN_HOSTIL (ID INTEGER PRIMARY KEY, T TEXT)");
+        if (conformingStringsOff)
+            m_other->execute("SET standard_conforming_strings = off");
+        m_other->execute("INSERT INTO VORN_HOSTIL (ID, T) VALUES (1, :T)", {{"T", value}});
+        RecordSet rs(m_other.get());
+        rs.setSql("select T, length(T) L from VORN_HOSTIL where T = :T");
+        rs.setParam("T", value);
+        rs.open();
+        QCOMPARE(rs.rowCount(), 1);
+        const QString back = rs.fieldByName("T")->asString();
+        QVERIFY2(back == value, qPrintable(QStringLiteral("%1 characters back of %2").arg(back.size()).arg(value.size())));
+        QCOMPARE(rs.fieldByName("L")->asFloat(), double(value.toUcs4().size()));
+    }
+
+    // "100 -:P" with P = -5 is 105, not the start of a comment.
+    void minusBeforeAParameterStaysAMinus()
+    {
+        QCOMPARE(scalar(*m_main, "select 100 -:P V from DUAL", {{"P", -5}}).toDouble(), 105.0);
+        const int changed = m_other->execute(
+            "UPDATE VORN_TIPOPROCESSOS SET DESCRICAO = 'x' WHERE CODTIPOPROCESSO = 100 -:P", {{"P", -5}});
+        QCOMPARE(changed, 0);
+        QCOMPARE(count(*m_main, "VORN_TIPOPROCESSOS", "DESCRICAO = 'x'"), 0);
+    }
+
+    // A text with a NUL cannot be stored alike everywhere: every backend
+    // refuses it, and nothing is sent.
+    void nulIsRefused()
+    {
+        const QString withNul = QStringLiteral("antes") + QChar(0) + QStringLiteral("depois");
+        const QString message = QStringLiteral("Texto com caractere nulo não pode ser gravado");
+        try {
+            m_main->execute(kTiposInsert, {{"DESCRICAO", withNul}, {"CODTIPOPROCESSO", 0}});
+            QFAIL("stored a NUL");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(!m_main->inTransaction());
+        RecordSet rs(m_main.get());
+        rs.setSql("select * from VORN_TIPOPROCESSOS where DESCRICAO = :d");
+        rs.setParam("d", withNul);
+        try {
+            rs.open();
+            QFAIL("looked up a NUL");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    // A statement still running at the statement timeout is ended with the
+    // same message on every backend; the session goes on.
+    void longStatementEndsAtTheTimeout()
+    {
+        m_settings.statementTimeout = 1;
+        auto s = session(true);
+        RecordSet rs(s.get());
+        rs.setSql("WITH RECURSIVE n(i) AS (SELECT 1 FROM DUAL UNION ALL SELECT i + 1 FROM n) SELECT count(*) C FROM n");
+        try {
+            rs.open();
+            QFAIL("an endless statement ended");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), DbError::noAnswer(1).message());
+        }
+        QVERIFY(s->isConnected());
+        QCOMPARE(scalar(*s, "select 1 V from DUAL").toDouble(), 1.0);
+    }
+
+    // Two workstations taking codes at the same moment, each time just after
+    // rows were loaded with codes of their own: every code is new and above
+    // the loaded ones.
+    void concurrentCodesDoNotCollide()
+    {
+        constexpr int kRounds = 400;
+        Rendezvous rendezvous(3);
+        QStringList errors[2];
+        auto workstation = [&](QStringList *errors) {
+            auto s = session(true);
+            for (int round = 0; round < kRounds; ++round) {
+                rendezvous.arrive();  // the load is in
+                try {
+                    s->execute("INSERT INTO vorn_comexterna (CODCOMEXTERNA, NOME) VALUES (:CODCOMEXTERNA, :NOME)",
+                               {{"CODCOMEXTERNA", 0}, {"NOME", "Concorrente"}});
+                } catch (const DbError &e) {
+                    errors->append(e.message());
+                }
+                rendezvous.arrive();  // both took their code
+            }
+        };
+        std::thread a(workstation, &errors[0]);
+        std::thread b(workstation, &errors[1]);
+        for (int round = 0; round < kRounds; ++round) {
+            m_other->execute("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (:C, 'Carregado')",
+                             {{"C", 1000 * (round + 1)}});
+            rendezvous.arrive();
+            rendezvous.arrive();
+        }
+        a.join();
+        b.join();
+        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).value(0)));
+        QCOMPARE(count(*m_main, "VORN_COMEXTERNA", "NOME = 'Concorrente'"), 2 * kRounds);
+        QCOMPARE(count(*m_main, "VORN_COMEXTERNA", "NOME = 'Concorrente' and CODCOMEXTERNA > 1000"), 2 * kRounds);
     }
 
 private:

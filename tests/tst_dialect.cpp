@@ -100,16 +100,39 @@ private slots:
                                               QStringLiteral("select a from t where rownum <= 1 order by a")));
     }
 
-    void literalsAreQuoted()
+    // Values stay out of the text: each backend gets its own placeholders
+    // and the values in the order it binds them.
+    void binding_data()
     {
-        const auto pg = Dialect::create(Postgres);
-        QCOMPARE(pg->literal(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
-        QCOMPARE(pg->literal(QStringLiteral("x'); DROP TABLE t; --")),
-                 QStringLiteral("'x''); DROP TABLE t; --'"));
-        QCOMPARE(pg->literal(QVariant()), QStringLiteral("NULL"));
-        QCOMPARE(pg->literal(54321000123.0), QStringLiteral("54321000123"));
-        QCOMPARE(pg->literal(QDateTime(QDate(2005, 3, 1), QTime(14, 5))), QStringLiteral("'2005-03-01 14:05:00'"));
-        QVERIFY_THROWS_EXCEPTION(DbError, pg->literal(QString(QChar(0))));
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantList>("values");
+        const QString twice = QStringLiteral("select a from t where a = :pA or b = :pB or c = :pa");
+        QTest::newRow("sqlite, one per slot") << int(Sqlite) << twice
+            << "select a from t where a = ? or b = ? or c = ?" << QVariantList{1, "x'y", 1};
+        QTest::newRow("postgres, one number per name") << int(Postgres) << twice
+            << "select a from t where a = $1 or b = $2 or c = $1" << QVariantList{1, "x'y"};
+        QTest::newRow("oracle, by name") << int(Oracle) << twice
+            << "select a from t where a = :PA or b = :PB or c = :PA" << QVariantList{1, "x'y"};
+        // A minus before the slot stays a minus: nothing can turn it into a comment.
+        QTest::newRow("minus before a slot") << int(Postgres) << "update t set a = 1 where b = 100 -:P"
+            << "update t set a = 1 where b = 100 -$1" << QVariantList{1};
+        // A placeholder never joins a word before it into one name.
+        QTest::newRow("after a word") << int(Postgres) << "select x from t where a in (1)and:pA=b"
+            << "select x from t where a in (1)and $1=b" << QVariantList{1};
+    }
+    void binding()
+    {
+        QFETCH(int, backend);
+        QFETCH(QString, sql);
+        QFETCH(QString, text);
+        QFETCH(QVariantList, values);
+        const auto dialect = Dialect::create(ConnectionSettings::Backend(backend));
+        const BoundStatement bound = dialect->bind(dialect->translate(sql),
+                                                   {{"PA", 1}, {"PB", "x'y"}, {"P", 1}});
+        QCOMPARE(bound.text, text);
+        QCOMPARE(bound.values, values);
     }
 
     void serverDateFormats_data()

@@ -316,16 +316,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The program under test sees the switch as its first argument; the
-    // test runner sees the arguments it was given.
-    static int programArgc = 2;
-    static char programSwitch[] = "//OEPMOT";
-    static char *programArgv[] = {argv[0], programSwitch, nullptr};
-    QApplication app(programArgc, programArgv);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORN_PROGRAM_TEST_MAIN(TestStartup)
 
 #include "tst_startup.moc"

@@ -162,17 +162,26 @@ CREATE INDEX VORN_TRAMITACOES_SETOR ON VORN_TRAMITACOES (CODSETOR);
 CREATE INDEX VORN_TRAMITACOES_SETOR_DES ON VORN_TRAMITACOES (CODSETOR_DES);
 
 -- Server-assigned codes: a row sent with 0 or without the code gets one
--- larger than every existing code.
+-- larger than every existing code. Every code comes from the table's
+-- sequence, so two transactions never take the same one. Rows written with
+-- codes of their own (a load) may lie ahead of the sequence: then it is
+-- moved past them, forward only and by one transaction at a time, before
+-- the code is taken.
 CREATE FUNCTION vorn_next_code(seq regclass, tab text, col text) RETURNS bigint
 LANGUAGE plpgsql AS $$
 DECLARE
   v bigint := nextval(seq);
   m bigint;
+  last bigint;
 BEGIN
   EXECUTE format('SELECT max(%I) FROM %I', col, tab) INTO m;
   IF m IS NOT NULL AND v <= m THEN
-    v := m + 1;
-    PERFORM setval(seq, v);
+    PERFORM pg_advisory_xact_lock(seq::oid::bigint);
+    EXECUTE format('SELECT last_value FROM %s', seq) INTO last;
+    IF last < m THEN
+      PERFORM setval(seq, m);
+    END IF;
+    v := nextval(seq);
   END IF;
   RETURN v;
 END $$;

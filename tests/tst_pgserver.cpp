@@ -1,0 +1,307 @@
+// The data layer against a PostgreSQL server that misbehaves: paused, slow,
+// restarted; and what the server writes in its log. Runs on the throwaway
+// server of the test command (tests/pg-server.sh, VORN_PG_DIR).
+
+#include "ModalDriver.h"
+#include "ProgramDatabase.h"
+#include "TestDatabase.h"
+
+#include "access/USenha.h"
+#include "access/md5.h"
+#include "app/Startup.h"
+#include "data/DbError.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QString serverFolder()
+{
+    return qEnvironmentVariable("VORN_PG_DIR");
+}
+
+qint64 postmasterPid()
+{
+    QFile file(serverFolder() + QStringLiteral("/data/postmaster.pid"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().trimmed().toLongLong();
+}
+
+// Server processes stopped with SIGSTOP until this goes out of scope, as a
+// server that hangs or a cut network would leave them: the socket stays
+// open and nothing answers.
+class Pause
+{
+public:
+    explicit Pause(const QList<qint64> &pids) : m_pids(pids)
+    {
+        for (qint64 pid : m_pids)
+            ::kill(pid_t(pid), SIGSTOP);
+    }
+    ~Pause()
+    {
+        for (qint64 pid : m_pids)
+            ::kill(pid_t(pid), SIGCONT);
+    }
+    Pause(const Pause &) = delete;
+    Pause &operator=(const Pause &) = delete;
+
+private:
+    QList<qint64> m_pids;
+};
+
+QString noAnswer(int seconds)
+{
+    return DbError::noAnswer(seconds).message();
+}
+
+const QString kChangesLost =
+    QStringLiteral("A conexão com o banco de dados foi perdida; a alteração ainda não gravada foi descartada.");
+const QString kTiposInsert = QStringLiteral(
+    "INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) VALUES (:DESCRICAO, :CODTIPOPROCESSO)");
+
+} // namespace
+
+class TestPgServer : public QObject
+{
+    Q_OBJECT
+
+    ConnectionSettings m_settings;
+
+    std::unique_ptr<Session> session(bool autoCommit) { return TestDatabase::session(m_settings, autoCommit); }
+
+    // One value read on a session.
+    QVariant scalar(Session &s, const QString &sql, const Params &params = {})
+    {
+        return TestDatabase::scalar(s, sql, params);
+    }
+
+    int typesNamed(Session &s, const QString &name)
+    {
+        return scalar(s, QStringLiteral("select count(*) N from VORN_TIPOPROCESSOS where DESCRICAO = :d"),
+                      {{"d", name}}).toInt();
+    }
+
+    static void restartServer()
+    {
+        QProcess script;
+        script.start(QStringLiteral(PG_SERVER_SCRIPT), {QStringLiteral("restart"), serverFolder()});
+        QVERIFY(script.waitForFinished(120000));
+        QCOMPARE(script.exitCode(), 0);
+    }
+
+    static QByteArray serverLog()
+    {
+        QFile log(serverFolder() + QStringLiteral("/server.log"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres || serverFolder().isEmpty())
+            QSKIP("needs the throwaway PostgreSQL server of the test command");
+        QVERIFY2(postmasterPid() > 0, "no server in VORN_PG_DIR");
+    }
+
+    void init()
+    {
+        m_settings = TestDatabase::fresh();
+        m_settings.connectTimeout = 1;
+        m_settings.statementTimeout = 1;
+    }
+
+    // A server that stops answering in the middle of a session: the
+    // statement gives up at the timeout with the message, the session
+    // comes back on the next action once the server answers again, and a
+    // change that was waiting for its commit is reported lost.
+    void pausedServerEndsTheStatement_data()
+    {
+        QTest::addColumn<bool>("unsavedChange");
+        QTest::newRow("no change pending") << false;
+        QTest::newRow("change pending") << true;
+    }
+    void pausedServerEndsTheStatement()
+    {
+        QFETCH(bool, unsavedChange);
+        auto s = session(false);
+        const qint64 backend = scalar(*s, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        if (unsavedChange) {
+            s->beginUnit();
+            s->execute(kTiposInsert, {{"DESCRICAO", "Pendente"}, {"CODTIPOPROCESSO", 0}});
+        }
+        {
+            Pause pause({postmasterPid(), backend});
+            try {
+                s->execute(kTiposInsert, {{"DESCRICAO", "Durante a pausa"}, {"CODTIPOPROCESSO", 0}});
+                QFAIL("a paused server answered");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), unsavedChange ? noAnswer(1) + u'\n' + kChangesLost : noAnswer(1));
+            }
+            QCOMPARE(s->NivelTransacao(), 0);
+            QVERIFY(!s->inTransaction());
+        }
+        s->endUnitRollback();  // the window's own end of its unit finds nothing left
+        QCOMPARE(s->NivelTransacao(), 0);
+        QCOMPARE(typesNamed(*s, QStringLiteral("Pendente")), 0);
+        QCOMPARE(typesNamed(*s, QStringLiteral("Durante a pausa")), 0);
+        s->execute(kTiposInsert, {{"DESCRICAO", "Depois"}, {"CODTIPOPROCESSO", 0}});
+        s->commit();
+        QCOMPARE(typesNamed(*session(true), QStringLiteral("Depois")), 1);
+    }
+
+    void pausedServerEndsTheConnect()
+    {
+        Pause pause({postmasterPid()});
+        Session s;
+        s.setSettings(m_settings);
+        try {
+            s.connect();
+            QFAIL("connected to a paused server");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), noAnswer(1));
+        }
+        QVERIFY(!s.isConnected());
+    }
+
+    // A statement that runs past the timeout on a live server is ended by
+    // the server itself: it fails alone and the transaction goes on.
+    void slowStatementFailsAlone()
+    {
+        auto s = session(false);
+        s->beginUnit();
+        s->execute(kTiposInsert, {{"DESCRICAO", "Antes"}, {"CODTIPOPROCESSO", 0}});
+        try {
+            s->execute(QStringLiteral("select pg_sleep(:t) from DUAL"), {{"t", 5}});
+            QFAIL("the statement outlived its timeout");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), noAnswer(1));
+        }
+        QVERIFY(s->isConnected());
+        QCOMPARE(s->NivelTransacao(), 1);
+        s->endUnitCommit();
+        QCOMPARE(typesNamed(*session(true), QStringLiteral("Antes")), 1);
+    }
+
+    void startupEndsWhenTheServerDoesNotAnswer()
+    {
+        ProgramDatabase fixture;
+        qputenv("VORN_DB_CONNECT_TIMEOUT", "1");
+        Pause pause({postmasterPid()});
+        ModalDriver driver;
+        driver.expectError();
+        const int exitCode = IniciaPrograma(*qApp);
+        qunsetenv("VORN_DB_CONNECT_TIMEOUT");
+        verifyDriver(driver);
+        QCOMPARE(exitCode, 1);
+        QCOMPARE(driver.errors().value(0), noAnswer(1));
+    }
+
+    // A server that stops answering during a login: the window reports it
+    // and stays usable, and the login goes through once the server answers.
+    void loginWindowOutlivesAPausedServer()
+    {
+        ProgramDatabase fixture;
+        qputenv("VORN_DB_STATEMENT_TIMEOUT", "1");
+        TFrmSenha w;
+        qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
+        w.show();
+        const qint64 backend = scalar(*w.ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        w.edtMatricula->setText(QStringLiteral("1004"));
+        w.edtSenha->setText(QStringLiteral("123456"));
+        {
+            Pause pause({postmasterPid(), backend});
+            ModalDriver driver;
+            driver.expectError();
+            QTest::keyClick(w.edtSenha, Qt::Key_Return);
+            verifyDriver(driver);
+            QCOMPARE(driver.errors().value(0), noAnswer(1));
+        }
+        QVERIFY(w.isVisible());
+        QVERIFY(!USenha::LoginAceito);
+        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QVERIFY(USenha::LoginAceito);
+    }
+
+    // After a restart the server has ended every session: the next action
+    // connects again. Reading goes on where it was; a change that was
+    // waiting for its commit is reported lost, once.
+    void restartedServerIsReconnected()
+    {
+        auto reader = session(false);
+        auto writer = session(false);
+        reader->execute(QStringLiteral("CREATE TABLE VORN_LONGA AS SELECT i AS ID FROM generate_series(1, 250) i"));
+        reader->commit();
+        RecordSet rs(reader.get());
+        rs.setSql(QStringLiteral("select ID from VORN_LONGA order by ID"));
+        rs.open();
+        for (int i = 0; i < 149; ++i)
+            rs.next();
+        writer->beginUnit();
+        writer->execute(kTiposInsert, {{"DESCRICAO", "Pendente"}, {"CODTIPOPROCESSO", 0}});
+
+        restartServer();
+        QVERIFY(!reader->isConnected());
+
+        rs.last();
+        QCOMPARE(rs.rowCount(), 250);
+        QCOMPARE(rs.fieldByName("ID")->asFloat(), 250.0);
+        try {
+            writer->execute(kTiposInsert, {{"DESCRICAO", "Depois"}, {"CODTIPOPROCESSO", 0}});
+            QFAIL("the lost change went unnoticed");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), kChangesLost);
+        }
+        QCOMPARE(writer->NivelTransacao(), 0);
+        QVERIFY(!writer->inTransaction());
+        writer->execute(kTiposInsert, {{"DESCRICAO", "Depois"}, {"CODTIPOPROCESSO", 0}});
+        writer->commit();
+        QCOMPARE(typesNamed(*reader, QStringLiteral("Pendente")), 0);
+        QCOMPARE(typesNamed(*reader, QStringLiteral("Depois")), 1);
+    }
+
+    // Failing statements are logged by the server with their text: the
+    // values typed by the user travel apart and stay out of the log.
+    void serverLogHoldsNoValues()
+    {
+        const QString password = QStringLiteral("Segredo-%1-que-nao-cabe-no-campo")
+                                     .arg(QDateTime::currentMSecsSinceEpoch());
+        const QString typed = QStringLiteral("Digitada-%1").arg(QDateTime::currentMSecsSinceEpoch());
+        const qsizetype start = serverLog().size();
+        auto s = session(true);
+
+        // A new password longer than its column.
+        QVERIFY_THROWS_EXCEPTION(DbError, s->execute(
+            QStringLiteral("UPDATE VORN_USUARIOS SET SENHA = :SENHA, PASSWORD = :PASSWORD WHERE CODUSUARIO = :OLD_CODUSUARIO"),
+            {{"SENHA", MD5Hex(password)}, {"PASSWORD", password}, {"OLD_CODUSUARIO", 4.0}}));
+        // A login look-up that fails.
+        s->execute(QStringLiteral("ALTER TABLE VORN_SERVIDORES RENAME TO VORN_SERVIDORES_FORA"));
+        RecordSet lookUp(s.get());
+        lookUp.setSql(QStringLiteral(
+            "SELECT A.CODUSUARIO, A.NOME, A.NUMMATRIC, A.SENHA, A.PASSWORD, B.CODUNIDADE FROM VORN_USUARIOS A, "
+            "VORN_SERVIDORES B WHERE A.CODUSUARIO = B.CODSERVIDOR AND A.NUMMATRIC = :pNUMMATRICULA AND A.SENHA = :pSENHA"));
+        lookUp.setParam("pNUMMATRICULA", "1004");
+        lookUp.setParam("pSENHA", MD5Hex(typed));
+        QVERIFY_THROWS_EXCEPTION(DbError, lookUp.open());
+
+        const QByteArray log = serverLog().mid(start);
+        QVERIFY2(log.contains("value too long") && log.contains("vorn_servidores\" does not exist"),
+                 "the failures were not logged");
+        QVERIFY(log.contains("STATEMENT:"));
+        for (const QString &value : {password, MD5Hex(password), typed, MD5Hex(typed)})
+            QVERIFY2(!log.contains(value.toUtf8()), qPrintable(QStringLiteral("logged: ") + value));
+    }
+};
+
+VORN_PROGRAM_TEST_MAIN(TestPgServer)
+
+#include "tst_pgserver.moc"
