@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -75,14 +76,13 @@ ConnectionSettings settingsFor(bool postgres, const QString &where)
 // The program's schema, with the types table holding this many rows.
 void prepare(const ConnectionSettings &settings, bool postgres, int rows)
 {
-    if (!postgres)
-        DatabaseAdmin::createEmbeddedIfMissing(settings);
+    ConnectionSettings creating = settings;
+    creating.mayCreate = true;
     Session s;
-    s.setSettings(settings);
+    s.setSettings(creating);
     s.setAutoCommit(false);
     s.connect();
-    if (postgres)
-        DatabaseAdmin::createSchema(s);
+    DatabaseAdmin::createSchema(s);
     const QString name = QStringLiteral("'TIPO ' || i");
     QString sql = postgres
         ? QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (CODTIPOPROCESSO, DESCRICAO) "
@@ -238,8 +238,10 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    // The support settings and no user file.
-    qputenv("VORN_CONFIG", dir.filePath(QStringLiteral("none.ini")).toUtf8());
+    // The support settings and no user file: an empty settings file.
+    const QString ini = dir.filePath(QStringLiteral("empty.ini"));
+    QFile(ini).open(QIODevice::WriteOnly);
+    qputenv("VORN_CONFIG", ini.toUtf8());
     runBackend(false, dir);
     if (!qEnvironmentVariableIsEmpty("PGHOST"))
         runBackend(true, dir);

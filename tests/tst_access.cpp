@@ -186,7 +186,7 @@ private slots:
         TFrmSenha w;
         w.show();
         for (QLineEdit *box : {w.edtSenha, w.edtNovaSenha, w.edtConfirmacao}) {
-            type(box, QStringLiteral("abc"));
+            typeText(box, QStringLiteral("abc"));
             QCOMPARE(box->displayText(), QStringLiteral("***"));
         }
     }
@@ -388,8 +388,8 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        type(w.edtNovaSenha, nova);
-        type(w.edtConfirmacao, nova);
+        typeText(w.edtNovaSenha, nova);
+        typeText(w.edtConfirmacao, nova);
         message.isEmpty() ? driver.expectError() : driver.expectAtencao(message);
         QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
         verifyDriver(driver);
@@ -446,8 +446,8 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        type(w.edtNovaSenha, QStringLiteral("novasenha"));
-        type(w.edtConfirmacao, QStringLiteral("novasenha"));
+        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
+        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
         // Meanwhile the user's row goes away.
         for (const char *sql : {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
                                 "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4",

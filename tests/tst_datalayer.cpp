@@ -614,7 +614,7 @@ private slots:
         try {
             moves.at(move)();
             QFAIL("moved away from a record being changed");
-        } catch (const DbError &e) {
+        } catch (const UsageError &e) {
             QVERIFY2(e.message().contains(QLatin1String("Grave ou cancele")), qPrintable(e.message()));
         }
         QCOMPARE(rs.state(), inserting ? RecordSet::State::Insert : RecordSet::State::Edit);

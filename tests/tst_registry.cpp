@@ -711,7 +711,14 @@ private slots:
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("pendente"));
+        // By the time the search window shows, the pending record is gone.
+        bool cancelledFirst = false;
+        m_driver->thenWindow("TFpesqPadrao", [&](QWidget *pesquisa) {
+            cancelledFirst = w->Query->state() == RecordSet::State::Browse && nivel() == 0;
+            QTest::keyClick(pesquisa, Qt::Key_Escape);
+        });
         acao(w, "actLocalizar")->trigger();
+        QVERIFY(cancelledFirst);
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
         QVERIFY(w->salvo);
