@@ -9,6 +9,7 @@
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
 #include "data/DatabaseAdmin.h"
+#include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/SqliteFunctions.h"

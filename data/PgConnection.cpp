@@ -183,6 +183,14 @@ QVariant valueOf(const char *s, int len, Oid type)
     return QString::fromUtf8(s, len);
 }
 
+// The characters a varchar(n) or char(n) column holds (its type modifier is
+// n + 4); 0 for other types and for text without a width.
+int textWidth(Oid type, int modifier)
+{
+    constexpr Oid kBpchar = 1042, kVarchar = 1043;
+    return (type == kBpchar || type == kVarchar) && modifier >= 4 ? modifier - 4 : 0;
+}
+
 // The rows of one answer, held by the client library and typed as they are read.
 class ResultReader : public RowReader
 {
@@ -192,7 +200,8 @@ public:
         const int width = PQnfields(result);
         for (int i = 0; i < width; ++i) {
             m_types << PQftype(result, i);
-            m_columns << ColumnInfo{QString::fromUtf8(PQfname(result, i)).toUpper(), fieldTypeOf(m_types.last())};
+            m_columns << ColumnInfo{QString::fromUtf8(PQfname(result, i)).toUpper(), fieldTypeOf(m_types.last()),
+                                    textWidth(m_types.last(), PQfmod(result, i))};
         }
     }
     ~ResultReader() override { PQclear(m_result); }

@@ -6,6 +6,7 @@
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
+#include "access/ControleAcesso.h"
 #include "access/USenha.h"
 #include "access/md5.h"
 #include "app/Startup.h"
@@ -150,7 +151,8 @@ private slots:
             QCOMPARE(s->NivelTransacao(), 0);
             QVERIFY(!s->inTransaction());
         }
-        s->endUnitRollback();  // the window's own end of its unit finds nothing left
+        if (unsavedChange)
+            s->endUnitRollback();  // the window's own end of its unit finds nothing left
         QCOMPARE(s->NivelTransacao(), 0);
         QCOMPARE(typesNamed(*s, QStringLiteral("Pendente")), 0);
         QCOMPARE(typesNamed(*s, QStringLiteral("Durante a pausa")), 0);
@@ -215,7 +217,7 @@ private slots:
         TFrmSenha w;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         w.show();
-        const qint64 backend = scalar(*w.ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        const qint64 backend = scalar(*w.Acesso->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
         w.edtMatricula->setText(QStringLiteral("1004"));
         w.edtSenha->setText(QStringLiteral("123456"));
         {
