@@ -76,8 +76,10 @@ ConnectionSettings embedded(const QString &file)
 // sector outside the chart for every hundred.
 void cria(const QString &file, int setores, int topo)
 {
+    ConnectionSettings creating = embedded(file);
+    creating.mayCreate = true;  // the benchmark makes its own database
     Session s;
-    s.setSettings(embedded(file));
+    s.setSettings(creating);
     s.setAutoCommit(false);
     s.connect();
     DatabaseAdmin::createSchema(s);

@@ -160,8 +160,10 @@ private:
 void runBackend(const ConnectionSettings &settings, const std::function<void(const QByteArray &)> &raw)
 {
     {
+        ConnectionSettings creating = settings;
+        creating.mayCreate = true;  // the benchmark makes its own database
         Session s;
-        s.setSettings(settings);
+        s.setSettings(creating);
         s.setAutoCommit(false);
         s.connect();
         fill(s);
