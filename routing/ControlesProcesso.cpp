@@ -84,5 +84,7 @@ QLineEdit *criaCampoMaiusculo(QWidget *panel5, const char *name, int left, int t
     edit->setGeometry(left, top, 219, 19);
     edit->setReadOnly(true);
     edit->setValidator(new Maiusculas(edit));
+    // A long text shows its beginning.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
     return edit;
 }

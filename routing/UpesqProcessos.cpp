@@ -228,7 +228,6 @@ void TFpesqProcessos::mostraDadosProcesso()
 {
     const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
     DBEdit2->setText(found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString());
-    DBEdit2->setCursorPosition(0);  // a long name shows its beginning
     DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
     // No item is marked for a value other than the three, nor when nothing was found.
     const bool destino = found && !qryDadosProcessoDESTINO->isNull();

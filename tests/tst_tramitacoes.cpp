@@ -304,6 +304,7 @@ private slots:
         QCOMPARE(w.DBMemo1->toPlainText(), assunto);
         QCOMPARE(destinoMarcado(w), destino);
         QCOMPARE(w.DBEdit1->text(), setor(ultimoSetor).toUpper());
+        QCOMPARE(w.DBEdit2->cursorPosition(), 0);
         // The active sectors by name; the date holds the server clock, date and time of day.
         QCOMPARE(w.DBLookupComboBox1->count(),
                  m_fixture->scalar(QStringLiteral("select count(*) from VORN_SETORES where SITUACAO = 'ATIVO'")).toInt());
