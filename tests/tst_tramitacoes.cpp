@@ -16,6 +16,7 @@
 #include "widgets/DBRadioGroup.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -261,6 +262,14 @@ private slots:
         QCOMPARE(w.Edit1->text(), QStringLiteral("00/6"));
         QTest::keyClicks(w.Edit1, QStringLiteral("12345678"));
         QCOMPARE(w.Edit1->text(), QStringLiteral("00/61234567"));
+        // Pasted text obeys the same rule: refused whole when it holds anything else.
+        w.Edit1->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("00123 /2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit1->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("000123/2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("000123/2005"));
 
         // Enter starts the look-up and goes on to the date.
         w.Edit1->clear();
