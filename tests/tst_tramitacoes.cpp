@@ -3,12 +3,14 @@
 
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
+#include "TestDatabase.h"
 
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "registry/RegrasRegistro.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "widgets/DBDateEdit.h"
@@ -426,6 +428,29 @@ private slots:
         entra(w, QStringLiteral("000777/2020"), 15);
         QCOMPARE(w.DBEdit1->text(), setor(15).toUpper());
         acao(&w, "actCancelar")->trigger();
+    }
+
+    // The server refuses the move (its dossier was deleted meanwhile by
+    // another workstation): the framework's error box, nothing saved, and
+    // the window back to idle.
+    void refusedSaveReturnsToIdle()
+    {
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            QSKIP("SQLite lets no other workstation write while the move is being entered");
+        db()->execute(QStringLiteral(
+            "INSERT INTO VORN_PROCESSOS (CODPROCESSO, ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, "
+            "SITUACAO, NOMEINTERESSADO, CODUNIDADE) VALUES (90, 0, 0, 10000000777, 2020, '2020-06-01 10:00:00', "
+            "'Sem tramitação', 'A', 'Fulano', 4)"));
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        entra(w, QStringLiteral("000777/2020"), 19);
+        db()->execute(QStringLiteral("DELETE FROM VORN_PROCESSOS WHERE CODPROCESSO = 90"));
+        m_driver->expectBox(QStringLiteral("Error"), QMessageBox::Critical, mensagemErroSalvar(Suporte::carrega()));
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        verificaOcioso(w);
+        QVERIFY(w.salvo);
+        QCOMPARE(movimentos(), antes);
     }
 
     // "&Novo" while entering drops the move being entered and starts anew.
