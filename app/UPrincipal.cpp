@@ -10,6 +10,7 @@
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
 #include "data/DbError.h"
+#include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "widgets/Centraliza.h"
 #include "widgets/Icones.h"
@@ -86,7 +87,7 @@ void TFPrincipal::createActions()
     opens(PRINCIPAL_cadProcessos, nullptr);
     opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
     opens(PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
-    opens(PRINCIPAL_Tramitacoes, nullptr);
+    opens(PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
     opens(PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
     // Help topics have no handler and are never enabled.
     m03_Topicos->setEnabled(false);

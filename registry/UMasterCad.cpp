@@ -37,6 +37,26 @@ QFrame *faixa(QFrame::Shadow shadow, QWidget *parent)
     return f;
 }
 
+// Shows a separator only between two shown entries, and one at most.
+template <typename T, typename EhSeparador, typename Mostrado, typename Mostra>
+void arrumaSeparadores(const QList<T *> &itens, EhSeparador ehSeparador, Mostrado mostrado, Mostra mostra)
+{
+    T *pendente = nullptr;
+    bool algoAntes = false;
+    for (T *item : itens) {
+        if (ehSeparador(item)) {
+            mostra(item, false);
+            if (algoAntes)
+                pendente = item;
+        } else if (mostrado(item)) {
+            if (pendente)
+                mostra(pendente, true);
+            pendente = nullptr;
+            algoAntes = true;
+        }
+    }
+}
+
 } // namespace
 
 TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao)
@@ -218,6 +238,27 @@ void TMasterCad::criaBarra()
 void TMasterCad::setTamanhoCliente(int width, int height)
 {
     setFixedSize(width, height + MainMenu->sizeHint().height());
+}
+
+void TMasterCad::escondeAcoes(const QList<QAction *> &acoes)
+{
+    // An action that is not visible is not enabled either, shortcut keys included.
+    for (QAction *acao : acoes)
+        acao->setVisible(false);
+    arrumaSeparadores(
+        menuAcao->actions(), [](QAction *a) { return a->isSeparator(); }, [](QAction *a) { return a->isVisible(); },
+        [](QAction *a, bool visivel) { a->setVisible(visivel); });
+
+    QList<QWidget *> barra;
+    for (int i = 0; i < PainelDock->layout()->count(); ++i)
+        if (QWidget *w = PainelDock->layout()->itemAt(i)->widget())
+            barra << w;
+    for (QWidget *w : barra)
+        if (auto *botao = qobject_cast<QToolButton *>(w); botao && acoes.contains(botao->defaultAction()))
+            botao->hide();
+    arrumaSeparadores(
+        barra, [](QWidget *w) { return !qobject_cast<QToolButton *>(w); }, [](QWidget *w) { return !w->isHidden(); },
+        [](QWidget *w, bool visivel) { w->setVisible(visivel); });
 }
 
 void TMasterCad::Executa()

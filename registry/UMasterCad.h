@@ -78,6 +78,10 @@ protected:
     QWidget *corpo() const { return m_corpo; }
     // Fixes the window's client area (menu bar not included).
     void setTamanhoCliente(int width, int height);
+    // Takes actions that this window does not offer out of its menu and tool
+    // bar; their shortcut keys go with them, and so does a separator that is
+    // left with nothing to separate.
+    void escondeAcoes(const QList<QAction *> &acoes);
 
     // Record-set events.
     virtual void QueryAfterOpen();

@@ -1,12 +1,13 @@
 #include "UpesqProcessos.h"
 
+#include "ControlesProcesso.h"
+
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "widgets/FonteDasJanelas.h"
-#include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
 #include <QButtonGroup>
@@ -34,13 +35,6 @@ const QString TFpesqProcessos::kNaoEncontrado = QStringLiteral(
     "Processo não encontrado. Por favor, verifique o número digitado.");
 
 namespace {
-
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 // Shows its column's values centred.
 class CentredDelegate : public QStyledItemDelegate
@@ -83,21 +77,13 @@ void TFpesqProcessos::createControls()
     PainelDados->setFrameStyle(QFrame::Panel | QFrame::Raised);
     PainelDados->setFixedHeight(kPainelDadosHeight);
 
-    Label1 = named(new QLabel(QStringLiteral("Nº do Processo:"), PainelDados), "Label1");
-    Label1->move(11, 14);
-    Edit1 = named(new QLineEdit(PainelDados), "Edit1");
-    Edit1->setGeometry(11, 30, 109, 21);
-    Edit1->setMaxLength(11);
+    const ControlesNumero numero = criaControlesNumero(PainelDados);
+    Label1 = numero.Label1;
+    Edit1 = numero.Edit1;
+    SpeedButton10 = numero.SpeedButton10;
+    Label2 = numero.Label2;
     Edit1->installEventFilter(this);
-    SpeedButton10 = named(new QToolButton(PainelDados), "SpeedButton10");
-    SpeedButton10->setGeometry(122, 28, 38, 37);
-    SpeedButton10->setIcon(icone(Icone::Lupa));
-    SpeedButton10->setIconSize(QSize(24, 24));
-    SpeedButton10->setAutoRaise(true);
-    SpeedButton10->setFocusPolicy(Qt::NoFocus);
     connect(SpeedButton10, &QToolButton::clicked, this, &TFpesqProcessos::SpeedButton10Click);
-    Label2 = named(new QLabel(QStringLiteral("Ex. 000060/2003"), PainelDados), "Label2");
-    Label2->move(34, 53);
 
     // Read-only: it shows the dossier's destination and takes no focus.
     DBRadioGroup1 = named(new QGroupBox(QStringLiteral("  Destino  "), PainelDados), "DBRadioGroup1");
@@ -116,30 +102,12 @@ void TFpesqProcessos::createControls()
         itens->addWidget(item);
     }
 
-    // The dossier's read-only fields in small maroon type.
-    Panel5 = named(new QFrame(PainelDados), "Panel5");
-    Panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel5->setGeometry(165, 8, 234, 162);
-    QFont small = font();
-    small.setPointSize(7);
-    Panel5->setFont(small);
-    QPalette maroon = Panel5->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    maroon.setColor(QPalette::Text, QColor(128, 0, 0));
-    Panel5->setPalette(maroon);
-    Label5 = named(new QLabel(QStringLiteral("Interessado"), Panel5), "Label5");
-    Label5->move(7, 7);
-    DBEdit2 = named(new QLineEdit(Panel5), "DBEdit2");
-    DBEdit2->setGeometry(7, 23, 219, 19);
-    DBEdit2->setReadOnly(true);
-    QPalette grey = DBEdit2->palette();
-    grey.setColor(QPalette::Base, QColor(212, 208, 200));
-    DBEdit2->setPalette(grey);
-    Label6 = named(new QLabel(QStringLiteral("Assunto"), Panel5), "Label6");
-    Label6->move(9, 51);
-    DBMemo1 = named(new QPlainTextEdit(Panel5), "DBMemo1");
-    DBMemo1->setGeometry(6, 65, 219, 89);
-    DBMemo1->setReadOnly(true);
+    const PainelProcesso painel = criaPainelProcesso(PainelDados, 162);
+    Panel5 = painel.Panel5;
+    Label5 = painel.Label5;
+    DBEdit2 = painel.DBEdit2;
+    Label6 = painel.Label6;
+    DBMemo1 = painel.DBMemo1;
 
     PainelGrid = named(new QFrame(this), "PainelGrid");
     PainelGrid->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -170,24 +138,17 @@ void TFpesqProcessos::createQueries()
 {
     Session *conexao = DM->Conexao;
 
-    qryDadosProcesso = named(new RecordSet(conexao, this), "qryDadosProcesso");
-    qryDadosProcesso->setSql(kDadosProcessoSql);
-    qryDadosProcesso->setReadOnly(true);
-    qryDadosProcessoCODPROCESSO = qryDadosProcesso->addField(
-        QStringLiteral("qryDadosProcessoCODPROCESSO"), QStringLiteral("CODPROCESSO"), FieldType::Float);
-    qryDadosProcessoNOMEINTERESSADO = qryDadosProcesso->addField(
-        QStringLiteral("qryDadosProcessoNOMEINTERESSADO"), QStringLiteral("NOMEINTERESSADO"), FieldType::String, 70);
-    qryDadosProcessoASSUNTO = qryDadosProcesso->addField(
-        QStringLiteral("qryDadosProcessoASSUNTO"), QStringLiteral("ASSUNTO"), FieldType::String, 1000);
-    qryDadosProcessoDESTINO = qryDadosProcesso->addField(
-        QStringLiteral("qryDadosProcessoDESTINO"), QStringLiteral("DESTINO"), FieldType::Float);
+    qryDadosProcesso = criaConsulta(conexao, this, "qryDadosProcesso", kDadosProcessoSql);
+    const CamposDadosProcesso campos = criaCamposDadosProcesso(qryDadosProcesso);
+    qryDadosProcessoCODPROCESSO = campos.CODPROCESSO;
+    qryDadosProcessoNOMEINTERESSADO = campos.NOMEINTERESSADO;
+    qryDadosProcessoASSUNTO = campos.ASSUNTO;
+    qryDadosProcessoDESTINO = campos.DESTINO;
     connect(qryDadosProcesso, &RecordSet::wasReset, this, &TFpesqProcessos::mostraDadosProcesso);
     // A click on an item puts the dossier's own value back.
     connect(DBRadioGroup1Itens, &QButtonGroup::buttonClicked, this, &TFpesqProcessos::mostraDadosProcesso);
 
-    qrySetores = named(new RecordSet(conexao, this), "qrySetores");
-    qrySetores->setSql(kSetoresSql);
-    qrySetores->setReadOnly(true);
+    qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);
     qrySetoresSETOR_ATUAL = qrySetores->addField(QStringLiteral("qrySetoresSETOR_ATUAL"),
                                                  QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
     qrySetoresSETOR_ATUAL->setDisplayLabel(QStringLiteral("Setor"));
@@ -267,7 +228,6 @@ void TFpesqProcessos::mostraDadosProcesso()
 {
     const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
     DBEdit2->setText(found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString());
-    DBEdit2->setCursorPosition(0);  // a long name shows its beginning
     DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
     // No item is marked for a value other than the three, nor when nothing was found.
     const bool destino = found && !qryDadosProcessoDESTINO->isNull();

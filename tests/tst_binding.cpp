@@ -202,7 +202,9 @@ private slots:
         DBDateEdit box;
         const QDateTime server(QDate(2024, 12, 31), QTime(17, 45, 12));
         box.setValor(server);
-        QCOMPARE(box.text(), QStringLiteral("31/12/2024"));
+        // The workstation's short date format, the year in four digits.
+        QVERIFY(box.displayFormat().contains(QLatin1String("yyyy")));
+        QCOMPARE(box.text(), QLocale::system().toString(server.date(), box.displayFormat()));
         box.setDate(QDate(2025, 1, 2));
         QCOMPARE(box.valor().toDateTime(), QDateTime(QDate(2025, 1, 2), QTime(17, 45, 12)));
         box.setValor(QVariant());

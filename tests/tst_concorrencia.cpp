@@ -14,6 +14,7 @@
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 
 #include <QLineEdit>
@@ -26,25 +27,20 @@
 
 namespace {
 
-// The routing window's registry query and its insert statement.
-const QString kQuerySql = QStringLiteral("select * from vorn_tramitacoes");
-const QString kInsertSql =
-    QStringLiteral("INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
-
 constexpr int kMoves = 500;
 constexpr double kDossier = 1;  // 000123/2005
 const QString kShortNumber = QStringLiteral("000123/2005");
 
 // One workstation: each move is a unit of work of its own on the main
-// session, dated by the server clock, and the registry query is read again
-// after each save.
+// session through the routing window's registry query and insert statement,
+// dated by the server clock, and the query is read again after each save.
 int grava(double codProcesso, double codSetor, int moves)
 {
     try {
         TDM dm(ConnectionSettings::load());
         RecordSet query(dm.Conexao);
-        query.setSql(kQuerySql);
-        query.setInsertSql(kInsertSql);
+        query.setSql(TFcadTramitacoes::kQuerySql);
+        query.setInsertSql(TFcadTramitacoes::kInsertSql);
         Field *processo = query.addField(QStringLiteral("QueryCODPROCESSO"), QStringLiteral("CODPROCESSO"),
                                          FieldType::Float, 0, true);
         Field *setor = query.addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"),

@@ -292,7 +292,7 @@ private slots:
             {w.CadastrodeProcessos1, "Cadastro de Processos", false},
             {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},
             {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", true},
-            {w.CadastrodeTramitaes1, "Tramitações de Processos", false},
+            {w.CadastrodeTramitaes1, "Tramitações de Processos", true},
             {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", true},
             {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},
             {w.Sair1, "Sair", true},

@@ -16,4 +16,9 @@ public:
 
     QVariant valor() const;
     void setValor(const QVariant &value);
+
+protected:
+    // Tab leaves the box, as for any other control; the arrows move between
+    // day, month and year.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };

@@ -8,7 +8,10 @@ DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const
                            QWidget *parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_values(values)
 {
+    // Items close together under the title, as fixed pixel layouts give them room.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 2, 4, 4);
+    layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto *item = new QRadioButton(items.at(i), this);
         item->setAttribute(Qt::WA_TransparentForMouseEvents);

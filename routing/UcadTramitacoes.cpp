@@ -1,0 +1,263 @@
+#include "UcadTramitacoes.h"
+
+#include "ControlesProcesso.h"
+#include "Split.h"
+
+#include "data/Field.h"
+#include "data/RecordSet.h"
+#include "data/UDm.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/DBRadioGroup.h"
+#include "widgets/DataSource.h"
+#include "widgets/ExecutaAcao.h"
+#include "widgets/FonteDasJanelas.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFcadTramitacoes *FcadTramitacoes = nullptr;
+
+const QString TFcadTramitacoes::kQuerySql = QStringLiteral("select * from vorn_tramitacoes");
+const QString TFcadTramitacoes::kInsertSql = QStringLiteral(
+    "INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
+const QString TFcadTramitacoes::kDadosProcessoSql = QStringLiteral(
+    "select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numero = :numprocesso and "
+    "ano = :ano");
+const QString TFcadTramitacoes::kUltimoSetorSql = QStringLiteral(
+    "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
+const QString TFcadTramitacoes::kSetoresSql = QStringLiteral(
+    "select codsetor, descricao from vorn_setores where situacao = 'ATIVO' order by descricao");
+const QString TFcadTramitacoes::kNaoEncontrado = QStringLiteral(
+    "Processo não encontrado. Por favor, verifique o número digitado.");
+const QString TFcadTramitacoes::kNumeroInvalido = QStringLiteral(
+    "É necessário digitar um número de processo válido.");
+const QString TFcadTramitacoes::kSemSetor = QStringLiteral(
+    "É necessário escolher o setor de destino do processo.");
+
+TFcadTramitacoes::TFcadTramitacoes(QWidget *parent) : TMasterCad(parent)
+{
+    setObjectName(QStringLiteral("FcadTramitacoes"));
+    setWindowTitle(QStringLiteral("Cadastro de Tramitações"));
+    setFont(FonteDasJanelas(font()));
+    NomeTabela = QStringLiteral("vorn_tramitacoes");
+    TituloTela = QStringLiteral("Tramitações");
+    Fields.clear();
+    Where.clear();
+
+    // Moves are only ever inserted: no update, delete or lock statement.
+    Query->setSql(kQuerySql);
+    Query->setInsertSql(kInsertSql);
+    QueryCODPROCESSO = Query->addField(QStringLiteral("QueryCODPROCESSO"), QStringLiteral("CODPROCESSO"),
+                                       FieldType::Float);
+    QueryCODSETOR = Query->addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"), FieldType::Float);
+    QueryDATA = Query->addField(QStringLiteral("QueryDATA"), QStringLiteral("DATA"), FieldType::DateTime);
+    for (Field *f : {QueryCODPROCESSO, QueryCODSETOR, QueryDATA})
+        f->Tag = 1;
+
+    escondeAcoes({actEditar, actExcluir, actLocalizar, actLocalizarProxima, actImprimir});
+    criaConsultas();
+    criaControles();
+    setTamanhoCliente(411, 360);
+    FcadTramitacoes = this;
+}
+
+void TFcadTramitacoes::criaConsultas()
+{
+    Session *conexao = DM->Conexao;
+
+    qryDadosProcesso = criaConsulta(conexao, this, "qryDadosProcesso", kDadosProcessoSql);
+    const CamposDadosProcesso campos = criaCamposDadosProcesso(qryDadosProcesso);
+    qryDadosProcessoCODPROCESSO = campos.CODPROCESSO;
+    qryDadosProcessoNOMEINTERESSADO = campos.NOMEINTERESSADO;
+    qryDadosProcessoASSUNTO = campos.ASSUNTO;
+    qryDadosProcessoDESTINO = campos.DESTINO;
+    dsDadosProcesso = named(new DataSource(qryDadosProcesso, this), "dsDadosProcesso");
+
+    qryUltimoSetor = criaConsulta(conexao, this, "qryUltimoSetor", kUltimoSetorSql);
+    qryUltimoSetorSETOR_ATUAL = qryUltimoSetor->addField(
+        QStringLiteral("qryUltimoSetorSETOR_ATUAL"), QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
+    dsUltimoSetores = named(new DataSource(qryUltimoSetor, this), "dsUltimoSetores");
+
+    qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);
+    qrySetoresCODSETOR = qrySetores->addField(QStringLiteral("qrySetoresCODSETOR"), QStringLiteral("CODSETOR"),
+                                              FieldType::Float);
+    qrySetoresDESCRICAO = qrySetores->addField(QStringLiteral("qrySetoresDESCRICAO"), QStringLiteral("DESCRICAO"),
+                                               FieldType::String, 70);
+}
+
+void TFcadTramitacoes::criaControles()
+{
+    auto *layout = new QVBoxLayout(corpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    PainelDados = named(new QFrame(corpo()), "PainelDados");
+    PainelDados->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    layout->addWidget(PainelDados);
+
+    const ControlesNumero numero = criaControlesNumero(PainelDados);
+    Label1 = numero.Label1;
+    Edit1 = numero.Edit1;
+    SpeedButton10 = numero.SpeedButton10;
+    Label2 = numero.Label2;
+    // Only digits and the slash are taken, typed or pasted.
+    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), Edit1));
+    connect(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+
+    DBRadioGroup1 = named(new DBRadioGroup(QStringLiteral("  Destino  "),
+                                           {QStringLiteral("Sede do Vorlane"), QStringLiteral("Caixa Escolar"),
+                                            QStringLiteral("Unidade de Orlim")},
+                                           {0, 1, 2}, PainelDados),
+                          "DBRadioGroup1");
+    DBRadioGroup1->setGeometry(12, 87, 138, 69);
+    dsDadosProcesso->bind(DBRadioGroup1, qryDadosProcessoDESTINO);
+
+    Label3 = rotulo("Label3", QStringLiteral("Data da Tramitação:"), PainelDados, 13, 175);
+    DateTimePicker1 = named(new DBDateEdit(PainelDados), "DateTimePicker1");
+    DateTimePicker1->setGeometry(13, 192, 138, 21);
+
+    Label4 = rotulo("Label4", QStringLiteral("Setor de Destino:"), PainelDados, 13, 225);
+    DBLookupComboBox1 = named(new DBLookupComboBox(qrySetores, qrySetoresCODSETOR, qrySetoresDESCRICAO, PainelDados),
+                              "DBLookupComboBox1");
+    DBLookupComboBox1->setGeometry(12, 241, 390, 21);
+    DS->bind(DBLookupComboBox1, QueryCODSETOR);
+
+    // The dossier's read-only fields, and the sector it was last sent to.
+    const PainelProcesso painel = criaPainelProcesso(PainelDados, 207);
+    Panel5 = painel.Panel5;
+    Label5 = painel.Label5;
+    DBEdit2 = painel.DBEdit2;
+    Label6 = painel.Label6;
+    DBMemo1 = painel.DBMemo1;
+    dsDadosProcesso->bind(DBEdit2, qryDadosProcessoNOMEINTERESSADO);
+    dsDadosProcesso->bind(DBMemo1, qryDadosProcessoASSUNTO);
+    Label7 = rotulo("Label7", QStringLiteral("Último setor do processo"), Panel5, 8, 162);
+    DBEdit1 = criaCampoMaiusculo(Panel5, "DBEdit1", 6, 179);
+    dsUltimoSetores->bind(DBEdit1, qryUltimoSetorSETOR_ATUAL);
+
+    setTabOrder(Edit1, DateTimePicker1);
+    setTabOrder(DateTimePicker1, DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, DBEdit2);
+    setTabOrder(DBEdit2, DBMemo1);
+    setTabOrder(DBMemo1, DBEdit1);
+    PainelDados->setEnabled(false);
+}
+
+bool TFcadTramitacoes::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees the key first (Enter moves the focus on), then the box.
+    const bool taken = TMasterCad::eventFilter(watched, event);
+    if (watched == Edit1 && event->type() == QEvent::KeyPress)
+        Edit1KeyPress(static_cast<QKeyEvent *>(event));
+    return taken;
+}
+
+void TFcadTramitacoes::Edit1KeyPress(const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        SpeedButton10Click();
+}
+
+void TFcadTramitacoes::SpeedButton10Click()
+{
+    executaAcao(this, [this] { localiza(); });
+}
+
+void TFcadTramitacoes::localiza()
+{
+    fechaConsultas();
+    const QStringList partes = Split(QStringLiteral("/"), Edit1->text());
+    if (partes.size() != 2) {
+        naoEncontrado();
+        return;
+    }
+    qryDadosProcesso->setParam(QStringLiteral("numprocesso"), partes.at(0));
+    qryDadosProcesso->setParam(QStringLiteral("ano"), partes.at(1));
+    qryDadosProcesso->open();
+    if (qryDadosProcesso->isEmpty()) {
+        naoEncontrado();
+        return;
+    }
+    qryUltimoSetor->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
+    qryUltimoSetor->open();
+    qrySetores->open();
+    DM->Data->close();
+    DM->Data->open();
+    DateTimePicker1->setValor(DM->DataSYSDATE->value());
+}
+
+void TFcadTramitacoes::naoEncontrado()
+{
+    MessageBox::Dialogo(this, kNaoEncontrado, MessageBox::Tipo::Warning, MessageBox::Ok);
+    Edit1->setFocus();
+}
+
+void TFcadTramitacoes::fechaConsultas()
+{
+    qryDadosProcesso->close();
+    qrySetores->close();
+    qryUltimoSetor->close();
+}
+
+void TFcadTramitacoes::encerraEntrada()
+{
+    fechaConsultas();
+    Edit1->clear();
+    PainelDados->setEnabled(false);
+}
+
+void TFcadTramitacoes::actNovoExecute()
+{
+    if (Query->state() == RecordSet::State::Insert)
+        actCancelarExecute();
+    TMasterCad::actNovoExecute();
+    PainelDados->setEnabled(true);
+    fechaConsultas();
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TFcadTramitacoes::actSalvarExecute()
+{
+    // A save stopped here keeps the move being entered, and the window open
+    // when it was asked to close.
+    salvo = false;
+    if (!qrySetores->isOpen() || !qryUltimoSetor->isOpen()) {
+        MessageBox::Dialogo(this, kNumeroInvalido, MessageBox::Tipo::Warning, MessageBox::Ok);
+        Edit1->setFocus();
+        return;
+    }
+    DS->updateRecord();
+    if (QueryCODSETOR->isNull()) {
+        MessageBox::Dialogo(this, kSemSetor, MessageBox::Tipo::Warning, MessageBox::Ok);
+        DBLookupComboBox1->setFocus();
+        return;
+    }
+    // The dossier found last, whatever Edit1 holds now.
+    QueryCODPROCESSO->setValue(qryDadosProcessoCODPROCESSO->value());
+    QueryDATA->setValue(DateTimePicker1->valor());
+    TMasterCad::actSalvarExecute();
+    // Saved, or refused and dropped; a required field left empty keeps the
+    // move being entered.
+    if (Query->state() != RecordSet::State::Insert)
+        encerraEntrada();
+}
+
+void TFcadTramitacoes::actCancelarExecute()
+{
+    TMasterCad::actCancelarExecute();
+    encerraEntrada();
+}
+
+void TFcadTramitacoes::FormClose()
+{
+    TMasterCad::FormClose();
+    if (FcadTramitacoes == this)
+        FcadTramitacoes = nullptr;
+}

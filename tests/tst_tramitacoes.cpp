@@ -1,0 +1,546 @@
+// The routing window, driven as a person would, on the embedded database
+// and on PostgreSQL.
+
+#include "ModalDriver.h"
+#include "ProgramDatabase.h"
+#include "TestDatabase.h"
+
+#include "app/UPrincipal.h"
+#include "data/RecordSet.h"
+#include "data/RecordSetModel.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+#include "registry/RegrasRegistro.h"
+#include "routing/UcadTramitacoes.h"
+#include "routing/UpesqProcessos.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/DBRadioGroup.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QAction *acao(QWidget *w, const char *name)
+{
+    auto *a = w->findChild<QAction *>(QLatin1String(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+// The item of the destination group that is marked, or -1.
+int destinoMarcado(const TFcadTramitacoes &w)
+{
+    int marked = -1;
+    const auto items = w.DBRadioGroup1->findChildren<QRadioButton *>();
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i)->isChecked())
+            marked = marked == -1 ? i : -2;
+    return marked;
+}
+
+} // namespace
+
+class TestTramitacoes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDataModule> m_fixture;
+    std::unique_ptr<ModalDriver> m_driver;
+    QPointer<TFcadTramitacoes> m_w;
+
+    Session *db() { return m_fixture->db(); }
+
+    QString setor(int codSetor)
+    {
+        return m_fixture->scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = :C"),
+                                 {{"C", codSetor}}).toString();
+    }
+
+    int movimentos(const QString &where = QStringLiteral("1 = 1"))
+    {
+        return m_fixture->scalar(QStringLiteral("select count(*) from VORN_TRAMITACOES where ") + where).toInt();
+    }
+
+    QDateTime relogio()
+    {
+        DM->Data->close();
+        DM->Data->open();
+        return DM->DataSYSDATE->asDateTime();
+    }
+
+    TFcadTramitacoes &abre()
+    {
+        m_w = new TFcadTramitacoes;
+        m_w->show();
+        if (!QTest::qWaitForWindowActive(m_w))
+            qWarning("window not active");
+        return *m_w;
+    }
+
+    void localiza(TFcadTramitacoes &w, const QString &text)
+    {
+        w.Edit1->clear();
+        QTest::keyClicks(w.Edit1, text);
+        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    }
+
+    // Picks the sector in the drop-down list with the arrow keys.
+    void escolheSetor(TFcadTramitacoes &w, int codSetor)
+    {
+        w.DBLookupComboBox1->setFocus();
+        const QString nome = setor(codSetor);
+        QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Home);
+        for (int i = 0; i < w.DBLookupComboBox1->count() && w.DBLookupComboBox1->currentText() != nome; ++i)
+            QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
+        QCOMPARE(w.DBLookupComboBox1->keyValue(), QVariant(double(codSetor)));
+    }
+
+    void espera(const QString &text)
+    {
+        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, text);
+    }
+
+    void responde(const QString &button)
+    {
+        m_driver->then([button](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box && box->windowTitle() == QStringLiteral("Confirm")
+                    && box->text() == QStringLiteral("Deseja SALVAR?"));
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == button)
+                    b->click();
+        });
+    }
+
+    // Idle: nothing found, nothing typed, the panel disabled, no unit open.
+    void verificaOcioso(const TFcadTramitacoes &w)
+    {
+        QVERIFY(!w.PainelDados->isEnabled());
+        QVERIFY(w.Edit1->text().isEmpty());
+        QVERIFY(!w.qryDadosProcesso->isOpen() && !w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
+        QCOMPARE(w.DBLookupComboBox1->count(), 0);
+        QCOMPARE(w.Query->state(), RecordSet::State::Browse);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QVERIFY(!DM->Conexao->inTransaction());
+    }
+
+    // "&Novo", the short number looked up, a sector picked.
+    void entra(TFcadTramitacoes &w, const QString &numero, int codSetor)
+    {
+        acao(&w, "actNovo")->trigger();
+        localiza(w, numero);
+        escolheSetor(w, codSetor);
+    }
+
+    QVariant gravado(const QString &column)
+    {
+        return m_fixture->scalar(QStringLiteral("select %1 from VORN_TRAMITACOES where CODTRAMITACAO = "
+                                                "(select max(CODTRAMITACAO) from VORN_TRAMITACOES)")
+                                     .arg(column));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ProgramDataModule>();
+        m_driver = std::make_unique<ModalDriver>();
+    }
+
+    void cleanup()
+    {
+        delete m_w.data();
+        m_driver.reset();
+        m_fixture.reset();
+    }
+
+    void windowOnCreation()
+    {
+        TFcadTramitacoes &w = abre();
+        QCOMPARE(w.objectName(), QStringLiteral("FcadTramitacoes"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Cadastro de Tramitações"));
+        QCOMPARE(w.NomeTabela, QStringLiteral("vorn_tramitacoes"));
+        QCOMPARE(w.TituloTela, QStringLiteral("Tramitações"));
+        const int menu = w.MainMenu->height();
+        QCOMPARE(w.size(), QSize(411, 360 + menu));
+        QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, 0)), QPoint(0, 66 + menu));
+        QCOMPARE(w.PainelDados->width(), 411);
+        QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, w.PainelDados->height())).y(),
+                 w.StatusBar->mapTo(&w, QPoint(0, 0)).y());
+
+        const struct { QWidget *control; QRect geometry; } layout[] = {
+            {w.Edit1, {11, 30, 109, 21}},        {w.SpeedButton10, {122, 28, 38, 37}},
+            {w.DBRadioGroup1, {12, 87, 138, 69}}, {w.DateTimePicker1, {13, 192, 138, 21}},
+            {w.DBLookupComboBox1, {12, 241, 390, 21}}, {w.Panel5, {165, 8, 234, 207}},
+            {w.DBEdit2, {7, 23, 219, 19}},       {w.DBMemo1, {6, 65, 219, 89}},
+            {w.DBEdit1, {6, 179, 219, 19}},
+        };
+        for (const auto &c : layout)
+            QVERIFY2(c.control->geometry() == c.geometry, qPrintable(c.control->objectName()));
+        const struct { QLabel *label; QPoint at; const char *text; } labels[] = {
+            {w.Label1, {11, 14}, "Nº do Processo:"},    {w.Label2, {34, 53}, "Ex. 000060/2003"},
+            {w.Label3, {13, 175}, "Data da Tramitação:"}, {w.Label4, {13, 225}, "Setor de Destino:"},
+            {w.Label5, {7, 7}, "Interessado"},           {w.Label6, {9, 51}, "Assunto"},
+            {w.Label7, {8, 162}, "Último setor do processo"},
+        };
+        for (const auto &l : labels) {
+            QCOMPARE(l.label->pos(), l.at);
+            QCOMPARE(l.label->text(), QString::fromUtf8(l.text));
+        }
+        QCOMPARE(w.Edit1->maxLength(), 11);
+        QCOMPARE(w.DBRadioGroup1->title(), QStringLiteral("  Destino  "));
+        QStringList items;
+        for (QRadioButton *b : w.DBRadioGroup1->findChildren<QRadioButton *>())
+            items << b->text();
+        QCOMPARE(items, (QStringList{"Sede do Vorlane", "Caixa Escolar", "Unidade de Orlim"}));
+        QVERIFY(w.DBEdit2->isReadOnly() && w.DBMemo1->isReadOnly() && w.DBEdit1->isReadOnly());
+        QCOMPARE(w.DBEdit1->palette().color(QPalette::Text), QColor(128, 0, 0));
+        QVERIFY(w.Panel5->font().pointSizeF() < w.Edit1->font().pointSizeF());
+        QVERIFY(w.DateTimePicker1->calendarPopup());
+        QVERIFY(w.DateTimePicker1->displayFormat().contains(QLatin1String("yyyy")));
+        QVERIFY(!w.DateTimePicker1->displayFormat().contains(QLatin1Char('H')));
+
+        // Only new, save, cancel and close are offered, in the menu and on the tool bar.
+        QStringList entries;
+        for (QAction *a : w.menuAcao->actions())
+            if (a->isVisible())
+                entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(entries, (QStringList{"&Novo", "-", "&Salvar", "&Cancelar", "-", "Fechar"}));
+        QStringList buttons;
+        for (QToolButton *b : w.PainelDock->findChildren<QToolButton *>())
+            if (b->isVisible())
+                buttons << b->text();
+        QCOMPARE(buttons, (QStringList{"Novo", "Salvar", "Cancelar", "Fechar"}));
+        int separators = 0;
+        for (QFrame *f : w.PainelDock->findChildren<QFrame *>())
+            separators += !qobject_cast<QToolButton *>(f) && f->isVisible();
+        QCOMPARE(separators, 2);
+        // Their shortcut keys open nothing either (the driver refuses any window).
+        for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_F3),
+                                         QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_P)})
+            QTest::keySequence(&w, keys);
+        QCoreApplication::processEvents();
+        verifyDriver(*m_driver);
+        QVERIFY(w.isVisible());
+
+        verificaOcioso(w);
+        QVERIFY(w.Query->isOpen());
+
+        // Entering: the panel is enabled, the focus in Edit1; Tab runs to the
+        // date, the sector and the read-only fields.
+        acao(&w, "actNovo")->trigger();
+        QVERIFY(w.PainelDados->isEnabled());
+        QCOMPARE(w.focusWidget(), w.Edit1);
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+            order << w.focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"DateTimePicker1", "DBLookupComboBox1", "DBEdit2", "DBMemo1"}));
+        acao(&w, "actCancelar")->trigger();
+        verificaOcioso(w);
+    }
+
+    void keyFilter()
+    {
+        TFcadTramitacoes &w = abre();
+        acao(&w, "actNovo")->trigger();
+        QTest::keyClicks(w.Edit1, QStringLiteral("0a0 /x-6.2"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("00/62"));
+        QTest::keyClick(w.Edit1, Qt::Key_Backspace);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("00/6"));
+        QTest::keyClicks(w.Edit1, QStringLiteral("12345678"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("00/61234567"));
+        // Pasted text obeys the same rule: refused whole when it holds anything else.
+        w.Edit1->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("00123 /2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit1->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("000123/2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("000123/2005"));
+
+        // Enter starts the look-up and goes on to the date.
+        w.Edit1->clear();
+        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        verifyDriver(*m_driver);
+        QVERIFY(w.qrySetores->isOpen());
+        QCOMPARE(w.focusWidget(), w.DateTimePicker1);
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    void lookUpShowsTheDossier_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("interessado");
+        QTest::addColumn<QString>("assunto");
+        QTest::addColumn<int>("destino");
+        QTest::addColumn<int>("ultimoSetor");
+        QTest::newRow("found") << "000123/2005" << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
+                               << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
+        QTest::newRow("trailing slash: number and year") << "000123/2005/" << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
+                                                         << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
+        // Units 23456 and 23457 share it: the view's first row.
+        QTest::newRow("shared number") << "000060/2003/" << "BRUNO CARVALHO LIMA" << "Solicitação de férias" << 1
+                                       << 23;
+    }
+    void lookUpShowsTheDossier()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, interessado);
+        QFETCH(QString, assunto);
+        QFETCH(int, destino);
+        QFETCH(int, ultimoSetor);
+        TFcadTramitacoes &w = abre();
+        acao(&w, "actNovo")->trigger();
+        const QDateTime antes = relogio();
+        localiza(w, typed);
+        const QDateTime depois = relogio();
+        verifyDriver(*m_driver);
+        QCOMPARE(w.DBEdit2->text(), interessado);
+        QCOMPARE(w.DBMemo1->toPlainText(), assunto);
+        QCOMPARE(destinoMarcado(w), destino);
+        QCOMPARE(w.DBEdit1->text(), setor(ultimoSetor).toUpper());
+        QCOMPARE(w.DBEdit2->cursorPosition(), 0);
+        // The active sectors by name; the date holds the server clock, date and time of day.
+        QCOMPARE(w.DBLookupComboBox1->count(),
+                 m_fixture->scalar(QStringLiteral("select count(*) from VORN_SETORES where SITUACAO = 'ATIVO'")).toInt());
+        QCOMPARE(w.DBLookupComboBox1->itemText(0), setor(18));
+        QCOMPARE(w.DBLookupComboBox1->currentIndex(), -1);
+        const QDateTime data = w.DateTimePicker1->valor().toDateTime();
+        QVERIFY2(antes <= data && data <= depois, qPrintable(data.toString(Qt::ISODate)));
+        QCOMPARE(w.DateTimePicker1->text(), QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    void notFound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("queried");
+        QTest::newRow("empty box") << "" << false;
+        QTest::newRow("number and slash") << "000060/" << false;
+        QTest::newRow("number only") << "000060" << false;
+        QTest::newRow("three pieces") << "1//2" << false;
+        QTest::newRow("empty number") << "/2003" << true;
+        QTest::newRow("without leading zeros") << "60/2003" << true;
+        QTest::newRow("unknown year") << "000060/2004" << true;
+    }
+    void notFound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, queried);
+        TFcadTramitacoes &w = abre();
+        acao(&w, "actNovo")->trigger();
+        localiza(w, QStringLiteral("000124/2005"));
+        QVERIFY(w.qrySetores->isOpen());
+        espera(TFcadTramitacoes::kNaoEncontrado);
+        localiza(w, typed);
+        verifyDriver(*m_driver);
+        // What was found before is cleared; the entry goes on.
+        QCOMPARE(w.Edit1->text(), typed);
+        QCOMPARE(w.qryDadosProcesso->isOpen(), queried);
+        QVERIFY(!w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
+        QVERIFY(w.DBEdit2->text().isEmpty() && w.DBMemo1->toPlainText().isEmpty() && w.DBEdit1->text().isEmpty());
+        QCOMPARE(destinoMarcado(w), -1);
+        QCOMPARE(w.DBLookupComboBox1->count(), 0);
+        QCOMPARE(w.focusWidget(), w.Edit1);
+        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QVERIFY(w.PainelDados->isEnabled());
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    // A move saved is seen by another session at once and listed first by
+    // the viewer; the date changed to another day keeps the server clock's
+    // time of day, and a number typed after the look-up changes nothing.
+    void saveRecordsTheMove()
+    {
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        entra(w, QStringLiteral("000124/2005"), 19);
+        const QDateTime lido = w.DateTimePicker1->valor().toDateTime();
+        w.DateTimePicker1->setFocus();
+        w.DateTimePicker1->setCurrentSectionIndex(0);
+        QTest::keyClick(w.DateTimePicker1, Qt::Key_Down);
+        const QDateTime escolhido = w.DateTimePicker1->valor().toDateTime();
+        QVERIFY(escolhido.date() < lido.date());
+        QCOMPARE(escolhido.time(), lido.time());
+        w.Edit1->clear();
+        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
+
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        verificaOcioso(w);
+        QCOMPARE(movimentos(), antes + 1);
+        QCOMPARE(gravado(QStringLiteral("CODPROCESSO")).toInt(), 2);
+        QCOMPARE(gravado(QStringLiteral("CODSETOR")).toInt(), 19);
+        QCOMPARE(gravado(QStringLiteral("DATA")).toDateTime(), escolhido);
+
+        // Dated today, it is the most recent move: the viewer lists it first.
+        entra(w, QStringLiteral("000124/2005"), 18);
+        QCOMPARE(w.DBEdit1->text(), setor(19).toUpper());
+        acao(&w, "actSalvar")->trigger();
+        TFpesqProcessos viewer;
+        viewer.show();
+        QTest::keyClicks(viewer.Edit1, QStringLiteral("000124/2005"));
+        QTest::mouseClick(viewer.SpeedButton10, Qt::LeftButton);
+        verifyDriver(*m_driver);
+        QCOMPARE(viewer.DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(viewer.DBGrid1->model()->index(0, 0).data().toString(), setor(18));
+    }
+
+    // Of the dossiers sharing a number and year, the view's first is routed.
+    void sharedNumberRoutesTheFirstRow()
+    {
+        TFcadTramitacoes &w = abre();
+        entra(w, QStringLiteral("000060/2003"), 1);
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        QCOMPARE(gravado(QStringLiteral("CODPROCESSO")).toInt(), 3);
+    }
+
+    void dossierWithoutMovesIsRoutable()
+    {
+        db()->execute(QStringLiteral(
+            "INSERT INTO VORN_PROCESSOS (CODPROCESSO, ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, "
+            "SITUACAO, NOMEINTERESSADO, CODUNIDADE) VALUES (90, 0, 4, 10000000777, 2020, '2020-06-01 10:00:00', "
+            "'Sem tramitação', 'A', 'Fulano', 4)"));
+        TFcadTramitacoes &w = abre();
+        entra(w, QStringLiteral("000777/2020"), 15);
+        QVERIFY(w.DBEdit1->text().isEmpty());
+        QCOMPARE(destinoMarcado(w), -1);  // a destination outside the three items
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        QCOMPARE(movimentos(QStringLiteral("CODPROCESSO = 90")), 1);
+        entra(w, QStringLiteral("000777/2020"), 15);
+        QCOMPARE(w.DBEdit1->text(), setor(15).toUpper());
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    // The server refuses the move (its dossier was deleted meanwhile by
+    // another workstation): the framework's error box, nothing saved, and
+    // the window back to idle.
+    void refusedSaveReturnsToIdle()
+    {
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            QSKIP("SQLite lets no other workstation write while the move is being entered");
+        db()->execute(QStringLiteral(
+            "INSERT INTO VORN_PROCESSOS (CODPROCESSO, ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, "
+            "SITUACAO, NOMEINTERESSADO, CODUNIDADE) VALUES (90, 0, 0, 10000000777, 2020, '2020-06-01 10:00:00', "
+            "'Sem tramitação', 'A', 'Fulano', 4)"));
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        entra(w, QStringLiteral("000777/2020"), 19);
+        db()->execute(QStringLiteral("DELETE FROM VORN_PROCESSOS WHERE CODPROCESSO = 90"));
+        m_driver->expectBox(QStringLiteral("Error"), QMessageBox::Critical, mensagemErroSalvar(Suporte::carrega()));
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        verificaOcioso(w);
+        QVERIFY(w.salvo);
+        QCOMPARE(movimentos(), antes);
+    }
+
+    // "&Novo" while entering drops the move being entered and starts anew.
+    void newWhileEnteringDiscards()
+    {
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        entra(w, QStringLiteral("000124/2005"), 19);
+        acao(&w, "actNovo")->trigger();
+        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QVERIFY(w.Edit1->text().isEmpty() && !w.qrySetores->isOpen());
+        QVERIFY(w.DBLookupComboBox1->keyValue().isNull());
+        QCOMPARE(w.focusWidget(), w.Edit1);
+        // The new move knows nothing of the first one's sector.
+        localiza(w, QStringLiteral("000124/2005"));
+        espera(TFcadTramitacoes::kSemSetor);
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        acao(&w, "actCancelar")->trigger();
+        QCOMPARE(movimentos(), antes);
+        verificaOcioso(w);
+    }
+
+    // The two warnings keep the move being entered, also when the window
+    // is closed with Yes to saving; No then drops it and closes.
+    void warningsKeepTheEntry()
+    {
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        acao(&w, "actNovo")->trigger();
+        QTest::keyClicks(w.Edit1, QStringLiteral("000124/2005"));
+        espera(TFcadTramitacoes::kNumeroInvalido);
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        QCOMPARE(w.focusWidget(), w.Edit1);
+        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+
+        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        espera(TFcadTramitacoes::kSemSetor);
+        acao(&w, "actSalvar")->trigger();
+        verifyDriver(*m_driver);
+        QCOMPARE(w.focusWidget(), w.DBLookupComboBox1);
+        QVERIFY(w.PainelDados->isEnabled() && w.qrySetores->isOpen());
+
+        responde(QStringLiteral("&Yes"));
+        espera(TFcadTramitacoes::kSemSetor);
+        acao(&w, "actFechar")->trigger();
+        verifyDriver(*m_driver);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+
+        // A sector picked now is saved by Yes, and the window closes.
+        escolheSetor(w, 1);
+        responde(QStringLiteral("&Yes"));
+        acao(&w, "actFechar")->trigger();
+        verifyDriver(*m_driver);
+        QVERIFY(m_w.isNull() || !m_w->isVisible());
+        QCOMPARE(movimentos(), antes + 1);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+    }
+
+    void closingWithNoDropsTheMove()
+    {
+        TFcadTramitacoes &w = abre();
+        const int antes = movimentos();
+        entra(w, QStringLiteral("000123/2005"), 18);
+        responde(QStringLiteral("&No"));
+        acao(&w, "actFechar")->trigger();
+        verifyDriver(*m_driver);
+        QCOMPARE(movimentos(), antes);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QVERIFY(!DM->Conexao->inTransaction());
+    }
+
+    void openedFromTheMainMenu()
+    {
+        TFPrincipal principal;
+        QVERIFY(principal.CadastrodeTramitaes1->isEnabled());
+        bool seen = false;
+        m_driver->thenWindow("TFcadTramitacoes", [&](QWidget *w) {
+            seen = true;
+            QVERIFY(w->isModal());
+            w->close();
+        });
+        principal.CadastrodeTramitaes1->trigger();
+        verifyDriver(*m_driver);
+        QVERIFY(seen);
+    }
+};
+
+QTEST_MAIN(TestTramitacoes)
+#include "tst_tramitacoes.moc"
