@@ -189,6 +189,7 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
     DBLookupComboBoxSetorInicial->followList();
     QFont dez = font();
     dez.setPointSize(10);
+    dez.setBold(false);
     for (DBLookupComboBox *combo : {DBLookupComboBox2, DBLookupComboBox1, DBLookupComboBoxSetorInicial})
         combo->setFont(dez);
     DS->bind(DBLookupComboBox2, QueryDESTINO);
@@ -212,8 +213,10 @@ void TFCadProcessos::criaCorpo()
     // Captions bold; each control sets its own font.
     for (QGroupBox *box : {GroupBox3, GroupBox1, GroupBox2, GroupBoxTramitacao})
         box->setFont(negrito);
+    // Set, not inherited: the group boxes' bold stays in their captions.
     QFont dez = font();
     dez.setPointSize(10);
+    dez.setBold(false);
 
     rotulo(QStringLiteral("Unidade:"), GroupBox3, 8, 20, 60);
     DBEdit5 = new QLineEdit(GroupBox3);
@@ -316,6 +319,9 @@ void TFCadProcessos::criaCorpo()
     SpeedButtonEtq->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButtonEtq->setAutoRaise(true);
     SpeedButtonEtq->setFixedSize(66, 56);
+    QFont legenda = SpeedButtonEtq->font();
+    legenda.setPointSize(7);
+    SpeedButtonEtq->setFont(legenda);
     SpeedButtonEtq->setCursor(Qt::PointingHandCursor);
     SpeedButtonEtq->setFocusPolicy(Qt::NoFocus);
     SpeedButtonEtq->setEnabled(false);

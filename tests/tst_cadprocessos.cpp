@@ -66,7 +66,7 @@ class TestCadProcessos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
+    std::unique_ptr<ProgramDataModule> m_fixture;
     std::unique_ptr<ModalDriver> m_driver;
     QStringList m_falhas;
 
@@ -179,8 +179,7 @@ class TestCadProcessos : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        DM = new TDM(ConnectionSettings::load());
+        m_fixture = std::make_unique<ProgramDataModule>();
         CodUnidade = 1;
         CodUsuario = 4;
         Perfil = QStringLiteral("G");
@@ -190,16 +189,8 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> left;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<TMasterCad *>(w))
-                left << w;
-        for (const QPointer<QWidget> &w : left)
-            delete w.data();
-        m_driver.reset();
-        delete DM;
-        DM = nullptr;
         m_fixture.reset();
+        m_driver.reset();
     }
 
     void rules_data()
