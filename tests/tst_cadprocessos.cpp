@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -628,6 +631,34 @@ private slots:
         QCOMPARE(w->folhaDeRosto().numero.left(13), QStringLiteral("23456.000060/"));
     }
 
+    void killedWhileSaving()
+    {
+        const int processos = conta("VORN_PROCESSOS", "1=1");
+        const int tramitacoes = conta("VORN_TRAMITACOES", "1=1");
+        QProcess estacao;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_SALVA_E_MORRE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        estacao.setProcessEnvironment(env);
+        estacao.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(estacao.waitForFinished(60000));
+        QCOMPARE(estacao.exitStatus(), QProcess::CrashExit);
+        // It died where meant: the row and the first move sent, nothing committed.
+        QCOMPARE(estacao.readAllStandardOutput(), QByteArray("enviado\n"));
+        // Neither the dossier nor its first move: the killed transaction is gone.
+        QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
+        QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000999"), 0);
+        // And the database takes the same save from another workstation.
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("999"), 6);
+        esperaCaixa(QStringLiteral("O processo: [ 54321000999 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000999"), 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes + 1);
+    }
+
     void failingProcedureStoresNothing()
     {
         // The procedure is gone: its call fails after the dossier's insert.
@@ -657,5 +688,42 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCadProcessos)
+// The program of a workstation that dies (SIGKILL) while saving a new
+// dossier: after the insert and the first-move call were sent, before the
+// commit. Run as a process of its own by killedWhileSaving.
+int salvaEMorre()
+{
+    DM = new TDM(ConnectionSettings::load());
+    CodUnidade = 1;
+    CodUsuario = 4;
+    auto *w = new TFCadProcessos;
+    w->show();
+    w->actNovo->trigger();
+    w->MaskEditNrProcesso->setText(QStringLiteral("999"));
+    w->QueryASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
+    w->QueryORIGEM->setValue(3);
+    w->QueryCODCOMEXTERNA->setValue(1);
+    w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+    w->qrySetores->locate(QStringLiteral("CODSETOR"), 6);
+    const RecordSet::Event gravou = w->Query->afterPost;
+    w->Query->afterPost = [gravou] {
+        gravou();
+        std::fputs("enviado\n", stdout);
+        std::fflush(stdout);
+        ::raise(SIGKILL);
+    };
+    w->actSalvar->trigger();
+    return 0;  // not reached: the save dies before its commit
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VORN_SALVA_E_MORRE"))
+        return salvaEMorre();
+    TestCadProcessos test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_cadprocessos.moc"
