@@ -41,6 +41,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -659,6 +660,44 @@ private slots:
         QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes + 1);
     }
 
+    void twoWorkstationsSaving()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("two workstations writing at once: the shared server");
+        const int vezes = 500;
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int setor : {6, 8}) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VORN_ESTACAO"), QStringLiteral("%1,%2").arg(setor).arg(vezes));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(p->waitForStarted());
+            estacoes.push_back(std::move(p));
+        }
+        for (const auto &p : estacoes) {
+            QVERIFY(p->waitForFinished(600000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardOutput().constData());
+        }
+        for (int setor : {6, 8}) {
+            const QString assunto = QStringLiteral("P.ASSUNTO = 'Estação %1'").arg(setor);
+            QCOMPARE(conta("VORN_PROCESSOS P", assunto), vezes);
+            // Each with exactly one move, the first, to its workstation's sector.
+            QCOMPARE(conta("VORN_PROCESSOS P", assunto
+                                                   + " AND (select count(*) from VORN_TRAMITACOES T"
+                                                     " where T.CODPROCESSO = P.CODPROCESSO) = 1"
+                                                     " AND exists (select 1 from VORN_TRAMITACOES T"
+                                                     " where T.CODPROCESSO = P.CODPROCESSO AND T.CODSETOR_DES = "
+                                                   + QString::number(setor) + ")"),
+                     vezes);
+        }
+        QCOMPARE(scalar(QStringLiteral("select count(distinct CODPROCESSO) from VORN_PROCESSOS "
+                                       "where ASSUNTO like 'Estação%'")).toInt(),
+                 2 * vezes);
+    }
+
     void failingProcedureStoresNothing()
     {
         // The procedure is gone: its call fails after the dossier's insert.
@@ -716,11 +755,46 @@ int salvaEMorre()
     return 0;  // not reached: the save dies before its commit
 }
 
+// A workstation saving new dossiers one after another, each sent first to
+// the given sector, its success box answered; run as a process of its own
+// by twoWorkstationsSaving. Prints what went wrong, if anything.
+int estacao(int setor, int vezes)
+{
+    DM = new TDM(ConnectionSettings::load());
+    CodUnidade = 1;
+    CodUsuario = 4;
+    auto *w = new TFCadProcessos;
+    w->show();
+    w->qrySetores->locate(QStringLiteral("CODSETOR"), setor);
+    ModalDriver driver;
+    for (int i = 0; i < vezes; ++i) {
+        w->actNovo->trigger();
+        w->MaskEditNrProcesso->setText(QString::number(i));
+        w->QueryASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
+        w->QueryORIGEM->setValue(3);
+        w->QueryCODCOMEXTERNA->setValue(1);
+        w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        driver.then([](QWidget *box) { box->close(); });
+        w->actSalvar->trigger();
+        if (!w->gravado()) {
+            std::printf("save %d not stored\n", i);
+            return 1;
+        }
+    }
+    for (const QString &falha : driver.failures())
+        std::printf("%s\n", qPrintable(falha));
+    return driver.failures().isEmpty() ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("VORN_SALVA_E_MORRE"))
         return salvaEMorre();
+    if (qEnvironmentVariableIsSet("VORN_ESTACAO")) {
+        const QStringList v = qEnvironmentVariable("VORN_ESTACAO").split(u',');
+        return estacao(v.value(0).toInt(), v.value(1).toInt());
+    }
     TestCadProcessos test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
