@@ -4,7 +4,8 @@
 // and again once the tables hold 1,000,000 dossiers (3,000,000 moves), on
 // the embedded database and on PostgreSQL (when PGHOST is set, in an empty
 // PGDATABASE). Beside each, the same statements through the backend's own
-// C library. Medians of kSaves saves.
+// C library. Medians of kSaves saves. On the big tables, finding a dossier
+// by its stored number through the search window, until the grid shows it.
 //
 //   bench/run.sh     (starts a throwaway PostgreSQL server itself)
 
@@ -18,9 +19,13 @@
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "dossier/UCadProcessos2.h"
+#include "search/UpesqPadrao.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QRandomGenerator>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -77,6 +82,76 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
     }
     DM = nullptr;
     return ms;
+}
+
+// Finding a dossier by its stored number through the search window of
+// the dossier window, from the search until the grid has painted it.
+// Returns the medians of the window and of the C library running the
+// statement the search composed.
+std::pair<double, double> procura(bool postgres, const QString &file)
+{
+    TDM dm(benchSettings(postgres, file));
+    DM = &dm;
+    CodUnidade = 1;
+    std::vector<double> janela, biblioteca;
+    QStringList comandos;
+    {
+        auto *w = new TFCadProcessos;
+        w->show();
+        QRandomGenerator random(7);
+        QElapsedTimer t;
+        for (int k = 0; k < kSaves; ++k) {
+            // A dossier of unit 1 (protocol code 54321): i % 5 == 0.
+            const int i = 5 * (201 + int(random.bounded(199000)));
+            const QString numero = QString::number(54321LL * 1000000 + i / 125);
+            QTimer::singleShot(0, [&, numero] {
+                auto *f = qobject_cast<TFpesqPadrao *>(QApplication::activeModalWidget());
+                if (!f)
+                    qFatal("no search window");
+                f->ComboBox2->setCurrentIndex(f->ComboBox2->findText(QStringLiteral("NRPROCESSO")));
+                f->Edit2->setText(numero);
+                t.start();
+                f->actLocalizar->trigger();
+                f->DBGrid1->repaint();
+                janela.push_back(t.nsecsElapsed() / 1e6);
+                if (f->query->isEmpty())
+                    qFatal("dossier %s not found", qPrintable(numero));
+                comandos << f->query->sql();
+                f->actOK->trigger();
+            });
+            w->actLocalizar->trigger();
+        }
+        delete w;
+    }
+    DM = nullptr;
+    // The same statements, their first 100 rows read through the C library.
+    QElapsedTimer t;
+    if (postgres) {
+        PGconn *c = PQconnectdb("");
+        for (const QString &sql : comandos) {
+            t.start();
+            PGresult *r = PQexec(c, (sql + QStringLiteral(" LIMIT 100")).toUtf8().constData());
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+                qFatal("%s", PQresultErrorMessage(r));
+            PQclear(r);
+            biblioteca.push_back(t.nsecsElapsed() / 1e6);
+        }
+        PQfinish(c);
+    } else {
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        for (const QString &sql : comandos) {
+            t.start();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+            for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n)
+                ;
+            sqlite3_finalize(st);
+            biblioteca.push_back(t.nsecsElapsed() / 1e6);
+        }
+        sqlite3_close(db);
+    }
+    return {median(janela), median(biblioteca)};
 }
 
 const char *const kInsert =
@@ -152,6 +227,10 @@ void runBackend(bool postgres, const QString &file)
     geraDossiers(s, postgres, 1001, 1000000);
     out << QStringLiteral("  (999,000 dossiers and their moves added in %1 s)\n").arg(t.elapsed() / 1000);
     const double grande = mede(postgres, file, QStringLiteral("1,000,000"), 1000);
+    const auto [achou, bruto] = procura(postgres, file);
+    out << QStringLiteral("  found by stored number through the search window: %1 ms   C library %2 ms   %3\n")
+               .arg(achou, 0, 'f', 3).arg(bruto, 0, 'f', 3)
+               .arg(achou <= 5 ? QStringLiteral("within 5 ms") : QStringLiteral("OVER 5 ms"));
     out << QStringLiteral("  1,000,000 against 1,000: x%1 (at most x2: %2)\n")
                .arg(grande / pequeno, 0, 'f', 2)
                .arg(grande <= 2 * pequeno ? QStringLiteral("met") : QStringLiteral("NOT MET"));
