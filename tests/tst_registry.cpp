@@ -702,6 +702,12 @@ private slots:
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("pendente"));
+        // The search window opens once the change has been dropped.
+        m_driver->thenWindow("TFpesqPadrao", [this](QWidget *f) {
+            if (DM->Conexao->NivelTransacao() != 0)
+                m_falhas << QStringLiteral("the search opened over a pending change");
+            f->close();
+        });
         acao(w, "actLocalizar")->trigger();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
