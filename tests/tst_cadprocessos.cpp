@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -315,6 +316,35 @@ private slots:
         QVERIFY(!w->salvo);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), antes);
+    }
+
+    void closeQuestionAndEmptyNumber()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QString(), 6);
+        // No sequence: a conversion error naming the empty text, nothing sent.
+        m_driver->expectError();
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("'' não é um valor inteiro válido")});
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(conta("VORN_PROCESSOS", "ASSUNTO = 'Pedido de teste'"), 0);
+        // Closing answers "Deseja SALVAR?" with Yes: the whole save runs, and
+        // its refusal keeps the window open.
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        m_driver->then([this](QWidget *box) {
+            auto *m = qobject_cast<QMessageBox *>(box);
+            if (!m || m->text() != QLatin1String("Deseja SALVAR?"))
+                m_falhas << describe(box);
+            for (QAbstractButton *b : m ? m->buttons() : QList<QAbstractButton *>())
+                if (b->text() == QLatin1String("&Yes"))
+                    b->click();
+        });
+        esperaCaixa(kSemOrigem);
+        acao(w, "actFechar")->trigger();
+        verifica();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
     }
 
     void saveNewDossier_data()
