@@ -6,6 +6,7 @@
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
+#include "dossier/UCadProcessos2.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
@@ -84,7 +85,7 @@ void TFPrincipal::createActions()
     m03_Topicos = action("m03_Topicos", QStringLiteral("Tópicos da Ajuda"), icone(Icone::Ajuda));
     m03_Sobre = action("m03_Sobre", QStringLiteral("Sobre ..."), icone(Icone::Sobre));
 
-    opens(PRINCIPAL_cadProcessos, nullptr);
+    opens(PRINCIPAL_cadProcessos, [this] { PRINCIPAL_cadProcessosExecute(); });
     opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
     opens(PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
     opens(PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
@@ -185,6 +186,15 @@ void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
     auto *movimentacao = new TFpesqProcessos;
     movimentacao->setAttribute(Qt::WA_DeleteOnClose);
     movimentacao->exec();
+}
+
+void TFPrincipal::PRINCIPAL_cadProcessosExecute()
+{
+    try {
+        (new TFCadProcessos(this))->Executa();
+    } catch (const DbError &error) {
+        MessageBox::Erro(this, error.message());
+    }
 }
 
 void TFPrincipal::m03_SobreExecute()

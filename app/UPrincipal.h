@@ -50,6 +50,7 @@ private:
     void m03_SobreExecute();
     void VisualizarSetoresdoVorlane1Click();
     void EtiquetasdeProcessos1Click();
+    void PRINCIPAL_cadProcessosExecute();
 };
 
 // The application's main window, created hidden at start-up.

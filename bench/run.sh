@@ -17,5 +17,7 @@ PGDATABASE=vorn_bench ./build/bench/bench_open
 ./build/bench/bench_registry
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_routing
 PGDATABASE=vorn_bench_routing ./build/bench/bench_routing
+createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_cadprocessos
+PGDATABASE=vorn_bench_cadprocessos ./build/bench/bench_cadprocessos
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_picker
 PGDATABASE=vorn_bench_picker ./build/bench/bench_picker

@@ -377,6 +377,7 @@ void TMasterCad::actExcluirExecute()
 void TMasterCad::actSalvarExecute()
 {
     salvo = false;
+    m_gravado = false;
     if (!editando())
         return;
     // The control being typed in hands its text over, and so do the others.
@@ -402,6 +403,7 @@ void TMasterCad::actSalvarExecute()
         return;
     }
     salvo = true;
+    m_gravado = true;
 }
 
 void TMasterCad::actCancelarExecute()

@@ -54,6 +54,9 @@ public:
     // this window's own is pending.
     QString sqlORIG;
     bool salvo = true;
+    // Whether the last save stored the record: salvo is true as well after
+    // a save that failed and was cancelled.
+    bool gravado() const { return m_gravado; }
 
     // Shows the window modally; returns once it has been closed.
     void Executa();
@@ -119,4 +122,5 @@ private:
     UnitOfWork m_unidade;
     bool m_aberturaFalhou = false;
     bool m_fechando = false;
+    bool m_gravado = false;
 };

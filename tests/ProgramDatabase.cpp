@@ -9,6 +9,9 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "registry/UMasterCad.h"
+#include <QApplication>
+#include <QPointer>
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -50,7 +53,17 @@ ProgramDataModule::ProgramDataModule() : m_dm(std::make_unique<TDM>(ConnectionSe
     DM = m_dm.get();
 }
 
-ProgramDataModule::~ProgramDataModule() = default;
+ProgramDataModule::~ProgramDataModule()
+{
+    // Registry windows a test left open go before the data module they read.
+    QList<QPointer<QWidget>> left;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TMasterCad *>(w))
+            left << w;
+    for (const QPointer<QWidget> &w : left)
+        delete w.data();
+    DM = nullptr;
+}
 
 void verifyDriver(const ModalDriver &driver)
 {

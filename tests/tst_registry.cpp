@@ -49,7 +49,7 @@ class TestRegistry : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
+    std::unique_ptr<ProgramDataModule> m_fixture;
     std::unique_ptr<ModalDriver> m_driver;
     QStringList m_falhas;
 
@@ -110,24 +110,15 @@ class TestRegistry : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        DM = new TDM(ConnectionSettings::load());
+        m_fixture = std::make_unique<ProgramDataModule>();
         m_driver = std::make_unique<ModalDriver>();
         m_falhas.clear();
     }
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> left;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<TMasterCad *>(w))
-                left << w;
-        for (const QPointer<QWidget> &w : left)
-            delete w.data();
-        m_driver.reset();
-        delete DM;
-        DM = nullptr;
         m_fixture.reset();
+        m_driver.reset();
     }
 
     void requiredFieldMessage_data()

@@ -289,7 +289,7 @@ private slots:
 
         struct Entry { QAction *item; const char *caption; bool enabled; };
         const Entry entries[] = {
-            {w.CadastrodeProcessos1, "Cadastro de Processos", false},
+            {w.CadastrodeProcessos1, "Cadastro de Processos", true},
             {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},
             {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", true},
             {w.CadastrodeTramitaes1, "Tramitações de Processos", true},

@@ -1,0 +1,11 @@
+#pragma once
+
+class Session;
+
+// Generates dossiers first..last (codes 100 + i) with three moves each
+// (codes 100 + j, moves 3i-2..3i), in one transaction, then analyses the
+// tables. Dossier i: unit 1 + i % 5, sequence i / 125, year
+// 2000 + (i % 125) / 5, so that each short number is shared by the five
+// units; its moves follow on the three days after its date, to sector
+// 1 + j % 31.
+void geraDossiers(Session &s, bool postgres, int first, int last);

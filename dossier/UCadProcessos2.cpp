@@ -1,0 +1,615 @@
+#include "UCadProcessos2.h"
+
+#include "ImprimeFolhaDeRosto.h"
+#include "NumeroProcesso.h"
+#include "RegrasProcesso.h"
+
+#include "app/SessionContext.h"
+#include "data/Field.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+#include "registry/UcadComunidade.h"
+#include "registry/UcadTiposProcesso.h"
+#include "search/u_PesquisaTabelas.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/DataSource.h"
+#include "widgets/ExecutaAcao.h"
+#include "widgets/FonteDasJanelas.h"
+#include "widgets/Icones.h"
+#include "widgets/MessageBox.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+
+TFCadProcessos *FCadProcessos = nullptr;
+
+const QString TFCadProcessos::OraSPTramitacaoInicial =
+    QStringLiteral("begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
+
+namespace {
+
+// What each origin page picks: ORIGEM is the page's index.
+struct Origem
+{
+    const char *tabela;
+    const char *titulo;
+    const char *chave;
+    const char *nome;
+};
+const Origem kOrigens[] = {
+    {"VORN_VW_SETORES", "Tabela de Setores", "CODSETOR", "DESCRICAO"},
+    {"VORN_VW_ALUNOS", "Tabela de Alunos", "CODUSUARIO", "NOME"},
+    {"VORN_VW_SERVIDORES", "Tabela de Servidores", "CODUSUARIO", "NOME"},
+    {"VORN_COMEXTERNA", "Tabela de Comunidade", "CODCOMEXTERNA", "NOME"},
+};
+
+RecordSet *lista(const char *name, const QString &sql, QObject *parent)
+{
+    auto *query = new RecordSet(DM->Conexao, parent);
+    query->setObjectName(QLatin1String(name));
+    query->setSql(sql);
+    query->setReadOnly(true);
+    return query;
+}
+
+Field *campo(RecordSet *query, const char *column, FieldType type, int size = 0)
+{
+    const QString name = QLatin1String(column);
+    return query->addField(query->objectName() + name, name, type, size);
+}
+
+QLabel *rotulo(const QString &text, QWidget *parent, int left, int top, int width = 120)
+{
+    auto *label = new QLabel(text, parent);
+    QFont dez = parent->font();
+    dez.setBold(false);
+    dez.setPointSize(10);
+    label->setFont(dez);
+    label->setGeometry(left, top, width, 20);
+    return label;
+}
+
+QGroupBox *grupo(const char *name, const QString &caption, QWidget *parent, int top, int height)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(0, top, 712, height);
+    return box;
+}
+
+} // namespace
+
+TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
+{
+    setObjectName(QStringLiteral("FCadProcessos"));
+    setWindowTitle(QStringLiteral("CADASTRO DE PROCESSOS"));
+
+    Query->setSql(QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
+    Query->setInsertSql(QStringLiteral(
+        "INSERT INTO VORN_PROCESSOS\n"
+        "  (CODSETOR, CODUSUARIO, CODCOMEXTERNA, ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, "
+        "SITUACAO, CODTIPOPROCESSO, NOMEINTERESSADO, CODUNIDADE)\n"
+        "VALUES\n"
+        "  (:CODSETOR, :CODUSUARIO, :CODCOMEXTERNA, :ORIGEM, :DESTINO, :NRPROCESSO, :ANO, :DATAPROCESSO, "
+        ":ASSUNTO, :SITUACAO, :CODTIPOPROCESSO, :NOMEINTERESSADO, :CODUNIDADE)"));
+    Query->setModifySql(QStringLiteral(
+        "UPDATE VORN_PROCESSOS\n"
+        "SET\n"
+        "  CODSETOR = :CODSETOR,\n"
+        "  CODUSUARIO = :CODUSUARIO,\n"
+        "  CODCOMEXTERNA = :CODCOMEXTERNA,\n"
+        "  ORIGEM = :ORIGEM,\n"
+        "  DESTINO = :DESTINO,\n"
+        "  NRPROCESSO = :NRPROCESSO,\n"
+        "  ANO = :ANO,\n"
+        "  DATAPROCESSO = :DATAPROCESSO,\n"
+        "  ASSUNTO = :ASSUNTO,\n"
+        "  SITUACAO = :SITUACAO,\n"
+        "  CODTIPOPROCESSO = :CODTIPOPROCESSO,\n"
+        "  NOMEINTERESSADO = :NOMEINTERESSADO,\n"
+        "  CODUNIDADE = :CODUNIDADE\n"
+        "WHERE\n"
+        "  CODPROCESSO = :OLD_CODPROCESSO"));
+    Query->setDeleteSql(QStringLiteral("DELETE FROM VORN_PROCESSOS\n"
+                                       "WHERE\n"
+                                       "  CODPROCESSO = :CODPROCESSO"));
+    auto add = [this](const char *column, FieldType type, int size, bool required, int tag) {
+        Field *f = campo(Query, column, type, size);
+        f->required = required;
+        f->Tag = tag;
+        return f;
+    };
+    QueryCODPROCESSO = add("CODPROCESSO", FieldType::Float, 0, true, 0);
+    QueryCODSETOR = add("CODSETOR", FieldType::Float, 0, false, 0);
+    QueryCODUSUARIO = add("CODUSUARIO", FieldType::Float, 0, false, 0);
+    QueryCODCOMEXTERNA = add("CODCOMEXTERNA", FieldType::Float, 0, false, 0);
+    QueryORIGEM = add("ORIGEM", FieldType::Float, 0, true, 0);
+    QueryDESTINO = add("DESTINO", FieldType::Float, 0, true, 0);
+    QueryNRPROCESSO = add("NRPROCESSO", FieldType::Float, 0, true, 3);
+    QueryANO = add("ANO", FieldType::Float, 0, true, 3);
+    QueryDATAPROCESSO = add("DATAPROCESSO", FieldType::DateTime, 0, true, 0);
+    QueryASSUNTO = add("ASSUNTO", FieldType::String, 1000, true, 0);
+    QuerySITUACAO = add("SITUACAO", FieldType::String, 1, true, 0);
+    QueryCODTIPOPROCESSO = add("CODTIPOPROCESSO", FieldType::Float, 0, false, 0);
+    QueryNOMEINTERESSADO = add("NOMEINTERESSADO", FieldType::String, 60, false, 3);
+    QueryCODUNIDADE = add("CODUNIDADE", FieldType::Float, 0, false, 0);
+
+    qryTiposProcesso = lista("qryTiposProcesso", QStringLiteral("select * from vorn_tipoprocessos order by descricao"), this);
+    Field *tipoDescricao = campo(qryTiposProcesso, "DESCRICAO", FieldType::String, 30);
+    Field *tipoCodigo = campo(qryTiposProcesso, "CODTIPOPROCESSO", FieldType::Float);
+    qryCODTIPOPROCESSO = lista("qryCODTIPOPROCESSO",
+                               QStringLiteral("select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS"), this);
+    campo(qryCODTIPOPROCESSO, "CODIGO", FieldType::Float);
+    qrySetores = lista("qrySetores",
+                       QStringLiteral("select codsetor, descricao2 descricao from vorn_vw_setores where situacao = "
+                                      "'ATIVO' and CODUNIDADE=:CODUNIDADE order by descricao"),
+                       this);
+    Field *setorDescricao = campo(qrySetores, "DESCRICAO", FieldType::String, 70);
+    Field *setorCodigo = campo(qrySetores, "CODSETOR", FieldType::Float);
+    qryAlunos = lista("qryAlunos", QString(), this);
+    campo(qryAlunos, "CODUSUARIO", FieldType::Float);
+    campo(qryAlunos, "NUMMATRIC", FieldType::Integer);
+    campo(qryAlunos, "NOME", FieldType::String, 40);
+    qryServidores = lista("qryServidores", QString(), this);
+    campo(qryServidores, "NOME", FieldType::String, 40);
+    campo(qryServidores, "NUMMATRIC", FieldType::Integer);
+    campo(qryServidores, "CODUSUARIO", FieldType::Float);
+    qryComunidade = lista("qryComunidade",
+                          QStringLiteral("select * from vorn_comexterna where CODCOMEXTERNA=:pCODCOMEXTERNA"), this);
+    campo(qryComunidade, "NOME", FieldType::String, 60);
+    campo(qryComunidade, "CODCOMEXTERNA", FieldType::Float);
+    qryCODCOMUNIDADE = lista("qryCODCOMUNIDADE",
+                             QStringLiteral("select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA"), this);
+    campo(qryCODCOMUNIDADE, "CODIGO", FieldType::Float);
+    QryPrimeiraTramitacao = lista("QryPrimeiraTramitacao", kSqlPrimeiraTramitacao, this);
+
+    setFont(FonteDasJanelas(font()));
+    setTamanhoCliente(712, 484);
+    criaCorpo();
+
+    DBLookupComboBox2 = new DBLookupComboBox(DM->QryUnidades, DM->QryUnidadesCODUNIDADE, DM->QryUnidadesSIGLA,
+                                             GroupBox3);
+    DBLookupComboBox1 = new DBLookupComboBox(qryTiposProcesso, tipoCodigo, tipoDescricao, GroupBox1);
+    DBLookupComboBoxSetorInicial = new DBLookupComboBox(qrySetores, setorCodigo, setorDescricao, GroupBoxTramitacao);
+    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2->setGeometry(70, 18, 466, 24);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setGeometry(130, 140, 308, 24);
+    DBLookupComboBoxSetorInicial->setObjectName(QStringLiteral("DBLookupComboBoxSetorInicial"));
+    DBLookupComboBoxSetorInicial->setGeometry(10, 16, 554, 24);
+    DBLookupComboBoxSetorInicial->followList();
+    QFont dez = font();
+    dez.setPointSize(10);
+    dez.setBold(false);
+    for (DBLookupComboBox *combo : {DBLookupComboBox2, DBLookupComboBox1, DBLookupComboBoxSetorInicial})
+        combo->setFont(dez);
+    DS->bind(DBLookupComboBox2, QueryDESTINO);
+    DS->bind(DBLookupComboBox1, QueryCODTIPOPROCESSO);
+    // The unit's abbreviation covers the selector's text: only its button shows.
+    DBEdit5->raise();
+
+    FormCreate();
+    FCadProcessos = this;
+}
+
+void TFCadProcessos::criaCorpo()
+{
+    QFont negrito = font();
+    negrito.setBold(true);
+    GroupBox3 = grupo("GroupBox3", QStringLiteral("DESTINO O PROCESSO "), corpo(), 0, 49);
+    GroupBox1 = grupo("GroupBox1", QStringLiteral("D A D O S    D O     P R O C E S S O"), corpo(), 49, 175);
+    GroupBox2 = grupo("GroupBox2", QStringLiteral("O R I G E M"), corpo(), 224, 113);
+    GroupBoxTramitacao = grupo("GroupBoxTramitacao",
+                               QStringLiteral("T R A M I T A Ç Ã O    I N I C I A L:"), corpo(), 337, 46);
+    // Captions bold; each control sets its own font.
+    for (QGroupBox *box : {GroupBox3, GroupBox1, GroupBox2, GroupBoxTramitacao})
+        box->setFont(negrito);
+    // Set, not inherited: the group boxes' bold stays in their captions.
+    QFont dez = font();
+    dez.setPointSize(10);
+    dez.setBold(false);
+
+    rotulo(QStringLiteral("Unidade:"), GroupBox3, 8, 20, 60);
+    DBEdit5 = new QLineEdit(GroupBox3);
+    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
+    DBEdit5->setGeometry(70, 18, 446, 24);
+    DBEdit5->setReadOnly(true);
+    DBEdit5->setFocusPolicy(Qt::NoFocus);
+    DBEdit5->setFont(dez);
+
+    rotulo(QStringLiteral("Nº do Processo:"), GroupBox1, 8, 24);
+    DBEditCodUnidade = new QLineEdit(GroupBox1);
+    DBEditCodUnidade->setObjectName(QStringLiteral("DBEditCodUnidade"));
+    DBEditCodUnidade->setGeometry(130, 22, 60, 24);
+    DBEditCodUnidade->setReadOnly(true);
+    DBEditCodUnidade->setFocusPolicy(Qt::NoFocus);
+    DBEditCodUnidade->setFont(dez);
+    auto *ponto = new QLabel(QStringLiteral("."), GroupBox1);
+    ponto->setObjectName(QStringLiteral("LabelPonto"));
+    QFont grande = dez;
+    grande.setPointSize(16);
+    grande.setBold(true);
+    ponto->setFont(grande);
+    ponto->setGeometry(194, 18, 10, 28);
+    MaskEditNrProcesso = new QLineEdit(GroupBox1);
+    MaskEditNrProcesso->setObjectName(QStringLiteral("MaskEditNrProcesso"));
+    MaskEditNrProcesso->setGeometry(206, 22, 69, 24);
+    MaskEditNrProcesso->setFont(dez);
+    // Only digits, and no more than the sequence's six: a longer one would
+    // not read back from the stored number.
+    MaskEditNrProcesso->setMaxLength(6);
+    MaskEditNrProcesso->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), MaskEditNrProcesso));
+
+    rotulo(QStringLiteral("Data do Processo:"), GroupBox1, 8, 54);
+    DBDateEditData = new DBDateEdit(GroupBox1);
+    DBDateEditData->setObjectName(QStringLiteral("DBDateEditData"));
+    DBDateEditData->setGeometry(130, 52, 120, 24);
+    DBDateEditData->setFont(dez);
+    DS->bind(DBDateEditData, QueryDATAPROCESSO);
+
+    rotulo(QStringLiteral("Assunto:"), GroupBox1, 8, 84);
+    DBMemoAssunto = new QPlainTextEdit(GroupBox1);
+    DBMemoAssunto->setObjectName(QStringLiteral("DBMemoAssunto"));
+    DBMemoAssunto->setGeometry(130, 82, 363, 48);
+    DBMemoAssunto->setFont(dez);
+    DS->bind(DBMemoAssunto, QueryASSUNTO);
+
+    rotulo(QStringLiteral("Tipo de Processo:"), GroupBox1, 8, 142);
+    SpeedButtonCadTipoProcesso = new QToolButton(GroupBox1);
+    SpeedButtonCadTipoProcesso->setObjectName(QStringLiteral("SpeedButtonCadTipoProcesso"));
+    SpeedButtonCadTipoProcesso->setToolTip(QStringLiteral("CADASTRO DE TIPO DE PROCESSO"));
+    SpeedButtonCadTipoProcesso->setIcon(icone(Icone::Lista));
+    SpeedButtonCadTipoProcesso->setAutoRaise(true);
+    SpeedButtonCadTipoProcesso->setGeometry(442, 138, 28, 28);
+    SpeedButtonCadTipoProcesso->setCursor(Qt::PointingHandCursor);
+    connect(SpeedButtonCadTipoProcesso, &QToolButton::clicked, this,
+            [this] { executaAcao(this, [this] { SpeedButtonCadTipoProcessoClick(); }); });
+
+    PageControlOrigem = new QTabWidget(GroupBox2);
+    PageControlOrigem->setObjectName(QStringLiteral("PageControlOrigem"));
+    PageControlOrigem->setGeometry(4, 16, 704, 97);
+    PageControlOrigem->setFont(dez);
+    TabSheetSetor = criaPagina("TabSheetSetor", QStringLiteral("Setor"), QStringLiteral("Setor de Origem."),
+                               EditNomeSetor, false);
+    TabSheetAluno = criaPagina("TabSheetAluno", QStringLiteral("Aluno"),
+                               QStringLiteral("Digite aqui a parte inicial do nome"), EditNomeAluno, true);
+    TabSheetServidor = criaPagina("TabSheetServidor", QStringLiteral("Servidor"),
+                                  QStringLiteral("Nome do Servidor:"), EditNomeServidor, true);
+    TabSheetComunidade = criaPagina(
+        "TabSheetComunidade", QStringLiteral("Comunidade Externa"),
+        QStringLiteral("Escolha a origem do processo. Caso não exista na lista abaixo, clique no botão abaixo."),
+        EditNomeComunidade, true);
+    QFont nomeNegrito = EditNomeSetor->font();
+    nomeNegrito.setBold(true);
+    EditNomeSetor->setFont(nomeNegrito);
+    SpeedButtonPesqSetor = botaoPesquisa(TabSheetSetor, "SpeedButtonPesqSetor", 440, 0);
+    SpeedButtonPesqAluno = botaoPesquisa(TabSheetAluno, "SpeedButtonPesqAluno", 440, 1);
+    SpeedButtonPesqServidor = botaoPesquisa(TabSheetServidor, "SpeedButtonPesqServidor", 440, 2);
+    SpeedButtonPesqComunidade = botaoPesquisa(TabSheetComunidade, "SpeedButtonPesqComunidade", 440, 3);
+    SpeedButtonCadComExterna = new QToolButton(TabSheetComunidade);
+    SpeedButtonCadComExterna->setObjectName(QStringLiteral("SpeedButtonCadComExterna"));
+    SpeedButtonCadComExterna->setToolTip(QStringLiteral("CADASTRO DE COMUNIDADE EXTERNA"));
+    SpeedButtonCadComExterna->setIcon(icone(Icone::Pessoas));
+    SpeedButtonCadComExterna->setIconSize(QSize(28, 28));
+    SpeedButtonCadComExterna->setAutoRaise(true);
+    SpeedButtonCadComExterna->setCursor(Qt::PointingHandCursor);
+    SpeedButtonCadComExterna->setGeometry(484, 22, 40, 40);
+    connect(SpeedButtonCadComExterna, &QToolButton::clicked, this,
+            [this] { executaAcao(this, [this] { SpeedButtonCadComExternaClick(); }); });
+    PageControlOrigem->setCurrentWidget(TabSheetComunidade);
+    connect(PageControlOrigem, &QTabWidget::currentChanged, this,
+            [this] { executaAcao(this, [this] { PageControlOrigemChange(); }); });
+
+    // The cover sheet's button stands right of the base buttons.
+    SpeedButtonEtq = new QToolButton(PainelDock);
+    SpeedButtonEtq->setObjectName(QStringLiteral("SpeedButtonEtq"));
+    SpeedButtonEtq->setText(QStringLiteral("Imp.Etiqueta"));
+    SpeedButtonEtq->setIcon(icone(Icone::Etiqueta));
+    SpeedButtonEtq->setIconSize(QSize(24, 24));
+    SpeedButtonEtq->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedButtonEtq->setAutoRaise(true);
+    SpeedButtonEtq->setFixedSize(66, 56);
+    QFont legenda = SpeedButtonEtq->font();
+    legenda.setPointSize(7);
+    SpeedButtonEtq->setFont(legenda);
+    SpeedButtonEtq->setCursor(Qt::PointingHandCursor);
+    SpeedButtonEtq->setFocusPolicy(Qt::NoFocus);
+    SpeedButtonEtq->setEnabled(false);
+    auto *barra = static_cast<QHBoxLayout *>(PainelDock->layout());
+    barra->insertWidget(barra->count() - 1, SpeedButtonEtq);
+    connect(SpeedButtonEtq, &QToolButton::clicked, this,
+            [this] { executaAcao(this, [this] { SpeedButtonEtqClick(); }); });
+}
+
+QWidget *TFCadProcessos::criaPagina(const char *name, const QString &caption, const QString &texto,
+                                    QLineEdit *&nome, bool editavel)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    PageControlOrigem->addTab(page, caption);
+    rotulo(texto, page, 8, 4, 680);
+    nome = new QLineEdit(page);
+    nome->setObjectName(QStringLiteral("EditNome") + caption.section(u' ', 0, 0));
+    nome->setGeometry(8, 28, 420, 24);
+    nome->setReadOnly(!editavel);
+    QPalette azul = nome->palette();
+    azul.setColor(QPalette::Base, QColor(0, 144, 240));
+    nome->setPalette(azul);
+    return page;
+}
+
+QToolButton *TFCadProcessos::botaoPesquisa(QWidget *page, const char *name, int left, int kind)
+{
+    auto *b = new QToolButton(page);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(icone(Icone::Lupa));
+    b->setIconSize(QSize(28, 28));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(left, 22, 40, 40);
+    connect(b, &QToolButton::clicked, this,
+            [this, kind] { executaAcao(this, [this, kind] { SpeedButtonPesqSetorClick(kind); }); });
+    return b;
+}
+
+void TFCadProcessos::FormCreate()
+{
+    qryTiposProcesso->open();
+    RecordSet *unidades = DM->QryUnidades;
+    unidades->close();
+    unidades->setSql(QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
+                                    "from VORN_UNIDADES\n"
+                                    "Where CODUNIDADE = ")
+                     + QString::number(CodUnidade));
+    unidades->open();
+    unidades->fetchAll();
+    if (!unidades->isEmpty()) {
+        DBEdit5->setText(DM->QryUnidadesSIGLA->asString());
+        DBEditCodUnidade->setText(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString());
+    }
+    qrySetores->setParam(QStringLiteral("CODUNIDADE"), DM->QryUnidadesCODUNIDADE->value());
+    qrySetores->open();
+    DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
+    NomeTabela = QStringLiteral("VORN_PROCESSOS");
+    TituloTela = QStringLiteral("Processos");
+    Fields.clear();
+    Where = QStringLiteral("CODUNIDADE=") + QString::number(CodUnidade);
+}
+
+void TFCadProcessos::FormClose()
+{
+    TMasterCad::FormClose();
+    for (RecordSet *query : {qryTiposProcesso, qryCODTIPOPROCESSO, qrySetores, qryComunidade, qryCODCOMUNIDADE,
+                             QryPrimeiraTramitacao})
+        query->close();
+    DM->QryUnidades->close();
+    if (FCadProcessos == this)
+        FCadProcessos = nullptr;
+}
+
+bool TFCadProcessos::editandoProcesso() const
+{
+    return Query->state() == RecordSet::State::Insert || Query->state() == RecordSet::State::Edit;
+}
+
+QLineEdit *TFCadProcessos::nomeDaPagina(int page) const
+{
+    const QList<QLineEdit *> nomes{EditNomeSetor, EditNomeAluno, EditNomeServidor, EditNomeComunidade};
+    return page >= 0 && page < nomes.size() ? nomes.at(page) : nullptr;
+}
+
+void TFCadProcessos::esvaziaNomes()
+{
+    for (QLineEdit *nome : {EditNomeSetor, EditNomeAluno, EditNomeServidor, EditNomeComunidade})
+        nome->clear();
+}
+
+void TFCadProcessos::actNovoExecute()
+{
+    if (Query->state() != RecordSet::State::Browse)
+        return;
+    TMasterCad::actNovoExecute();
+    DM->Data->close();
+    DM->Data->open();
+    QueryCODPROCESSO->setValue(0.0);
+    QueryDESTINO->setValue(0.0);
+    QueryDATAPROCESSO->setValue(DM->DataSYSDATE->value());
+    QuerySITUACAO->setValue(QStringLiteral("A"));
+    MaskEditNrProcesso->setFocus();
+    esvaziaNomes();
+    GroupBoxTramitacao->show();
+    DBLookupComboBoxSetorInicial->setEnabled(true);
+}
+
+void TFCadProcessos::actEditarExecute()
+{
+    // Only a dossier that was found can be edited: on an empty list the base
+    // would start a record that could never be saved.
+    if (Query->state() != RecordSet::State::Browse || Query->isEmpty())
+        return;
+    TMasterCad::actEditarExecute();
+    MaskEditNrProcesso->setFocus();
+    GroupBoxTramitacao->hide();
+}
+
+void TFCadProcessos::actCancelarExecute()
+{
+    TMasterCad::actCancelarExecute();
+    GroupBoxTramitacao->hide();
+}
+
+void TFCadProcessos::actSalvarExecute()
+{
+    if (!editandoProcesso()) {
+        TMasterCad::actSalvarExecute();
+        return;
+    }
+    const bool novo = Query->state() == RecordSet::State::Insert;
+    const QString motivo =
+        MotivoRecusa(!QueryCODSETOR->isNull() || !QueryCODUSUARIO->isNull() || !QueryCODCOMEXTERNA->isNull(), novo,
+                     DBLookupComboBoxSetorInicial->currentIndex() >= 0);
+    if (!motivo.isEmpty()) {
+        salvo = false;
+        MessageBox::Simples(this, motivo);
+        return;
+    }
+    // The date as typed decides the year.
+    DS->updateRecord();
+    QueryANO->setValue(AnoDoProcesso(QueryDATAPROCESSO->asDateTime()));
+    if (QLineEdit *nome = nomeDaPagina(PageControlOrigem->currentIndex()))
+        QueryNOMEINTERESSADO->setValue(NomeInteressadoGravado(nome->text()));
+    QueryCODUNIDADE->setValue(CodUnidade);
+    const QString numero =
+        TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
+    QueryNRPROCESSO->setValue(numero.toDouble());
+    TMasterCad::actSalvarExecute();
+    if (novo && gravado())
+        MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
+}
+
+void TFCadProcessos::QueryAfterPost()
+{
+    TMasterCad::QueryAfterPost();
+    const QVariant setor = qrySetores->isOpen() && !qrySetores->isEmpty()
+                               ? qrySetores->fieldByName(QStringLiteral("CODSETOR"))->value()
+                               : QVariant();
+    DM->Conexao->execute(OraSPTramitacaoInicial,
+                         {{QStringLiteral("P_CODUSUARIO"), double(CodUsuario)}, {QStringLiteral("P_CODSETOR"), setor}});
+}
+
+int TFCadProcessos::maiorCodigo(RecordSet *query)
+{
+    query->close();
+    query->open();
+    return query->isEmpty() ? 0 : query->field(0)->asInteger();
+}
+
+int TFCadProcessos::codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro)
+{
+    const int antes = maiorCodigo(maximo);
+    registro()->Executa();
+    const int depois = maiorCodigo(maximo);
+    return depois == antes ? 0 : depois;
+}
+
+void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
+{
+    // The new type is written into the dossier: only while one is being changed.
+    if (!editandoProcesso())
+        return;
+    const int novo = codigoRegistrado(qryCODTIPOPROCESSO, [this] { return new TFcadTiposProcesso(this); });
+    if (novo == 0)
+        return;
+    qryTiposProcesso->close();
+    qryTiposProcesso->open();
+    QueryCODTIPOPROCESSO->setValue(novo);
+}
+
+void TFCadProcessos::defineOrigem(int kind, int codigo)
+{
+    QueryCODSETOR->clear();
+    QueryCODUSUARIO->clear();
+    QueryCODCOMEXTERNA->clear();
+    QueryORIGEM->setValue(kind);
+    Field *coluna = kind == 0 ? QueryCODSETOR : kind == 3 ? QueryCODCOMEXTERNA : QueryCODUSUARIO;
+    coluna->setValue(codigo);
+}
+
+void TFCadProcessos::SpeedButtonPesqSetorClick(int kind)
+{
+    // The choice is written into the dossier: only while one is being changed.
+    if (!editandoProcesso())
+        return;
+    const Origem &o = kOrigens[kind];
+    RecordSet *modelos[] = {qrySetores, qryAlunos, qryServidores, qryComunidade};
+    int codigo = 0;
+    QString nome;
+    const QString campoNome = QLatin1String(o.nome);
+    if (!PesquisaTabela(codigo, nome, modelos[kind], QLatin1String(o.tabela), QString::fromUtf8(o.titulo),
+                        QLatin1String(o.chave), campoNome, campoNome))
+        return;
+    defineOrigem(kind, codigo);
+    nomeDaPagina(kind)->setText(nome);
+}
+
+void TFCadProcessos::SpeedButtonCadComExternaClick()
+{
+    if (!editandoProcesso())
+        return;
+    const int novo = codigoRegistrado(qryCODCOMUNIDADE, [this] { return new TFcadComunidade(this); });
+    if (novo == 0)
+        return;
+    qryComunidade->close();
+    qryComunidade->setParam(QStringLiteral("pCODCOMEXTERNA"), novo);
+    qryComunidade->open();
+    EditNomeComunidade->setText(qryComunidade->fieldByName(QStringLiteral("NOME"))->asString());
+    qryComunidade->close();
+    defineOrigem(3, novo);
+}
+
+void TFCadProcessos::PageControlOrigemChange()
+{
+    if (m_mostrandoOrigem || !editandoProcesso())
+        return;
+    QueryCODSETOR->clear();
+    QueryCODUSUARIO->clear();
+    QueryCODCOMEXTERNA->clear();
+    esvaziaNomes();
+}
+
+void TFCadProcessos::origem()
+{
+    const int kind = QueryORIGEM->isNull() ? -1 : QueryORIGEM->asInteger();
+    m_mostrandoOrigem = true;
+    if (kind >= 0 && kind < PageControlOrigem->count())
+        PageControlOrigem->setCurrentIndex(kind);
+    m_mostrandoOrigem = false;
+    if (QLineEdit *nome = nomeDaPagina(kind))
+        nome->setText(QueryNOMEINTERESSADO->asString());
+    const PartesNumero partes = PartesDoNumeroArmazenado(QueryNRPROCESSO->asFloat());
+    m_folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, QueryANO->asString());
+    m_folha.interessado = QueryNOMEINTERESSADO->asString();
+    m_folha.assunto = QueryASSUNTO->asString();
+    m_folha.data = QLocale().toString(QueryDATAPROCESSO->asDateTime().date(), QLocale::ShortFormat);
+}
+
+void TFCadProcessos::actLocalizarExecute()
+{
+    TMasterCad::actLocalizarExecute();
+    esvaziaNomes();
+    // Closed without a dossier to show: nothing of the last one stays in view.
+    if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0) {
+        MaskEditNrProcesso->clear();
+        return;
+    }
+    MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
+    origem();
+    SpeedButtonEtq->setEnabled(true);
+    QryPrimeiraTramitacao->close();
+    QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());
+    QryPrimeiraTramitacao->open();
+    if (!QryPrimeiraTramitacao->isEmpty())
+        qrySetores->locate(QStringLiteral("CODSETOR"),
+                           QryPrimeiraTramitacao->fieldByName(QStringLiteral("CODSETOR_DES"))->asInteger());
+    GroupBoxTramitacao->show();
+    DBLookupComboBoxSetorInicial->setEnabled(false);
+}
+
+void TFCadProcessos::SpeedButtonEtqClick()
+{
+    if (!QryPrimeiraTramitacao->isOpen() || QryPrimeiraTramitacao->isEmpty())
+        throw ConversionError(QString(), QStringLiteral("Processo sem tramitação: não há setor de destino (NOMESETOR) "
+                                                        "para a folha de rosto"));
+    m_folha.setor = QryPrimeiraTramitacao->fieldByName(QStringLiteral("NOMESETOR"))->asString();
+    VisualizaFolhaDeRosto(m_folha, this);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "FolhaDeRosto.h"
+
+#include "registry/UMasterCad.h"
+
+#include <functional>
+
+class DBDateEdit;
+class DBLookupComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class TFcadSimples;
+class QToolButton;
+
+// The dossier register: a new dossier's number, date, subject, type,
+// origin and the sector of its first routing, saved together with that
+// first routing in one transaction; a dossier found again shows its origin
+// and first routing, and its cover sheet is previewed from here.
+class TFCadProcessos : public TMasterCad
+{
+    Q_OBJECT
+
+public:
+    // Restricts the data module's units list to the session's unit and opens
+    // the lists of the window; throws DbError when they cannot be read.
+    explicit TFCadProcessos(QWidget *parent = nullptr);
+
+    Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryCODUSUARIO, *QueryCODCOMEXTERNA, *QueryORIGEM,
+        *QueryDESTINO, *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO,
+        *QueryCODTIPOPROCESSO, *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
+
+    RecordSet *qryTiposProcesso, *qryCODTIPOPROCESSO, *qrySetores, *qryAlunos, *qryServidores,
+        *qryComunidade, *qryCODCOMUNIDADE, *QryPrimeiraTramitacao;
+    static const QString OraSPTramitacaoInicial;
+
+    QToolButton *SpeedButtonEtq;
+    QGroupBox *GroupBox3, *GroupBox1, *GroupBox2, *GroupBoxTramitacao;
+    DBLookupComboBox *DBLookupComboBox2;
+    QLineEdit *DBEdit5;
+    QLineEdit *DBEditCodUnidade;
+    QLineEdit *MaskEditNrProcesso;
+    DBDateEdit *DBDateEditData;
+    QPlainTextEdit *DBMemoAssunto;
+    DBLookupComboBox *DBLookupComboBox1;
+    QToolButton *SpeedButtonCadTipoProcesso;
+    QTabWidget *PageControlOrigem;
+    QWidget *TabSheetSetor, *TabSheetAluno, *TabSheetServidor, *TabSheetComunidade;
+    QLineEdit *EditNomeSetor, *EditNomeAluno, *EditNomeServidor, *EditNomeComunidade;
+    QToolButton *SpeedButtonPesqSetor, *SpeedButtonPesqAluno, *SpeedButtonPesqServidor,
+        *SpeedButtonPesqComunidade, *SpeedButtonCadComExterna;
+    DBLookupComboBox *DBLookupComboBoxSetorInicial;
+
+    void actNovoExecute() override;
+    void actEditarExecute() override;
+    void actSalvarExecute() override;
+    void actCancelarExecute() override;
+    void actLocalizarExecute() override;
+
+    // Shows the origin of the current dossier and fills its cover sheet.
+    void origem();
+    // The cover sheet of the dossier found last.
+    const FolhaDeRosto &folhaDeRosto() const { return m_folha; }
+
+    void SpeedButtonEtqClick();
+    void SpeedButtonCadTipoProcessoClick();
+    void SpeedButtonPesqSetorClick(int kind);
+    void SpeedButtonCadComExternaClick();
+
+protected:
+    void QueryAfterPost() override;
+    void FormClose() override;
+
+private:
+    void criaCorpo();
+    QWidget *criaPagina(const char *name, const QString &caption, const QString &rotulo, QLineEdit *&nome,
+                        bool editavel);
+    QToolButton *botaoPesquisa(QWidget *page, const char *name, int left, int kind);
+    void FormCreate();
+    void PageControlOrigemChange();
+    void esvaziaNomes();
+    void defineOrigem(int kind, int codigo);
+    bool editandoProcesso() const;
+    QLineEdit *nomeDaPagina(int page) const;
+    int maiorCodigo(RecordSet *query);
+    // Opens a registry and returns the highest code once it has closed, or
+    // 0 when it did not change: the row added last.
+    int codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro);
+
+    FolhaDeRosto m_folha;
+    bool m_mostrandoOrigem = false;
+};
+
+// The open dossier window, if any.
+extern TFCadProcessos *FCadProcessos;

@@ -1,0 +1,833 @@
+// The dossier register, driven as a person would, on the embedded database
+// and on PostgreSQL: the checks and the save with its first routing, the
+// origin pages, the registries opened from the window, the look-up and the
+// cover sheet.
+
+#include "ModalDriver.h"
+#include "PdfWords.h"
+#include "ProgramDatabase.h"
+#include "TestDatabase.h"
+
+#include "app/SessionContext.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/RecordSet.h"
+#include "data/Session.h"
+#include "data/UDm.h"
+#include "dossier/RegrasProcesso.h"
+#include "dossier/UCadProcessos2.h"
+#include "registry/UcadComunidade.h"
+#include "registry/UcadTiposProcesso.h"
+#include "report/ReportOutput.h"
+#include "report/ReportPreview.h"
+#include "search/UpesqPadrao.h"
+#include "search/u_PesquisaTabelas.h"
+#include "widgets/DBDateEdit.h"
+#include "widgets/DBLookupComboBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kSemOrigem = QStringLiteral("ORIGEM DO PROCESSO NÃO INFORMADA");
+const QString kSemSetor = QStringLiteral("SETOR PARA TRAMITAÇÃO INICIAL NÃO INFORMADO");
+
+QAction *acao(QWidget *w, const char *name)
+{
+    auto *a = w->findChild<QAction *>(QLatin1String(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+}
+
+} // namespace
+
+class TestCadProcessos : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDataModule> m_fixture;
+    std::unique_ptr<ModalDriver> m_driver;
+    QStringList m_falhas;
+
+    Session *db() { return m_fixture->db(); }
+    QVariant scalar(const QString &sql) { return m_fixture->scalar(sql); }
+    int conta(const QString &table, const QString &where)
+    {
+        return scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
+    }
+
+    QPointer<TFCadProcessos> abre()
+    {
+        QPointer<TFCadProcessos> w = new TFCadProcessos;
+        w->show();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("window not active");
+        return w;
+    }
+
+    void verifica()
+    {
+        QVERIFY2(m_falhas.isEmpty(), qPrintable(m_falhas.join(u'\n')));
+        verifyDriver(*m_driver);
+    }
+
+    // The dossier window's plain box with this text, answered with OK.
+    void esperaCaixa(const QString &text)
+    {
+        m_driver->then([this, text](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || box->text() != text || box->icon() != QMessageBox::NoIcon)
+                m_falhas << QStringLiteral("expected \"%1\", got %2").arg(text, describe(w));
+            if (box)
+                box->accept();
+            else
+                w->close();
+        });
+    }
+
+    // Answers the picker: searches the value in its default field and
+    // chooses the first row found.
+    void escolheNoPicker(const QString &valor, QString *titulo = nullptr)
+    {
+        m_driver->thenWindow("TfrmPesquisaTabelas", [this, valor, titulo](QWidget *w) {
+            auto *p = qobject_cast<TfrmPesquisaTabelas *>(w);
+            if (titulo)
+                *titulo = p->windowTitle();
+            retype(p->Edit1, valor);
+            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            if (p->QryPesquisaTabelas->isEmpty())
+                m_falhas << QStringLiteral("nothing found for %1").arg(valor);
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+    }
+
+    // Answers the generic search: the stored number, exactly, then OK.
+    void procuraNumero(const QString &numero, bool escolhe = true)
+    {
+        m_driver->thenWindow("TFpesqPadrao", [this, numero, escolhe](QWidget *w) {
+            auto *f = qobject_cast<TFpesqPadrao *>(w);
+            f->activateWindow();
+            if (!QTest::qWaitForWindowActive(f))
+                qWarning("the search window did not become active");
+            f->ComboBox2->setFocus();
+            while (f->ComboBox2->currentText() != QLatin1String("NRPROCESSO")
+                   && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
+                QTest::keyClick(f->ComboBox2, Qt::Key_Down);
+            retype(f->Edit2, numero);
+            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            if (escolhe)
+                f->btnOK->click();
+            else
+                f->btnCancelar->click();
+        });
+    }
+
+    void escolheSetorInicial(TFCadProcessos *w, int codSetor)
+    {
+        DBLookupComboBox *combo = w->DBLookupComboBoxSetorInicial;
+        combo->setFocus();
+        for (int i = 0; i < combo->count() + 1 && combo->currentData().toInt() != codSetor; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentData().toInt(), codSetor);
+    }
+
+    // A new dossier with the subject typed, the sequence, a community
+    // member as origin and, when given, the initial sector.
+    void preenche(TFCadProcessos *w, const QString &sequencia, int codSetor)
+    {
+        acao(w, "actNovo")->trigger();
+        retype(w->MaskEditNrProcesso, sequencia);
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Pedido de teste"));
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetComunidade);
+        escolheNoPicker(QStringLiteral("ASSOC"));
+        QTest::mouseClick(w->SpeedButtonPesqComunidade, Qt::LeftButton);
+        if (codSetor)
+            escolheSetorInicial(w, codSetor);
+    }
+
+    // Finds a dossier by its stored number through the search window.
+    void localiza(TFCadProcessos *w, const QString &numero)
+    {
+        procuraNumero(numero);
+        acao(w, "actLocalizar")->trigger();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<ProgramDataModule>();
+        CodUnidade = 1;
+        CodUsuario = 4;
+        Perfil = QStringLiteral("G");
+        m_driver = std::make_unique<ModalDriver>();
+        m_falhas.clear();
+    }
+
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_driver.reset();
+    }
+
+    void rules_data()
+    {
+        QTest::addColumn<QString>("sequencia");
+        QTest::addColumn<QString>("armazenado");
+        QTest::newRow("short") << "123" << "54321000123";
+        QTest::newRow("zero-padded") << "000123" << "54321000123";
+        QTest::newRow("zero") << "0" << "54321000000";
+        QTest::newRow("largest") << "999999" << "54321999999";
+    }
+
+    void rules()
+    {
+        QFETCH(QString, sequencia);
+        QFETCH(QString, armazenado);
+        QCOMPARE(TextoNrProcesso(QStringLiteral("54321"), sequencia), armazenado);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, TextoNrProcesso(QStringLiteral("54321"), QString()));
+        QCOMPARE(AnoDoProcesso(QDateTime(QDate(2004, 12, 31), QTime(23, 59))), 2004);
+        QCOMPARE(NomeInteressadoGravado(QString(70, u'x')).size(), 60);
+        QCOMPARE(MotivoRecusa(false, false, true), kSemOrigem);
+        QCOMPARE(MotivoRecusa(true, true, false), kSemSetor);
+        QVERIFY(MotivoRecusa(true, false, false).isEmpty());
+    }
+
+    void windowOnOpening()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        QCOMPARE(w->objectName(), QStringLiteral("FCadProcessos"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("CADASTRO DE PROCESSOS"));
+        const struct { QGroupBox *box; const char *title; int height; } grupos[] = {
+            {w->GroupBox3, "DESTINO O PROCESSO ", 49},
+            {w->GroupBox1, "D A D O S    D O     P R O C E S S O", 175},
+            {w->GroupBox2, "O R I G E M", 113},
+            {w->GroupBoxTramitacao, "T R A M I T A Ç Ã O    I N I C I A L:", 46},
+        };
+        int y = 0;
+        for (const auto &g : grupos) {
+            QCOMPARE(g.box->title(), QString::fromUtf8(g.title));
+            QCOMPARE(g.box->height(), g.height);
+            QCOMPARE(g.box->y(), y);
+            QVERIFY(g.box->font().bold());
+            y += g.height;
+        }
+        QCOMPARE(w->Query->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
+        QVERIFY(w->Query->isOpen() && w->Query->isEmpty());
+        QCOMPARE(DM->QryUnidades->sql(), QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
+                                                        "from VORN_UNIDADES\nWhere CODUNIDADE = 1"));
+        QCOMPARE(DM->QryUnidades->rowCount(), 1);
+        QCOMPARE(w->DBEdit5->text(), QStringLiteral("REITORIA"));
+        QCOMPARE(w->DBEditCodUnidade->text(), QStringLiteral("54321"));
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
+        QStringList paginas;
+        for (int i = 0; i < w->PageControlOrigem->count(); ++i)
+            paginas << w->PageControlOrigem->tabText(i);
+        QCOMPARE(paginas, (QStringList{"Setor", "Aluno", "Servidor", "Comunidade Externa"}));
+        QCOMPARE(w->EditNomeAluno->width(), 420);
+        QCOMPARE(w->SpeedButtonPesqAluno->size(), QSize(40, 40));
+        QVERIFY(w->EditNomeSetor->isReadOnly() && !w->EditNomeAluno->isReadOnly());
+        QVERIFY(w->GroupBoxTramitacao->isVisible() && w->DBLookupComboBoxSetorInicial->isEnabled());
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentIndex(), -1);
+        QVERIFY(w->DBLookupComboBoxSetorInicial->count() > 0);
+        QVERIFY(!w->SpeedButtonEtq->isEnabled());
+        QCOMPARE(w->SpeedButtonEtq->text(), QStringLiteral("Imp.Etiqueta"));
+        QCOMPARE(w->SpeedButtonEtq->size(), QSize(66, 56));
+        QCOMPARE(w->NomeTabela, QStringLiteral("VORN_PROCESSOS"));
+        QCOMPARE(w->Where, QStringLiteral("CODUNIDADE=1"));
+
+        // The sequence: digits only, six at most.
+        acao(w, "actNovo")->trigger();
+        QCOMPARE(QApplication::focusWidget(), w->MaskEditNrProcesso);
+        typeText(w->MaskEditNrProcesso, QStringLiteral("12a3-45678"));
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("123456"));
+        QCOMPARE(w->QueryCODPROCESSO->value().toInt(), 0);
+        QCOMPARE(w->QueryDESTINO->value().toInt(), 0);
+        QCOMPARE(w->QuerySITUACAO->asString(), QStringLiteral("A"));
+        QVERIFY(w->QueryDATAPROCESSO->asDateTime().isValid());
+        // DESTINO 0 is no unit of the list: the selector marks nothing, the
+        // box laid over it still shows the unit.
+        QCOMPARE(w->DBLookupComboBox2->currentIndex(), -1);
+        QCOMPARE(w->DBEdit5->geometry().topLeft(), w->DBLookupComboBox2->geometry().topLeft());
+        QCOMPARE(w->DBEdit5->width(), 446);
+        QCOMPARE(w->DBLookupComboBox2->width(), 466);
+        acao(w, "actCancelar")->trigger();
+        QVERIFY(!w->GroupBoxTramitacao->isVisible());
+
+        acao(w, "actFechar")->trigger();
+        QTRY_VERIFY(!w);
+        QVERIFY(!DM->QryUnidades->isOpen());
+        verifica();
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<bool>("origem");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no origin") << false << kSemOrigem;
+        QTest::newRow("no initial sector") << true << kSemSetor;
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(bool, origem);
+        QFETCH(QString, mensagem);
+        QPointer<TFCadProcessos> w = abre();
+        const int antes = conta("VORN_PROCESSOS", "1=1");
+        acao(w, "actNovo")->trigger();
+        typeText(w->MaskEditNrProcesso, QStringLiteral("777"));
+        if (origem) {
+            escolheNoPicker(QStringLiteral("ASSOC"));
+            QTest::mouseClick(w->SpeedButtonPesqComunidade, Qt::LeftButton);
+        }
+        esperaCaixa(mensagem);
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QVERIFY(w->QueryNRPROCESSO->isNull());
+        QVERIFY(!w->salvo);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(conta("VORN_PROCESSOS", "1=1"), antes);
+    }
+
+    void closeQuestionAndEmptyNumber()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QString(), 6);
+        // No sequence: a conversion error naming the empty text, nothing sent.
+        m_driver->expectError();
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("'' não é um valor inteiro válido")});
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(conta("VORN_PROCESSOS", "ASSUNTO = 'Pedido de teste'"), 0);
+        // Closing answers "Deseja SALVAR?" with Yes: the whole save runs, and
+        // its refusal keeps the window open.
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        m_driver->then([this](QWidget *box) {
+            auto *m = qobject_cast<QMessageBox *>(box);
+            if (!m || m->text() != QLatin1String("Deseja SALVAR?"))
+                m_falhas << describe(box);
+            for (QAbstractButton *b : m ? m->buttons() : QList<QAbstractButton *>())
+                if (b->text() == QLatin1String("&Yes"))
+                    b->click();
+        });
+        esperaCaixa(kSemOrigem);
+        acao(w, "actFechar")->trigger();
+        verifica();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+    }
+
+    void saveNewDossier_data()
+    {
+        QTest::addColumn<QString>("sequencia");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<int>("ano");
+        QTest::newRow("short sequence") << "123" << QDate() << QDate::currentDate().year();
+        QTest::newRow("zero-padded sequence, dated last year")
+            << "000123" << QDate(2004, 12, 31) << 2004;
+    }
+
+    void saveNewDossier()
+    {
+        QFETCH(QString, sequencia);
+        QFETCH(QDate, data);
+        QFETCH(int, ano);
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, sequencia, 6);
+        if (data.isValid())
+            w->DBDateEditData->setDate(data);
+        esperaCaixa(QStringLiteral("O processo: [ 54321000123 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QVERIFY(w->salvo);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QVERIFY(!DM->Conexao->inTransaction());
+        const QString nova = QStringLiteral("ASSUNTO = 'Pedido de teste'");
+        QCOMPARE(conta("VORN_PROCESSOS", nova + " AND NRPROCESSO = 54321000123 AND ANO = " + QString::number(ano)
+                                             + " AND ORIGEM = 3 AND CODCOMEXTERNA = 1 AND CODSETOR IS NULL"
+                                               " AND CODUSUARIO IS NULL AND CODUNIDADE = 1 AND DESTINO = 0"
+                                               " AND SITUACAO = 'A' AND NOMEINTERESSADO = 'Associação de Pais e Mestres'"),
+                 1);
+        // Its one first move, to the chosen sector, by the session's user.
+        const QString codigo = scalar("select CODPROCESSO from VORN_PROCESSOS where " + nova).toString();
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"),
+                 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
+        // The list is empty again; the number and the sector stay for the next one.
+        QVERIFY(w->Query->isEmpty());
+        QCOMPARE(w->MaskEditNrProcesso->text(), sequencia);
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
+    }
+
+    void sectorNameCutTo60()
+    {
+        const QString longo = QStringLiteral("SETOR ") + QString(64, u'L');
+        QCOMPARE(longo.size(), 70);
+        db()->execute(QStringLiteral("INSERT INTO VORN_SETORES (CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, "
+                                     "SITUACAO, PERTENCE, CODUNIDADE) VALUES (900, 'LONGO', :D, "
+                                     "'2020-01-01 00:00:00', 'ATIVO', 'NAO', 1)"),
+                      {{QStringLiteral("D"), longo}});
+        if (!db()->autoCommit())
+            db()->commit();
+        QPointer<TFCadProcessos> w = abre();
+        acao(w, "actNovo")->trigger();
+        typeText(w->MaskEditNrProcesso, QStringLiteral("55"));
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Longo"));
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        QString titulo;
+        escolheNoPicker(QStringLiteral("SETOR L"), &titulo);
+        QTest::mouseClick(w->SpeedButtonPesqSetor, Qt::LeftButton);
+        QCOMPARE(titulo, QStringLiteral("Pesquisa - Tabela de Setores"));
+        QCOMPARE(w->EditNomeSetor->text(), longo);
+        escolheSetorInicial(w, 6);
+        esperaCaixa(QStringLiteral("O processo: [ 54321000055 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(scalar(QStringLiteral("select NOMEINTERESSADO from VORN_PROCESSOS where CODSETOR = 900")).toString(),
+                 longo.left(60));
+    }
+
+    void staffChoiceAndPageChange()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("9"), 6);
+        QCOMPARE(w->QueryCODCOMEXTERNA->value().toInt(), 1);
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetServidor);
+        // Changing the page while inserting drops the origin chosen.
+        QVERIFY(w->QueryCODCOMEXTERNA->isNull());
+        QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        escolheNoPicker(QStringLiteral("CARLA"));
+        QTest::mouseClick(w->SpeedButtonPesqServidor, Qt::LeftButton);
+        verifica();
+        QCOMPARE(w->QueryORIGEM->value().toInt(), 2);
+        QCOMPARE(w->QueryCODUSUARIO->value().toInt(), 3);
+        QVERIFY(w->QueryCODSETOR->isNull() && w->QueryCODCOMEXTERNA->isNull());
+        QCOMPARE(w->EditNomeServidor->text(), QStringLiteral("Carla Menezes"));
+
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
+        QVERIFY(w->QueryCODUSUARIO->isNull());
+        esperaCaixa(kSemOrigem);
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+    }
+
+    void typedStudentNameKeepsCode()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("10"), 6);
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
+        m_driver->thenWindow("TfrmPesquisaTabelas", [this](QWidget *win) {
+            auto *p = qobject_cast<TfrmPesquisaTabelas *>(win);
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);  // empty value: the whole list
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->SpeedButtonPesqAluno, Qt::LeftButton);
+        verifica();
+        const int aluno = w->QueryCODUSUARIO->value().toInt();
+        QVERIFY(aluno > 0);
+        retype(w->EditNomeAluno, QStringLiteral("Nome digitado"));
+        esperaCaixa(QStringLiteral("O processo: [ 54321000010 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("ORIGEM = 1 AND CODUSUARIO = %1 AND "
+                                                        "NOMEINTERESSADO = 'Nome digitado'").arg(aluno)),
+                 1);
+    }
+
+    void browsingLeavesOriginAlone()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        // Nothing is being changed: the pickers and registries open nothing,
+        // editing an empty list starts nothing.
+        for (QToolButton *b : {w->SpeedButtonPesqComunidade, w->SpeedButtonCadComExterna,
+                               w->SpeedButtonCadTipoProcesso})
+            QTest::mouseClick(b, Qt::LeftButton);
+        acao(w, "actEditar")->trigger();
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        verifica();
+    }
+
+    void registriesOpenedFromTheWindow_data()
+    {
+        QTest::addColumn<bool>("tipo");
+        QTest::addColumn<bool>("adiciona");
+        QTest::newRow("new type") << true << true;
+        QTest::newRow("type registry closed without adding") << true << false;
+        QTest::newRow("new community member") << false << true;
+        QTest::newRow("community registry closed without adding") << false << false;
+    }
+
+    void registriesOpenedFromTheWindow()
+    {
+        QFETCH(bool, tipo);
+        QFETCH(bool, adiciona);
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("321"), 6);
+        const QVariant tipoAntes = w->QueryCODTIPOPROCESSO->value();
+        m_driver->thenWindow(tipo ? "TFcadTiposProcesso" : "TFcadComunidade", [this, adiciona](QWidget *win) {
+            auto *r = qobject_cast<TFcadSimples *>(win);
+            r->activateWindow();
+            if (!QTest::qWaitForWindowActive(r))
+                qWarning("the registry did not become active");
+            if (adiciona) {
+                acao(r, "actNovo")->trigger();
+                typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
+                acao(r, "actSalvar")->trigger();
+            }
+            acao(r, "actFechar")->trigger();
+        });
+        QTest::mouseClick(tipo ? w->SpeedButtonCadTipoProcesso : w->SpeedButtonCadComExterna, Qt::LeftButton);
+        verifica();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        if (tipo) {
+            if (adiciona) {
+                QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral("NOVO DO DOSSIE"));
+            } else {
+                QCOMPARE(w->QueryCODTIPOPROCESSO->value(), tipoAntes);
+            }
+        } else {
+            QCOMPARE(w->EditNomeComunidade->text(),
+                     adiciona ? QStringLiteral("NOVO DO DOSSIE") : QStringLiteral("Associação de Pais e Mestres"));
+        }
+        esperaCaixa(QStringLiteral("O processo: [ 54321000321 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        if (tipo)
+            QCOMPARE(conta("VORN_PROCESSOS P, VORN_TIPOPROCESSOS T",
+                           "P.NRPROCESSO = 54321000321 AND T.CODTIPOPROCESSO = P.CODTIPOPROCESSO "
+                           "AND T.DESCRICAO = 'NOVO DO DOSSIE'"),
+                     adiciona ? 1 : 0);
+        else
+            QCOMPARE(conta("VORN_PROCESSOS P, VORN_COMEXTERNA C",
+                           "P.NRPROCESSO = 54321000321 AND P.ORIGEM = 3 AND C.CODCOMEXTERNA = P.CODCOMEXTERNA "
+                           "AND C.NOME = P.NOMEINTERESSADO AND C.NOME = 'NOVO DO DOSSIE'"),
+                     adiciona ? 1 : 0);
+    }
+
+    void lookUpAndCoverSheet()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("54321000123"));
+        verifica();
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
+        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
+        QVERIFY(w->SpeedButtonEtq->isEnabled());
+        QVERIFY(w->GroupBoxTramitacao->isVisible());
+        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
+
+        // A new dossier saved after the look-up: the cover sheet is still the one found.
+        preenche(w, QStringLiteral("4"), 8);
+        QVERIFY(w->DBLookupComboBoxSetorInicial->isEnabled());
+        esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+        bool maximizada = false;
+        m_driver->then([&](QWidget *win) {
+            auto *preview = qobject_cast<ReportPreview *>(win);
+            if (!preview)
+                return win->close(), void();
+            maximizada = preview->isMaximized();
+            writePdf(preview->report(), pdf, {0, 0});
+            preview->actFechar->trigger();
+        });
+        QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
+        verifica();
+        QVERIFY(maximizada);
+        QStringList numeros, setores;
+        for (const PdfWord &word : pdfWords(pdf)) {
+            if (word.text.startsWith(QLatin1String("54321.")))
+                numeros << word.text;
+            if (word.text == QLatin1String("Protocolo"))
+                setores << word.text;
+        }
+        QCOMPARE(numeros, (QStringList{"54321.000123/2005-60", "54321.000123/2005-60"}));
+        QCOMPARE(setores.size(), 2);  // "Coordenação de Protocolo" in both blocks
+    }
+
+    void editFoundDossierCallsProcedureAgain()
+    {
+        // A second, later move of dossier 1 from the same sector keeps its first.
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("54321000123"));
+        acao(w, "actEditar")->trigger();
+        QVERIFY(!w->GroupBoxTramitacao->isVisible());
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
+        retype(w->EditNomeSetor, QString());  // read-only: nothing changes
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClick(w->DBMemoAssunto, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral(" (revisto)"));
+        acao(w, "actSalvar")->trigger();  // no success box for an edit
+        verifica();
+        QVERIFY(w->salvo);
+        QCOMPARE(conta("VORN_PROCESSOS", "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
+                                         "AND ANO = 2005 AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
+                 1);
+        // The procedure ran again with the sector of the first move: the moves are as they were.
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1"), 3);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1 AND CODTRAMITACAO = 1 AND CODSETOR_DES = 6"), 1);
+    }
+
+    void lookUpEdgeCases()
+    {
+        // Moves sharing the earliest date: the lowest code is the first.
+        db()->execute(QStringLiteral("INSERT INTO VORN_TRAMITACOES (CODTRAMITACAO, CODPROCESSO, CODSETOR, "
+                                     "CODSETOR_DES, DATA, CODUSUARIO) VALUES (50, 2, 7, 7, '2005-04-02 11:10:00', 1)"));
+        // A dossier without moves.
+        db()->execute(QStringLiteral("DELETE FROM VORN_TRAMITACOES WHERE CODPROCESSO = 6"));
+        if (!db()->autoCommit())
+            db()->commit();
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("54321000124"));
+        verifica();
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetAluno);
+
+        localiza(w, QStringLiteral("54321000002"));
+        verifica();
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
+        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Maria das Graças Silva"));
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);  // left where it was
+        m_driver->expectError();
+        QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
+        verifica();  // the error box, no preview
+    }
+
+    void lookUpEndingWithoutDossier()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        typeText(w->MaskEditNrProcesso, QStringLiteral("42"));
+        typeText(w->EditNomeComunidade, QStringLiteral("x"));
+        procuraNumero(QStringLiteral("99999999999"), false);
+        m_driver->expectBox(QStringLiteral("Information"), QMessageBox::Information,
+                            QStringLiteral("A pesquisa não encontrou ocorrências!"));
+        acao(w, "actLocalizar")->trigger();
+        verifica();  // no error box
+        QVERIFY(w->Query->isEmpty());
+        QVERIFY(w->MaskEditNrProcesso->text().isEmpty());
+        QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        QVERIFY(!w->SpeedButtonEtq->isEnabled());
+    }
+
+    void foundStaffDossierOnItsPage()
+    {
+        db()->execute(QStringLiteral("UPDATE VORN_PROCESSOS SET CODUNIDADE = 1 WHERE CODPROCESSO = 3"));
+        if (!db()->autoCommit())
+            db()->commit();
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("23456000060"));
+        verifica();
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetServidor);
+        QCOMPARE(w->EditNomeServidor->text(), QStringLiteral("Bruno Carvalho Lima"));
+        QCOMPARE(w->folhaDeRosto().numero.left(13), QStringLiteral("23456.000060/"));
+    }
+
+    void killedWhileSaving()
+    {
+        const int processos = conta("VORN_PROCESSOS", "1=1");
+        const int tramitacoes = conta("VORN_TRAMITACOES", "1=1");
+        QProcess estacao;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_SALVA_E_MORRE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        estacao.setProcessEnvironment(env);
+        estacao.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(estacao.waitForFinished(60000));
+        QCOMPARE(estacao.exitStatus(), QProcess::CrashExit);
+        // It died where meant: the row and the first move sent, nothing committed.
+        QCOMPARE(estacao.readAllStandardOutput(), QByteArray("enviado\n"));
+        // Neither the dossier nor its first move: the killed transaction is gone.
+        QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
+        QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000999"), 0);
+        // And the database takes the same save from another workstation.
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("999"), 6);
+        esperaCaixa(QStringLiteral("O processo: [ 54321000999 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000999"), 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes + 1);
+    }
+
+    void twoWorkstationsSaving()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("two workstations writing at once: the shared server");
+        const int vezes = 500;
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int setor : {6, 8}) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VORN_ESTACAO"), QStringLiteral("%1,%2").arg(setor).arg(vezes));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(p->waitForStarted());
+            estacoes.push_back(std::move(p));
+        }
+        for (const auto &p : estacoes) {
+            QVERIFY(p->waitForFinished(600000));
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     p->readAllStandardOutput().constData());
+        }
+        for (int setor : {6, 8}) {
+            const QString assunto = QStringLiteral("P.ASSUNTO = 'Estação %1'").arg(setor);
+            QCOMPARE(conta("VORN_PROCESSOS P", assunto), vezes);
+            // Each with exactly one move, the first, to its workstation's sector.
+            QCOMPARE(conta("VORN_PROCESSOS P", assunto
+                                                   + " AND (select count(*) from VORN_TRAMITACOES T"
+                                                     " where T.CODPROCESSO = P.CODPROCESSO) = 1"
+                                                     " AND exists (select 1 from VORN_TRAMITACOES T"
+                                                     " where T.CODPROCESSO = P.CODPROCESSO AND T.CODSETOR_DES = "
+                                                   + QString::number(setor) + ")"),
+                     vezes);
+        }
+        QCOMPARE(scalar(QStringLiteral("select count(distinct CODPROCESSO) from VORN_PROCESSOS "
+                                       "where ASSUNTO like 'Estação%'")).toInt(),
+                 2 * vezes);
+    }
+
+    void failingProcedureStoresNothing()
+    {
+        // The procedure is gone: its call fails after the dossier's insert.
+        db()->execute(TestDatabase::backend() == ConnectionSettings::Backend::Sqlite
+                          ? QStringLiteral("DROP TRIGGER VORN_PROC_TRAMITACAO_INICIAL_CORPO")
+                          : QStringLiteral("DROP PROCEDURE VORN_PROC_TRAMITACAO_INICIAL"));
+        if (!db()->autoCommit())
+            db()->commit();
+        const int processos = conta("VORN_PROCESSOS", "1=1");
+        const int tramitacoes = conta("VORN_TRAMITACOES", "1=1");
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("654"), 6);
+        m_driver->then([this](QWidget *win) {
+            auto *box = qobject_cast<QMessageBox *>(win);
+            if (!box || box->windowTitle() != QLatin1String("Error")
+                || !box->text().startsWith(QStringLiteral("Não foi possível salvar!")))
+                m_falhas << describe(win);
+            win->close();
+        });
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
+        QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+    }
+};
+
+// The program of a workstation that dies (SIGKILL) while saving a new
+// dossier: after the insert and the first-move call were sent, before the
+// commit. Run as a process of its own by killedWhileSaving.
+int salvaEMorre()
+{
+    DM = new TDM(ConnectionSettings::load());
+    CodUnidade = 1;
+    CodUsuario = 4;
+    auto *w = new TFCadProcessos;
+    w->show();
+    w->actNovo->trigger();
+    w->MaskEditNrProcesso->setText(QStringLiteral("999"));
+    w->QueryASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
+    w->QueryORIGEM->setValue(3);
+    w->QueryCODCOMEXTERNA->setValue(1);
+    w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+    w->qrySetores->locate(QStringLiteral("CODSETOR"), 6);
+    const RecordSet::Event gravou = w->Query->afterPost;
+    w->Query->afterPost = [gravou] {
+        gravou();
+        std::fputs("enviado\n", stdout);
+        std::fflush(stdout);
+        ::raise(SIGKILL);
+    };
+    w->actSalvar->trigger();
+    return 0;  // not reached: the save dies before its commit
+}
+
+// A workstation saving new dossiers one after another, each sent first to
+// the given sector, its success box answered; run as a process of its own
+// by twoWorkstationsSaving. Prints what went wrong, if anything.
+int estacao(int setor, int vezes)
+{
+    DM = new TDM(ConnectionSettings::load());
+    CodUnidade = 1;
+    CodUsuario = 4;
+    auto *w = new TFCadProcessos;
+    w->show();
+    w->qrySetores->locate(QStringLiteral("CODSETOR"), setor);
+    ModalDriver driver;
+    for (int i = 0; i < vezes; ++i) {
+        w->actNovo->trigger();
+        w->MaskEditNrProcesso->setText(QString::number(i));
+        w->QueryASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
+        w->QueryORIGEM->setValue(3);
+        w->QueryCODCOMEXTERNA->setValue(1);
+        w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        driver.then([](QWidget *box) { box->close(); });
+        w->actSalvar->trigger();
+        if (!w->gravado()) {
+            std::printf("save %d not stored\n", i);
+            return 1;
+        }
+    }
+    for (const QString &falha : driver.failures())
+        std::printf("%s\n", qPrintable(falha));
+    return driver.failures().isEmpty() ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VORN_SALVA_E_MORRE"))
+        return salvaEMorre();
+    if (qEnvironmentVariableIsSet("VORN_ESTACAO")) {
+        const QStringList v = qEnvironmentVariable("VORN_ESTACAO").split(u',');
+        return estacao(v.value(0).toInt(), v.value(1).toInt());
+    }
+    TestCadProcessos test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cadprocessos.moc"
