@@ -101,7 +101,8 @@ std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
     DM = new TDM(settings);
     auto *w = new TFcadTiposProcesso;
     w->show();
-    QTest::qWaitForWindowExposed(w);
+    if (!QTest::qWaitForWindowExposed(w))
+        qFatal("the registry window was never shown");
     QCoreApplication::processEvents();
     QAction *novo = w->findChild<QAction *>(QStringLiteral("actNovo"));
     QAction *salvar = w->findChild<QAction *>(QStringLiteral("actSalvar"));

@@ -286,7 +286,7 @@ private slots:
         insere(indice, setores);
         QCOMPARE(desenho(indice), desenho(varredura));
         // The charts are deep enough to exercise the placement.
-        QVERIFY(varredura.raiz()->filhos.size() < setores.size() / 2);
+        QVERIFY(qsizetype(varredura.raiz()->filhos.size()) < setores.size() / 2);
         QRandomGenerator r(semente);
         QStringList textos{QStringLiteral("0. nada"), QString(), QStringLiteral(" x")};
         for (int i = 0; i < 200; ++i)
