@@ -1,7 +1,16 @@
 #include "SessionContext.h"
 
-int CodUsuario = 0;
-int CodAplicacao = 0;
-int CodUnidade = 0;
-QString NomeMaquina;
-QString Perfil;
+namespace {
+SessionContext contextoAtual;
+} // namespace
+
+const int &CodUsuario = contextoAtual.CodUsuario;
+const int &CodAplicacao = contextoAtual.CodAplicacao;
+const int &CodUnidade = contextoAtual.CodUnidade;
+const QString &NomeMaquina = contextoAtual.NomeMaquina;
+const QString &Perfil = contextoAtual.Perfil;
+
+void DefineSessionContext(const SessionContext &contexto)
+{
+    contextoAtual = contexto;
+}

@@ -52,7 +52,10 @@ int IniciaPrograma(QApplication &app)
 
     // A program that did not get to its main window ends with status 1.
     int exitCode = 1;
-    if (TFrmSenha::AutenticaUsuario(CodUsuario, CodAplicacao, CodUnidade, NomeMaquina, Perfil)) {
+    SessionContext contexto;
+    if (TFrmSenha::AutenticaUsuario(contexto.CodUsuario, contexto.CodAplicacao, contexto.CodUnidade,
+                                    contexto.NomeMaquina, contexto.Perfil)) {
+        DefineSessionContext(contexto);
         mainWindow->showMaximized();
         exitCode = app.exec();
     }

@@ -39,6 +39,16 @@
 
 namespace {
 
+// The user the dossier windows work as: staff member 4 of unit 1, profile "G".
+SessionContext gerente()
+{
+    SessionContext contexto;
+    contexto.CodUsuario = 4;
+    contexto.CodUnidade = 1;
+    contexto.Perfil = QStringLiteral("G");
+    return contexto;
+}
+
 QTextStream out(stdout);
 constexpr int kSaves = 101;
 
@@ -53,8 +63,7 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
 {
     TDM dm(benchSettings(postgres, file));
     DM = &dm;
-    CodUnidade = 1;
-    CodUsuario = 4;
+    DefineSessionContext(gerente());
     std::vector<double> ms;
     {
         auto *w = new TFCadProcessos;
@@ -92,7 +101,7 @@ std::pair<double, double> procura(bool postgres, const QString &file)
 {
     TDM dm(benchSettings(postgres, file));
     DM = &dm;
-    CodUnidade = 1;
+    DefineSessionContext(gerente());
     std::vector<double> janela, biblioteca;
     QStringList comandos;
     {

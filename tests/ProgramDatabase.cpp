@@ -25,9 +25,7 @@ ProgramDatabase::ProgramDatabase()
     m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
                   {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
                              .toLower()}});
-    CodUsuario = CodAplicacao = CodUnidade = 0;
-    NomeMaquina.clear();
-    Perfil.clear();
+    DefineSessionContext({});
     USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
     USenha::NomeMaquina.clear();
     USenha::Perfil.clear();

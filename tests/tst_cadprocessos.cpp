@@ -46,6 +46,16 @@
 
 namespace {
 
+// The user the dossier windows work as: staff member 4 of unit 1, profile "G".
+SessionContext gerente()
+{
+    SessionContext contexto;
+    contexto.CodUsuario = 4;
+    contexto.CodUnidade = 1;
+    contexto.Perfil = QStringLiteral("G");
+    return contexto;
+}
+
 const QString kSemOrigem = QStringLiteral("ORIGEM DO PROCESSO NÃO INFORMADA");
 const QString kSemSetor = QStringLiteral("SETOR PARA TRAMITAÇÃO INICIAL NÃO INFORMADO");
 
@@ -185,9 +195,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ProgramDataModule>();
-        CodUnidade = 1;
-        CodUsuario = 4;
-        Perfil = QStringLiteral("G");
+        DefineSessionContext(gerente());
         m_driver = std::make_unique<ModalDriver>();
         m_falhas.clear();
     }
@@ -763,8 +771,7 @@ private slots:
 int salvaEMorre()
 {
     DM = new TDM(ConnectionSettings::load());
-    CodUnidade = 1;
-    CodUsuario = 4;
+    DefineSessionContext(gerente());
     auto *w = new TFCadProcessos;
     w->show();
     w->actNovo->trigger();
@@ -791,8 +798,7 @@ int salvaEMorre()
 int estacao(int setor, int vezes)
 {
     DM = new TDM(ConnectionSettings::load());
-    CodUnidade = 1;
-    CodUsuario = 4;
+    DefineSessionContext(gerente());
     auto *w = new TFCadProcessos;
     w->show();
     w->qrySetores->locate(QStringLiteral("CODSETOR"), setor);

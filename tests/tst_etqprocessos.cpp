@@ -68,8 +68,10 @@ class TestEtqProcessos : public QObject
 
     void login(const QString &perfil, int codUnidade)
     {
-        Perfil = perfil;
-        CodUnidade = codUnidade;
+        SessionContext contexto;
+        contexto.Perfil = perfil;
+        contexto.CodUnidade = codUnidade;
+        DefineSessionContext(contexto);
     }
 
     // Answers the preview that "IMPRIMIR" opens with what it shows, and closes it.
