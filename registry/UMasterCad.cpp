@@ -11,6 +11,7 @@
 #include "search/UpesqPadrao.h"
 #include "widgets/DataSource.h"
 #include "widgets/ExecutaAcao.h"
+#include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
@@ -25,6 +26,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// What a tool button keeps of its width beside its caption: its frame and margins.
+constexpr int kMargensDaLegenda = 8;
 
 const QString kCadastrandoNovo = QStringLiteral("Cadastrando NOVO...");
 const QString kEditando = QStringLiteral("EDITANDO...");
@@ -196,6 +200,8 @@ QToolButton *TMasterCad::botao(QAction *action, const QIcon &icon)
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFixedSize(55, 58);
+    // The caption under the glyph shows whole, with the button's side margins.
+    b->setFont(FonteQueCabe(b->font(), action->iconText(), b->width() - kMargensDaLegenda));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);

@@ -233,6 +233,8 @@ private slots:
         for (QToolButton *b : buttons) {
             QCOMPARE(b->size(), QSize(55, 58));
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+            // Its caption shows whole ("Próximo >" is wider than the button in the usual fonts at 8 points).
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 8, qPrintable(b->text()));
         }
         QCOMPARE(w->PainelDock->height(), 62);
 
