@@ -126,6 +126,13 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     RadioAproximada = nomeado(new QRadioButton(QStringLiteral("Aproximada"), RadioGroup1), "RadioAproximada");
     RadioAproximada->move(72, 17);
     RadioAproximada->setChecked(true);
+    // Disabled on a numeric field, the group's caption and items stay readable
+    // on the panel's grey: the style's disabled text is nearly that grey.
+    QPalette cinza = RadioGroup1->palette();
+    cinza.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    cinza.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    cinza.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    RadioGroup1->setPalette(cinza);
 
     Maiuscula = nomeado(new QCheckBox(QStringLiteral("Diferenciar Maiúsculas e Minúsculas"), PanelCabecalho),
                         "Maiuscula");

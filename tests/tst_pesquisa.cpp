@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -273,6 +274,11 @@ private slots:
             escolheCampo(f, 1);
             QVERIFY(f->Edit2->text().isEmpty());
             QVERIFY(!f->RadioGroup1->isEnabled());
+            // Disabled, its caption and items stay readable on the panel's grey.
+            const int fundo = qGray(f->PanelCabecalho->palette().color(QPalette::Window).rgb());
+            for (QWidget *texto : {static_cast<QWidget *>(f->RadioGroup1), static_cast<QWidget *>(f->RadioExata)})
+                QVERIFY(std::abs(qGray(texto->palette().color(QPalette::Disabled, QPalette::WindowText).rgb()) - fundo)
+                        >= 48);
             QTest::keyClicks(f->Edit2, teclas);
             QCOMPARE(f->Edit2->text(), valor);
         }, encontrados);
