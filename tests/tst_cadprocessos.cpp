@@ -296,6 +296,47 @@ private slots:
         verifica();
     }
 
+    void sectorListFollowsTheUnitsList()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        DBLookupComboBox *combo = w->DBLookupComboBoxSetorInicial;
+        auto entradas = [combo] {
+            QList<int> codigos;
+            for (int i = 0; i < combo->count(); ++i)
+                codigos << combo->itemData(i).toInt();
+            std::sort(codigos.begin(), codigos.end());
+            return codigos;
+        };
+        const QList<int> daReitoria = entradas();
+        QVERIFY(daReitoria.contains(6) && !daReitoria.contains(14) && !daReitoria.contains(21));
+        escolheSetorInicial(w, 8);
+
+        // Another window gives the shared list every unit: it reopens on
+        // the same unit, and the sectors and the choice stay.
+        RecordSet *unidades = DM->QryUnidades;
+        unidades->close();
+        unidades->setSql(QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA\n"
+                                        "from VORN_UNIDADES\norder by CODUNIDADE"));
+        unidades->open();
+        QCOMPARE(entradas(), daReitoria);
+        QCOMPARE(combo->currentData().toInt(), 8);
+
+        // Moving it to another unit offers that unit's active sectors, none chosen.
+        const struct { int unidade; QList<int> setores; const char *sigla; const char *codigo; } casos[] = {
+            {2, {21, 22, 23, 24}, "CAMPUS-CENTRO", "23456"},
+            {3, {26, 27}, "CAMPUS-ORLIM", "23457"},
+            {1, daReitoria, "REITORIA", "54321"},
+        };
+        for (const auto &c : casos) {
+            QVERIFY(unidades->locate(QStringLiteral("CODUNIDADE"), c.unidade));
+            QCOMPARE(entradas(), c.setores);
+            QCOMPARE(combo->currentIndex(), -1);
+            QCOMPARE(w->DBEdit5->text(), QLatin1String(c.sigla));
+            QCOMPARE(w->DBEditCodUnidade->text(), QLatin1String(c.codigo));
+        }
+        verifica();
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<bool>("origem");
