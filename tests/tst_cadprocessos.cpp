@@ -484,6 +484,10 @@ private slots:
         // Changing the page while inserting drops the origin chosen.
         QVERIFY(w->QueryCODCOMEXTERNA->isNull());
         QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        // Codes of every other kind held before the choice: the staff member's replaces them all.
+        w->QueryCODSETOR->setValue(4);
+        w->QueryCODUSUARIO->setValue(20);
+        w->QueryCODCOMEXTERNA->setValue(1);
         escolheNoPicker(QStringLiteral("CARLA"));
         QTest::mouseClick(w->SpeedButtonPesqServidor, Qt::LeftButton);
         verifica();
@@ -536,6 +540,23 @@ private slots:
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
         verifica();
+
+        // A found dossier, browsed: bringing each other page to the front
+        // keeps its origin's codes and name.
+        localiza(w, QStringLiteral("54321000123"));
+        verifica();
+        const QString nome = QStringLiteral("Departamento de Contabilidade e Finanças");
+        QCOMPARE(w->EditNomeSetor->text(), nome);
+        for (QWidget *pagina : {w->TabSheetAluno, w->TabSheetServidor, w->TabSheetComunidade, w->TabSheetSetor}) {
+            w->PageControlOrigem->setCurrentWidget(pagina);
+            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->QueryORIGEM->value().toInt(), 0);
+            QCOMPARE(w->QueryCODSETOR->value().toInt(), 4);
+            QVERIFY(w->QueryCODUSUARIO->isNull() && w->QueryCODCOMEXTERNA->isNull());
+            QCOMPARE(w->EditNomeSetor->text(), nome);
+            QCOMPARE(w->QueryNOMEINTERESSADO->asString(), nome);
+        }
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
     }
 
     void registriesOpenedFromTheWindow_data()
