@@ -763,6 +763,8 @@ private slots:
         m_driver->expectError();
         QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
         verifica();  // the error box, no preview
+        QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("Processo sem tramitação: não há setor de destino "
+                                                                "(NOMESETOR) para a folha de rosto")});
     }
 
     void lookUpEndingWithoutDossier()
