@@ -373,17 +373,32 @@ void TFCadProcessos::FormCreate()
                      + QString::number(CodUnidade));
     unidades->open();
     unidades->fetchAll();
-    if (!unidades->isEmpty()) {
-        DBEdit5->setText(DM->QryUnidadesSIGLA->asString());
-        DBEditCodUnidade->setText(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString());
-    }
-    qrySetores->setParam(QStringLiteral("CODUNIDADE"), DM->QryUnidadesCODUNIDADE->value());
-    qrySetores->open();
-    DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
+    segueUnidade();
+    // The sectors follow the shared list wherever it moves while this window is open.
+    connect(unidades, &RecordSet::currentRowChanged, this, [this] {
+        if (qrySetores->isOpen())
+            executaAcao(this, [this] { segueUnidade(); });
+    });
     NomeTabela = QStringLiteral("VORN_PROCESSOS");
     TituloTela = QStringLiteral("Processos");
     Fields.clear();
     Where = QStringLiteral("CODUNIDADE=") + QString::number(CodUnidade);
+}
+
+void TFCadProcessos::segueUnidade()
+{
+    const bool temUnidade = DM->QryUnidades->isOpen() && DM->QryUnidades->recNo() >= 0;
+    DBEdit5->setText(temUnidade ? DM->QryUnidadesSIGLA->asString() : QString());
+    DBEditCodUnidade->setText(temUnidade ? DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString() : QString());
+    const QVariant unidade = temUnidade ? DM->QryUnidadesCODUNIDADE->value() : QVariant();
+    const QString parametro = QStringLiteral("CODUNIDADE");
+    if (qrySetores->isOpen() && qrySetores->param(parametro) == unidade)
+        return;
+    qrySetores->close();
+    qrySetores->setParam(parametro, unidade);
+    qrySetores->open();
+    // A sector of another unit cannot stay chosen: the selector starts empty.
+    DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
 }
 
 void TFCadProcessos::FormClose()

@@ -80,6 +80,9 @@ private:
                         bool editavel);
     QToolButton *botaoPesquisa(QWidget *page, const char *name, int left, int kind);
     void FormCreate();
+    // Shows the units list's current unit and, when it is another one than
+    // the sector list's, reopens the sector list on it.
+    void segueUnidade();
     void PageControlOrigemChange();
     void esvaziaNomes();
     void defineOrigem(int kind, int codigo);

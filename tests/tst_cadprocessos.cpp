@@ -182,6 +182,14 @@ class TestCadProcessos : public QObject
             escolheSetorInicial(w, codSetor);
     }
 
+    // Types " (revisto)" at the end of the subject.
+    void revisaAssunto(TFCadProcessos *w)
+    {
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClick(w->DBMemoAssunto, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral(" (revisto)"));
+    }
+
     // Finds a dossier by its stored number through the search window.
     void localiza(TFCadProcessos *w, const QString &numero)
     {
@@ -293,6 +301,47 @@ private slots:
         acao(w, "actFechar")->trigger();
         QTRY_VERIFY(!w);
         QVERIFY(!DM->QryUnidades->isOpen());
+        verifica();
+    }
+
+    void sectorListFollowsTheUnitsList()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        DBLookupComboBox *combo = w->DBLookupComboBoxSetorInicial;
+        auto entradas = [combo] {
+            QList<int> codigos;
+            for (int i = 0; i < combo->count(); ++i)
+                codigos << combo->itemData(i).toInt();
+            std::sort(codigos.begin(), codigos.end());
+            return codigos;
+        };
+        const QList<int> daReitoria = entradas();
+        QVERIFY(daReitoria.contains(6) && !daReitoria.contains(14) && !daReitoria.contains(21));
+        escolheSetorInicial(w, 8);
+
+        // Another window gives the shared list every unit: it reopens on
+        // the same unit, and the sectors and the choice stay.
+        RecordSet *unidades = DM->QryUnidades;
+        unidades->close();
+        unidades->setSql(QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA\n"
+                                        "from VORN_UNIDADES\norder by CODUNIDADE"));
+        unidades->open();
+        QCOMPARE(entradas(), daReitoria);
+        QCOMPARE(combo->currentData().toInt(), 8);
+
+        // Moving it to another unit offers that unit's active sectors, none chosen.
+        const struct { int unidade; QList<int> setores; const char *sigla; const char *codigo; } casos[] = {
+            {2, {21, 22, 23, 24}, "CAMPUS-CENTRO", "23456"},
+            {3, {26, 27}, "CAMPUS-ORLIM", "23457"},
+            {1, daReitoria, "REITORIA", "54321"},
+        };
+        for (const auto &c : casos) {
+            QVERIFY(unidades->locate(QStringLiteral("CODUNIDADE"), c.unidade));
+            QCOMPARE(entradas(), c.setores);
+            QCOMPARE(combo->currentIndex(), -1);
+            QCOMPARE(w->DBEdit5->text(), QLatin1String(c.sigla));
+            QCOMPARE(w->DBEditCodUnidade->text(), QLatin1String(c.codigo));
+        }
         verifica();
     }
 
@@ -435,6 +484,10 @@ private slots:
         // Changing the page while inserting drops the origin chosen.
         QVERIFY(w->QueryCODCOMEXTERNA->isNull());
         QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        // Codes of every other kind held before the choice: the staff member's replaces them all.
+        w->QueryCODSETOR->setValue(4);
+        w->QueryCODUSUARIO->setValue(20);
+        w->QueryCODCOMEXTERNA->setValue(1);
         escolheNoPicker(QStringLiteral("CARLA"));
         QTest::mouseClick(w->SpeedButtonPesqServidor, Qt::LeftButton);
         verifica();
@@ -487,6 +540,23 @@ private slots:
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
         verifica();
+
+        // A found dossier, browsed: bringing each other page to the front
+        // keeps its origin's codes and name.
+        localiza(w, QStringLiteral("54321000123"));
+        verifica();
+        const QString nome = QStringLiteral("Departamento de Contabilidade e Finanças");
+        QCOMPARE(w->EditNomeSetor->text(), nome);
+        for (QWidget *pagina : {w->TabSheetAluno, w->TabSheetServidor, w->TabSheetComunidade, w->TabSheetSetor}) {
+            w->PageControlOrigem->setCurrentWidget(pagina);
+            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->QueryORIGEM->value().toInt(), 0);
+            QCOMPARE(w->QueryCODSETOR->value().toInt(), 4);
+            QVERIFY(w->QueryCODUSUARIO->isNull() && w->QueryCODCOMEXTERNA->isNull());
+            QCOMPARE(w->EditNomeSetor->text(), nome);
+            QCOMPARE(w->QueryNOMEINTERESSADO->asString(), nome);
+        }
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
     }
 
     void registriesOpenedFromTheWindow_data()
@@ -595,25 +665,79 @@ private slots:
 
     void editFoundDossierCallsProcedureAgain()
     {
-        // A second, later move of dossier 1 from the same sector keeps its first.
+        // Dossier 1 first went to a sector since closed (14), which the list
+        // of active sectors lacks: its look-up leaves the list on the sector
+        // chosen before, 8, and the edit's save passes that one.
+        db()->execute(QStringLiteral("UPDATE VORN_TRAMITACOES SET CODSETOR = 14, CODSETOR_DES = 14 "
+                                     "WHERE CODTRAMITACAO = 1"));
+        if (!db()->autoCommit())
+            db()->commit();
         QPointer<TFCadProcessos> w = abre();
+        escolheSetorInicial(w, 8);
         localiza(w, QStringLiteral("54321000123"));
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
         acao(w, "actEditar")->trigger();
         QVERIFY(!w->GroupBoxTramitacao->isVisible());
         QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
         retype(w->EditNomeSetor, QString());  // read-only: nothing changes
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClick(w->DBMemoAssunto, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral(" (revisto)"));
+        revisaAssunto(w);
         acao(w, "actSalvar")->trigger();  // no success box for an edit
         verifica();
         QVERIFY(w->salvo);
         QCOMPARE(conta("VORN_PROCESSOS", "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
                                          "AND ANO = 2005 AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
                  1);
-        // The procedure ran again with the sector of the first move: the moves are as they were.
+        // The procedure ran again and rewrote the first move with sector 8;
+        // the later moves are as they were and none was added.
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1"), 3);
-        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1 AND CODTRAMITACAO = 1 AND CODSETOR_DES = 6"), 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1 AND CODTRAMITACAO = 1 AND CODSETOR_DES = 8"), 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = 1 AND (CODTRAMITACAO = 2 AND CODSETOR_DES = 4 "
+                                           "OR CODTRAMITACAO = 3 AND CODSETOR_DES = 3)"),
+                 2);
+    }
+
+    void editSavesWithoutInitialSector_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("tramitacoes");
+        // Found before any sector was chosen: the look-up leaves the list
+        // where it opened, on its first row, which the selector does not show.
+        QTest::newRow("dossier without moves")
+            << "DELETE FROM VORN_TRAMITACOES WHERE CODPROCESSO = 6" << "54321000002" << 6 << 1;
+        // No sector to offer at all: the procedure gets no sector.
+        QTest::newRow("unit without active sectors")
+            << "UPDATE VORN_SETORES SET SITUACAO = 'INATIVO' WHERE CODUNIDADE = 1" << "54321000123" << 1 << 3;
+    }
+
+    void editSavesWithoutInitialSector()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(QString, numero);
+        QFETCH(int, codigo);
+        QFETCH(int, tramitacoes);
+        db()->execute(preparo);
+        if (!db()->autoCommit())
+            db()->commit();
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, numero);
+        acao(w, "actEditar")->trigger();
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentIndex(), -1);
+        revisaAssunto(w);
+        acao(w, "actSalvar")->trigger();  // neither a refusal nor an error box
+        verifica();
+        QVERIFY(w->salvo);
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
+                 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", QStringLiteral("CODPROCESSO = %1").arg(codigo)), tramitacoes);
+        if (!w->qrySetores->isEmpty())
+            QCOMPARE(conta("VORN_TRAMITACOES", QStringLiteral("CODPROCESSO = %1 AND CODSETOR_DES = %2")
+                                                   .arg(codigo)
+                                                   .arg(w->qrySetores->fieldByName("CODSETOR")->asInteger())),
+                     1);
     }
 
     void lookUpEdgeCases()
@@ -639,6 +763,8 @@ private slots:
         m_driver->expectError();
         QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
         verifica();  // the error box, no preview
+        QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("Processo sem tramitação: não há setor de destino "
+                                                                "(NOMESETOR) para a folha de rosto")});
     }
 
     void lookUpEndingWithoutDossier()
