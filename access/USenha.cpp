@@ -29,11 +29,14 @@
 namespace USenha {
 bool LoginAceito = false;
 int TentativasLogin = 0;
+namespace {
+// The session values the authorisation step finds, until AutenticaUsuario copies them out.
 int CodUsuario = 0;
 int CodAplicacao = 0;
 int CodUnidade = 0;
 QString NomeMaquina;
 QString Perfil;
+} // namespace
 } // namespace USenha
 
 using namespace USenha;

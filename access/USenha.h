@@ -12,16 +12,12 @@ class QLineEdit;
 class ScrollingTextPanel;
 class ShadowLabel;
 
-// Login state of the access-control module. The authorisation step fills the
-// five session values; AutenticaUsuario copies them out.
+// Login state of the access-control module. The authorisation step also
+// fills five session values, kept inside the module; AutenticaUsuario copies
+// them out to start-up, which alone writes the program's session context.
 namespace USenha {
 extern bool LoginAceito;      // authenticated, authorised and the use recorded
 extern int TentativasLogin;   // failed attempts, shared by login and password change
-extern int CodUsuario;
-extern int CodAplicacao;
-extern int CodUnidade;
-extern QString NomeMaquina;
-extern QString Perfil;
 } // namespace USenha
 
 // The login window: registration number and password, password change, and

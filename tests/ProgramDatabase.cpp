@@ -4,7 +4,6 @@
 #include "TestDatabase.h"
 
 #include "access/Autorizacao.h"
-#include "access/USenha.h"
 #include "app/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
@@ -26,9 +25,6 @@ ProgramDatabase::ProgramDatabase()
                   {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
                              .toLower()}});
     DefineSessionContext({});
-    USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
-    USenha::NomeMaquina.clear();
-    USenha::Perfil.clear();
 }
 
 ProgramDatabase::~ProgramDatabase() = default;
