@@ -461,6 +461,16 @@ void TFCadProcessos::actCancelarExecute()
 {
     TMasterCad::actCancelarExecute();
     GroupBoxTramitacao->hide();
+    mostraProcessoAtual();
+}
+
+void TFCadProcessos::mostraProcessoAtual()
+{
+    if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0)
+        return;
+    esvaziaNomes();
+    MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
+    origem();
 }
 
 void TFCadProcessos::actSalvarExecute()
@@ -488,6 +498,9 @@ void TFCadProcessos::actSalvarExecute()
         TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
     TMasterCad::actSalvarExecute();
+    // A save the server refused was cancelled back to the dossier listed before.
+    if (!gravado() && Query->state() == RecordSet::State::Browse)
+        mostraProcessoAtual();
     if (novo && gravado())
         MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
@@ -601,14 +614,13 @@ void TFCadProcessos::origem()
 void TFCadProcessos::actLocalizarExecute()
 {
     TMasterCad::actLocalizarExecute();
-    esvaziaNomes();
     // Closed without a dossier to show: nothing of the last one stays in view.
     if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0) {
+        esvaziaNomes();
         MaskEditNrProcesso->clear();
         return;
     }
-    MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
-    origem();
+    mostraProcessoAtual();
     SpeedButtonEtq->setEnabled(true);
     QryPrimeiraTramitacao->close();
     QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());

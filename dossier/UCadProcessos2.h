@@ -85,6 +85,10 @@ private:
     void segueUnidade();
     void PageControlOrigemChange();
     void esvaziaNomes();
+    // Puts the listed dossier's number and origin into the boxes that no
+    // field binds, so that they never show another dossier's beside its fields
+    // (a later edit saves what they show).
+    void mostraProcessoAtual();
     void defineOrigem(int kind, int codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;
