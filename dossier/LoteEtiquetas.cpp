@@ -24,8 +24,9 @@ QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QStr
     if (primeiro < 0 || ultimo > 999999)
         throw FaixaInvalida(QStringLiteral("Os números vão de %1 a %2, mas a sequência de um processo vai de "
                                            "000000 a 999999.\nCorrija o Número Inicial ou a Quantidade.")
-                                .arg(SequenciaTexto(primeiro))
-                                .arg(ultimo));
+                                .arg(SequenciaTexto(primeiro),
+                                     // Past 999999 a number has its seven digits or more already.
+                                     ultimo > 999999 ? QString::number(ultimo) : SequenciaTexto(int(ultimo))));
     numeros.reserve(total);
     for (int sequencia = primeiro; sequencia <= ultimo; ++sequencia)
         numeros << FormataNumeroProcesso(unidade, sequencia, anoTexto);

@@ -179,13 +179,16 @@ private slots:
         QTest::addColumn<QString>("inicial");
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QString>("naoConverte");  // the text named, or none for a run refused
-        QTest::newRow("empty first") << "54321" << "2005" << "" << "1" << "";
-        QTest::newRow("letters in the year") << "54321" << "20a5" << "1" << "1" << "20a5";
-        QTest::newRow("letters in the quantity") << "54321" << "2005" << "1" << "1x" << "1x";
-        QTest::newRow("unit of 4 digits") << "5432" << "2005" << "1" << "1" << "";
-        QTest::newRow("unit without a code") << "" << "2005" << "1" << "1" << "";
-        QTest::newRow("past 999999") << "54321" << "2005" << "999998" << "3" << QString();
-        QTest::newRow("negative first") << "54321" << "2005" << "-1" << "1" << QString();
+        QTest::addColumn<QString>("faixa");        // the run a refusal states
+        QTest::newRow("empty first") << "54321" << "2005" << "" << "1" << "" << QString();
+        QTest::newRow("letters in the year") << "54321" << "20a5" << "1" << "1" << "20a5" << QString();
+        QTest::newRow("letters in the quantity") << "54321" << "2005" << "1" << "1x" << "1x" << QString();
+        QTest::newRow("unit of 4 digits") << "5432" << "2005" << "1" << "1" << "" << QString();
+        QTest::newRow("unit without a code") << "" << "2005" << "1" << "1" << "" << QString();
+        QTest::newRow("past 999999") << "54321" << "2005" << "999998" << "3" << QString()
+                                     << "Os números vão de 999998 a 1000000,";
+        QTest::newRow("negative first") << "54321" << "2005" << "-5" << "5" << QString()
+                                        << "Os números vão de -000005 a -000001,";
     }
     void batchRefusals()
     {
@@ -194,6 +197,7 @@ private slots:
         QFETCH(QString, inicial);
         QFETCH(QString, quantidade);
         QFETCH(QString, naoConverte);
+        QFETCH(QString, faixa);
         try {
             NumerosDoLote(unidade, ano, inicial, quantidade);
             QFAIL("the batch was made");
@@ -202,7 +206,8 @@ private slots:
             QCOMPARE(e.text(), naoConverte);
         } catch (const FaixaInvalida &e) {
             QVERIFY2(naoConverte.isNull(), "the run refused instead of a conversion error");
-            QVERIFY(e.message().contains(QLatin1String("999999")));
+            QVERIFY2(e.message().startsWith(faixa), qPrintable(e.message()));
+            QVERIFY(e.message().contains(QLatin1String("000000 a 999999")));
         }
         // A unit without a usable code makes no error while no number is asked for.
         QVERIFY(NumerosDoLote(unidade, QStringLiteral("2005"), QStringLiteral("1"), QStringLiteral("0")).isEmpty());
