@@ -1,11 +1,13 @@
 #include "UMaster.h"
 
+#include "widgets/Centraliza.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
+#include <QShowEvent>
 #include <QTextEdit>
 
 TMaster::TMaster(QWidget *parent) : QDialog(parent)
@@ -13,10 +15,17 @@ TMaster::TMaster(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Master"));
     setWindowTitle(QStringLiteral("Formulário Master"));
     resize(700, 450);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     // Keys reach the window before its controls.
     qApp->installEventFilter(this);
+}
+
+void TMaster::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_centrada && !event->spontaneous()) {
+        m_centrada = true;
+        CentralizaNaTela(this);
+    }
 }
 
 bool TMaster::EnterAvanca(const QWidget *focused)

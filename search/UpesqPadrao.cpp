@@ -5,7 +5,9 @@
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/Centraliza.h"
 #include "widgets/FonteDasJanelas.h"
+#include "widgets/LarguraColunas.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -108,6 +110,11 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     PanelCabecalho->setAutoFillBackground(true);
     QPalette prata = PanelCabecalho->palette();
     prata.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled controls (the match type on a numeric field, the details
+    // toggle before a search) stay readable on the grey: the style's own
+    // disabled text is nearly that grey.
+    for (QPalette::ColorRole texto : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        prata.setColor(QPalette::Disabled, texto, QColor(96, 96, 96));
     PanelCabecalho->setPalette(prata);
 
     rotulo(QStringLiteral("Localizar por:"), PanelCabecalho, 8, 6);
@@ -126,13 +133,6 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     RadioAproximada = nomeado(new QRadioButton(QStringLiteral("Aproximada"), RadioGroup1), "RadioAproximada");
     RadioAproximada->move(72, 17);
     RadioAproximada->setChecked(true);
-    // Disabled on a numeric field, the group's caption and items stay readable
-    // on the panel's grey: the style's disabled text is nearly that grey.
-    QPalette cinza = RadioGroup1->palette();
-    cinza.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    cinza.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    cinza.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
-    RadioGroup1->setPalette(cinza);
 
     Maiuscula = nomeado(new QCheckBox(QStringLiteral("Diferenciar Maiúsculas e Minúsculas"), PanelCabecalho),
                         "Maiuscula");
@@ -183,6 +183,8 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedSize(kLargura, kAlturaCabecalho);
+    // On the desktop's middle, not over the window that opened it.
+    CentralizaNaTela(this);
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
 }
@@ -307,6 +309,7 @@ void TFpesqPadrao::actLocalizarExecute()
     }
     actLocalizarProxima->setEnabled(true);
     actDetalhes->setEnabled(true);
+    AjustaColunasAosCampos(DBGrid1, *query);
     for (int i = 0; i < query->fieldCount(); ++i)
         DBGrid1->setColumnHidden(i, query->field(i)->Tag < 2);
     if (actDetalhes->text() == kMaisDetalhes)

@@ -8,6 +8,7 @@
 #include "data/UDm.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
+#include "widgets/LarguraColunas.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -275,13 +276,7 @@ bool TfrmPesquisaTabelas::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmPesquisaTabelas::ajustaColunas()
 {
-    // Text columns as wide as their values may be, within the grid's width.
-    const int letra = DBGrid1->fontMetrics().averageCharWidth();
-    for (int i = 0; i < QryPesquisaTabelas->fieldCount(); ++i) {
-        const Field *f = QryPesquisaTabelas->field(i);
-        const int letras = f->type() == FieldType::String ? qBound(10, f->size(), 70) : 12;
-        DBGrid1->setColumnWidth(i, letras * letra + 8);
-    }
+    AjustaColunasAosCampos(DBGrid1, *QryPesquisaTabelas);
 }
 
 bool PesquisaTabela(int &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,

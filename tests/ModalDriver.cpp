@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -123,4 +124,11 @@ void ModalDriver::tick()
         m_failures << QStringLiteral("unexpected %1").arg(describe(modal));
         refuse(modal);
     }
+}
+
+bool noMeioDaTela(const QWidget *w)
+{
+    const QPoint meio = w->screen()->availableGeometry().center();
+    const QPoint janela = w->frameGeometry().center();
+    return qAbs(meio.x() - janela.x()) <= 1 && qAbs(meio.y() - janela.y()) <= 1;
 }

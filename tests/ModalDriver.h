@@ -59,5 +59,8 @@ private:
 // A description of a window for failure messages.
 QString describe(QWidget *w);
 
+// Whether the window's frame stands in the middle of the screen's work area.
+bool noMeioDaTela(const QWidget *w);
+
 // Types the text into the box key by key; letters outside ASCII come as the keyboard's text.
 void typeText(QLineEdit *edit, const QString &text);

@@ -7,6 +7,7 @@
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
+#include "TextosCortados.h"
 
 #include "app/SessionContext.h"
 #include "data/Errors.h"
@@ -121,6 +122,18 @@ class TestCadProcessos : public QObject
         });
     }
 
+    // The registry's save error box, answered.
+    void esperaErroAoSalvar()
+    {
+        m_driver->then([this](QWidget *win) {
+            auto *box = qobject_cast<QMessageBox *>(win);
+            if (!box || box->windowTitle() != QLatin1String("Error")
+                || !box->text().startsWith(QStringLiteral("Não foi possível salvar!")))
+                m_falhas << describe(win);
+            win->close();
+        });
+    }
+
     // Answers the picker: searches the value in its default field and
     // chooses the first row found.
     void escolheNoPicker(const QString &valor, QString *titulo = nullptr)
@@ -133,6 +146,9 @@ class TestCadProcessos : public QObject
             QTest::keyClick(p->Edit1, Qt::Key_Return);
             if (p->QryPesquisaTabelas->isEmpty())
                 m_falhas << QStringLiteral("nothing found for %1").arg(valor);
+            // The template's columns show their titles and values whole.
+            for (const QString &cortado : textosCortados(p->DBGrid1))
+                m_falhas << QStringLiteral("cut in the picker: %1").arg(cortado);
             QTest::keyClick(p->DBGrid1, Qt::Key_Return);
         });
     }
@@ -242,6 +258,7 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         QCOMPARE(w->objectName(), QStringLiteral("FCadProcessos"));
         QCOMPARE(w->windowTitle(), QStringLiteral("CADASTRO DE PROCESSOS"));
+        QVERIFY(noMeioDaTela(w));
         const struct { QGroupBox *box; const char *title; int height; } grupos[] = {
             {w->GroupBox3, "DESTINO O PROCESSO ", 49},
             {w->GroupBox1, "D A D O S    D O     P R O C E S S O", 175},
@@ -663,6 +680,49 @@ private slots:
         QCOMPARE(setores.size(), 2);  // "Coordenação de Protocolo" in both blocks
     }
 
+    // A new dossier abandoned after a look-up, by "&Cancelar" or by a save the
+    // server refuses (no subject), puts the found dossier back on screen: its
+    // number and origin too, so that editing it saves them and not the
+    // abandoned dossier's.
+    void foundDossierShownWholeAfterANewOneIsAbandoned_data()
+    {
+        QTest::addColumn<bool>("salvando");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("save refused") << true;
+    }
+    void foundDossierShownWholeAfterANewOneIsAbandoned()
+    {
+        QFETCH(bool, salvando);
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("54321000123"));
+        verifica();
+        preenche(w, QStringLiteral("501"), 6);
+        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
+        if (salvando) {
+            w->DBMemoAssunto->clear();
+            esperaErroAoSalvar();
+            acao(w, "actSalvar")->trigger();
+        } else {
+            acao(w, "actCancelar")->trigger();
+        }
+        verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->QueryCODPROCESSO->asInteger(), 1);
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
+        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
+        QVERIFY(w->EditNomeComunidade->text().isEmpty());
+
+        acao(w, "actEditar")->trigger();
+        revisaAssunto(w);
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
+                                         "AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
+                 1);
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000501"), 0);
+    }
+
     void editFoundDossierCallsProcedureAgain()
     {
         // Dossier 1 first went to a sector since closed (14), which the list
@@ -874,13 +934,7 @@ private slots:
         const int tramitacoes = conta("VORN_TRAMITACOES", "1=1");
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("654"), 6);
-        m_driver->then([this](QWidget *win) {
-            auto *box = qobject_cast<QMessageBox *>(win);
-            if (!box || box->windowTitle() != QLatin1String("Error")
-                || !box->text().startsWith(QStringLiteral("Não foi possível salvar!")))
-                m_falhas << describe(win);
-            win->close();
-        });
+        esperaErroAoSalvar();
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);

@@ -2,6 +2,7 @@
 // run once on the embedded database and once on PostgreSQL (VORN_TEST_BACKEND).
 
 #include "ModalDriver.h"
+#include "TextosCortados.h"
 #include "TestDatabase.h"
 
 #include "data/RecordSet.h"
@@ -182,6 +183,7 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             QCOMPARE(f->size(), QSize(528, 157));
+            QVERIFY(noMeioDaTela(f));
             QVERIFY(bordaFixa(f));
             QCOMPARE(f->ComboBox2->count(), 2);
             QCOMPARE(f->ComboBox2->itemText(0), QStringLiteral("Descrição do Tipo"));
@@ -211,6 +213,7 @@ private slots:
             QVERIFY(f->btnProxima->isEnabled());
             QCOMPARE(f->SpeedButton4->text(), QStringLiteral("Mais Detalhes <<<"));
             QCOMPARE(f->focusWidget(), f->DBGrid1);
+            QVERIFY2(textosCortados(f->DBGrid1).isEmpty(), qPrintable(textosCortados(f->DBGrid1).join(u'|')));
             QTest::keyClick(f->DBGrid1, Qt::Key_Down);
             QTest::keyClick(f->DBGrid1, Qt::Key_Return);
             QVERIFY(!f->isVisible());
@@ -279,6 +282,10 @@ private slots:
             for (QWidget *texto : {static_cast<QWidget *>(f->RadioGroup1), static_cast<QWidget *>(f->RadioExata)})
                 QVERIFY(std::abs(qGray(texto->palette().color(QPalette::Disabled, QPalette::WindowText).rgb()) - fundo)
                         >= 48);
+            QVERIFY(!f->SpeedButton4->isEnabled());
+            QVERIFY(std::abs(qGray(f->SpeedButton4->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb())
+                             - fundo)
+                    >= 48);
             QTest::keyClicks(f->Edit2, teclas);
             QCOMPARE(f->Edit2->text(), valor);
         }, encontrados);

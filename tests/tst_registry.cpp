@@ -202,6 +202,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Tipos de Processo"));
         QCOMPARE(w->width(), 491);
         QCOMPARE(w->height() - w->MainMenu->height(), 285);
+        QVERIFY(noMeioDaTela(w));
         QStringList menus;
         for (QAction *a : w->MainMenu->actions())
             menus << a->text();
@@ -717,6 +718,21 @@ private slots:
         QVERIFY(w->salvo);
         QVERIFY(!w->PainelDados->isEnabled());
         verifica();
+    }
+
+    void searchOpensInTheMiddleOfTheScreen()
+    {
+        // Wherever the user has moved the registry window.
+        QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
+        w->move(0, 0);
+        bool noMeio = false;
+        m_driver->thenWindow("TFpesqPadrao", [&](QWidget *pesquisa) {
+            noMeio = noMeioDaTela(pesquisa);
+            QTest::keyClick(pesquisa, Qt::Key_Escape);
+        });
+        acao(w, "actLocalizar")->trigger();
+        verifica();
+        QVERIFY(noMeio);
     }
 
     void listThatCannotBeOpenedIsReportedOnce()
