@@ -236,6 +236,10 @@ void TFrmSenha::FormCreate()
 bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,
                                  QString &Perfil)
 {
+    // Nothing of an earlier login in this process is handed out again.
+    USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
+    USenha::NomeMaquina.clear();
+    USenha::Perfil.clear();
     {
         std::unique_ptr<TFrmSenha> window;
         try {

@@ -103,9 +103,12 @@ void RecordSetModel::follow(QItemSelectionModel *selection)
         m_syncing = true;
         // The view may see this model through a proxy of the same rows.
         const QAbstractItemModel *shown = selection->model();
+        // The column the view has made current stays: it may have moved it
+        // off a hidden one, from which the arrow keys would not move.
+        const int column = selection->currentIndex().isValid() ? selection->currentIndex().column() : 0;
         if (row >= 0 && row < shown->rowCount())
-            selection->setCurrentIndex(shown->index(row, 0), QItemSelectionModel::ClearAndSelect
-                                                                 | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(shown->index(row, column), QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
         else
             selection->clearCurrentIndex();
         m_syncing = false;

@@ -375,10 +375,8 @@ void TFCadProcessos::FormCreate()
     unidades->fetchAll();
     segueUnidade();
     // The sectors follow the shared list wherever it moves while this window is open.
-    connect(unidades, &RecordSet::currentRowChanged, this, [this] {
-        if (qrySetores->isOpen())
-            executaAcao(this, [this] { segueUnidade(); });
-    });
+    m_segueUnidades = connect(unidades, &RecordSet::currentRowChanged, this,
+                              [this] { executaAcao(this, [this] { segueUnidade(); }); });
     NomeTabela = QStringLiteral("VORN_PROCESSOS");
     TituloTela = QStringLiteral("Processos");
     Fields.clear();
@@ -404,6 +402,7 @@ void TFCadProcessos::segueUnidade()
 void TFCadProcessos::FormClose()
 {
     TMasterCad::FormClose();
+    disconnect(m_segueUnidades);
     for (RecordSet *query : {qryTiposProcesso, qryCODTIPOPROCESSO, qrySetores, qryComunidade, qryCODCOMUNIDADE,
                              QryPrimeiraTramitacao})
         query->close();
@@ -452,6 +451,8 @@ void TFCadProcessos::actEditarExecute()
     // would start a record that could never be saved.
     if (Query->state() != RecordSet::State::Browse || Query->isEmpty())
         return;
+    // What the save will take from the boxes is the listed dossier's.
+    mostraProcessoAtual();
     TMasterCad::actEditarExecute();
     MaskEditNrProcesso->setFocus();
     GroupBoxTramitacao->hide();
@@ -470,7 +471,13 @@ void TFCadProcessos::mostraProcessoAtual()
         return;
     esvaziaNomes();
     MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
-    origem();
+    mostraOrigem();
+}
+
+void TFCadProcessos::actLocalizarProximaExecute()
+{
+    TMasterCad::actLocalizarProximaExecute();
+    mostraProcessoAtual();
 }
 
 void TFCadProcessos::actSalvarExecute()
@@ -595,7 +602,7 @@ void TFCadProcessos::PageControlOrigemChange()
     esvaziaNomes();
 }
 
-void TFCadProcessos::origem()
+void TFCadProcessos::mostraOrigem()
 {
     const int kind = QueryORIGEM->isNull() ? -1 : QueryORIGEM->asInteger();
     m_mostrandoOrigem = true;
@@ -604,6 +611,11 @@ void TFCadProcessos::origem()
     m_mostrandoOrigem = false;
     if (QLineEdit *nome = nomeDaPagina(kind))
         nome->setText(QueryNOMEINTERESSADO->asString());
+}
+
+void TFCadProcessos::origem()
+{
+    mostraOrigem();
     const PartesNumero partes = PartesDoNumeroArmazenado(QueryNRPROCESSO->asFloat());
     m_folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, QueryANO->asString());
     m_folha.interessado = QueryNOMEINTERESSADO->asString();
@@ -621,6 +633,7 @@ void TFCadProcessos::actLocalizarExecute()
         return;
     }
     mostraProcessoAtual();
+    origem();
     SpeedButtonEtq->setEnabled(true);
     QryPrimeiraTramitacao->close();
     QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());

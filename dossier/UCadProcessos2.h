@@ -59,6 +59,7 @@ public:
     void actSalvarExecute() override;
     void actCancelarExecute() override;
     void actLocalizarExecute() override;
+    void actLocalizarProximaExecute() override;
 
     // Shows the origin of the current dossier and fills its cover sheet.
     void origem();
@@ -89,6 +90,8 @@ private:
     // field binds, so that they never show another dossier's beside its fields
     // (a later edit saves what they show).
     void mostraProcessoAtual();
+    // The origin's page and name of the current dossier, without its cover sheet.
+    void mostraOrigem();
     void defineOrigem(int kind, int codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;
@@ -99,6 +102,7 @@ private:
 
     FolhaDeRosto m_folha;
     bool m_mostrandoOrigem = false;
+    QMetaObject::Connection m_segueUnidades;
 };
 
 // The open dossier window, if any.

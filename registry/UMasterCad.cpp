@@ -22,13 +22,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// What a tool button keeps of its width beside its caption: its frame and margins.
-constexpr int kMargensDaLegenda = 8;
 
 const QString kCadastrandoNovo = QStringLiteral("Cadastrando NOVO...");
 const QString kEditando = QStringLiteral("EDITANDO...");
@@ -200,8 +198,10 @@ QToolButton *TMasterCad::botao(QAction *action, const QIcon &icon)
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFixedSize(55, 58);
-    // The caption under the glyph shows whole, with the button's side margins.
-    b->setFont(FonteQueCabe(b->font(), action->iconText(), b->width() - kMargensDaLegenda));
+    // The caption under the glyph shows whole: the style cuts what is wider
+    // than the button inside its frame.
+    const int moldura = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    b->setFont(FonteQueCabe(b->font(), action->iconText(), b->width() - 2 * moldura));
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);

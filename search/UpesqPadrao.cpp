@@ -312,6 +312,13 @@ void TFpesqPadrao::actLocalizarExecute()
     AjustaColunasAosCampos(DBGrid1, *query);
     for (int i = 0; i < query->fieldCount(); ++i)
         DBGrid1->setColumnHidden(i, query->field(i)->Tag < 2);
+    // The current cell on a shown column, so that the arrow keys move the row.
+    const QModelIndex atual = DBGrid1->currentIndex();
+    for (int v = 0; atual.isValid() && DBGrid1->isColumnHidden(atual.column()) && v < m_modelo->columnCount(); ++v) {
+        const int coluna = DBGrid1->horizontalHeader()->logicalIndex(v);
+        if (!DBGrid1->isColumnHidden(coluna))
+            DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
+    }
     if (actDetalhes->text() == kMaisDetalhes)
         actDetalhesExecute();
     bordaFixa(false);

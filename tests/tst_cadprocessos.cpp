@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -153,25 +154,37 @@ class TestCadProcessos : public QObject
         });
     }
 
-    // Answers the generic search: the stored number, exactly, then OK.
-    void procuraNumero(const QString &numero, bool escolhe = true)
+    // Answers the generic search: the value in the field, exactly; then OK on
+    // the first row found, or on the row that escolhida() accepts; or Cancelar.
+    void procura(const QString &campo, const QString &valor, bool escolhe = true,
+                 const std::function<bool()> &escolhida = {})
     {
-        m_driver->thenWindow("TFpesqPadrao", [this, numero, escolhe](QWidget *w) {
+        m_driver->thenWindow("TFpesqPadrao", [this, campo, valor, escolhe, escolhida](QWidget *w) {
             auto *f = qobject_cast<TFpesqPadrao *>(w);
             f->activateWindow();
             if (!QTest::qWaitForWindowActive(f))
                 qWarning("the search window did not become active");
             f->ComboBox2->setFocus();
-            while (f->ComboBox2->currentText() != QLatin1String("NRPROCESSO")
+            while (f->ComboBox2->currentText() != campo
                    && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
                 QTest::keyClick(f->ComboBox2, Qt::Key_Down);
-            retype(f->Edit2, numero);
+            retype(f->Edit2, valor);
             QTest::keyClick(f->Edit2, Qt::Key_Return);
+            for (int i = 0; escolhida && !escolhida() && i < f->DBGrid1->model()->rowCount(); ++i)
+                QTest::keyClick(f->DBGrid1, Qt::Key_Down);
+            if (escolhida && !escolhida())
+                m_falhas << QStringLiteral("the row wanted was not found by %1 = %2").arg(campo, valor);
             if (escolhe)
                 f->btnOK->click();
             else
                 f->btnCancelar->click();
         });
+    }
+
+    // Answers the generic search: the stored number, exactly, then OK.
+    void procuraNumero(const QString &numero, bool escolhe = true)
+    {
+        procura(QStringLiteral("NRPROCESSO"), numero, escolhe);
     }
 
     void escolheSetorInicial(TFCadProcessos *w, int codSetor)
@@ -721,6 +734,48 @@ private slots:
                                          "AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
                  1);
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000501"), 0);
+    }
+
+    // The dossiers of 2005 in unit 1 are 1 and 2: found both, the second
+    // chosen. Neither a new dossier abandoned nor "Próximo >" may leave one
+    // dossier's number or origin beside another's fields; the cover sheet
+    // stays the chosen one's until the next look-up.
+    void boxesFollowTheListedDossier()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        procura(QStringLiteral("ANO"), QStringLiteral("2005"), true,
+                [w] { return w->QueryCODPROCESSO->asInteger() == 2; });
+        acao(w, "actLocalizar")->trigger();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        verifica();
+        QCOMPARE(w->folhaDeRosto().interessado, QStringLiteral("João Pedro Almeida"));
+
+        preenche(w, QStringLiteral("501"), 8);
+        acao(w, "actCancelar")->trigger();
+        QCOMPARE(w->MaskEditNrProcesso->text(),
+                 QString::number(qint64(w->QueryNRPROCESSO->asFloat())).mid(5, 6));
+        QCOMPARE(w->folhaDeRosto().interessado, QStringLiteral("João Pedro Almeida"));
+
+        // "Próximo >" moves to the other dossier of 2005; editing it saves its own number and name.
+        const int antes = w->QueryCODPROCESSO->asInteger();
+        acao(w, "actLocalizarProxima")->trigger();
+        verifica();
+        const int depois = w->QueryCODPROCESSO->asInteger();
+        QVERIFY(depois != antes);
+        const QString nome = w->QueryNOMEINTERESSADO->asString();
+        const qint64 numero = qint64(w->QueryNRPROCESSO->asFloat());
+        acao(w, "actEditar")->trigger();
+        revisaAssunto(w);
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND NRPROCESSO = %2 AND NOMEINTERESSADO = '%3' "
+                                                        "AND ASSUNTO LIKE '%(revisto)'")
+                                             .arg(depois)
+                                             .arg(numero)
+                                             .arg(nome)),
+                 1);
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO IN (54321000123, 54321000124)"), 2);
     }
 
     void editFoundDossierCallsProcedureAgain()

@@ -234,8 +234,11 @@ private slots:
         for (QToolButton *b : buttons) {
             QCOMPARE(b->size(), QSize(55, 58));
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
-            // Its caption shows whole ("Próximo >" is wider than the button in the usual fonts at 8 points).
-            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 8, qPrintable(b->text()));
+            // Its caption shows whole: the style cuts a caption wider than the
+            // button inside its frame ("Próximo >" is, in the usual fonts at 8 points).
+            const int moldura = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 2 * moldura,
+                     qPrintable(b->text()));
         }
         QCOMPARE(w->PainelDock->height(), 62);
 

@@ -1,5 +1,6 @@
 #include "FonteDasJanelas.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
 
@@ -12,8 +13,15 @@ QFont FonteDasJanelas(const QFont &base)
 
 QFont FonteQueCabe(const QFont &font, const QString &text, int width)
 {
+    constexpr qreal kMenor = 6;
     QFont cabe = font;
-    while (cabe.pointSizeF() > 6 && QFontMetrics(cabe).horizontalAdvance(text) > width)
-        cabe.setPointSizeF(cabe.pointSizeF() - 0.5);
+    // A font sized in pixels goes on in points.
+    if (cabe.pointSizeF() <= 0)
+        cabe.setPointSizeF(QFontInfo(font).pointSizeF());
+    if (QFontMetrics(font).horizontalAdvance(text) <= width || cabe.pointSizeF() <= kMenor)
+        return font;
+    do
+        cabe.setPointSizeF(qMax(kMenor, cabe.pointSizeF() - 0.5));
+    while (cabe.pointSizeF() > kMenor && QFontMetrics(cabe).horizontalAdvance(text) > width);
     return cabe;
 }
