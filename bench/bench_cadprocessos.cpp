@@ -17,6 +17,7 @@
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SqliteFunctions.h"
 #include "data/UDm.h"
 #include "dossier/UCadProcessos2.h"
 #include "search/UpesqPadrao.h"
@@ -149,6 +150,7 @@ std::pair<double, double> procura(bool postgres, const QString &file)
     } else {
         sqlite3 *db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
+        registerSqliteFunctions(db);
         for (const QString &sql : comandos) {
             t.start();
             sqlite3_stmt *st = nullptr;
@@ -190,7 +192,8 @@ std::vector<double> pelaBiblioteca(bool postgres, const QString &file)
     } else {
         sqlite3 *db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
-        // The data layer's settings of the embedded database.
+        // The functions and settings the data layer gives every embedded session.
+        registerSqliteFunctions(db);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
         const QByteArray salva = QByteArray("BEGIN IMMEDIATE; ") + kInsert
                                  + "; INSERT INTO VORN_PROC_TRAMITACAO_INICIAL VALUES (4, 6); COMMIT; "
