@@ -308,6 +308,22 @@ bool TFOrganograma::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (OrganogramaMouseDown(mouse->button(), mouse->position().toPoint()))
             return true;
+        // A left press on a node selects that node here: selecting it closes
+        // the node selected before, which moves the rows up under the
+        // pointer, and the view would then select what lies there instead.
+        QTreeWidgetItem *no = Organograma->itemAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && no
+            && Organograma->visualItemRect(no).contains(mouse->position().toPoint())) {
+            Organograma->setFocus(Qt::MouseFocusReason);
+            Organograma->setCurrentItem(no);
+            return true;
+        }
     }
+    // A press opens the node pressed and closes the one before, which moves
+    // the rows under the pointer: moving with the button held must not then
+    // select whatever node has come under it.
+    if (watched == Organograma->viewport() && event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -89,13 +89,16 @@ void Session::disconnect()
 // Lets go of a lost link: its cursors and transaction went with it.
 void Session::forgetConnection()
 {
-    if (m_transaction == Transaction::User) {
+    const bool perdeuAlteracao = m_transaction == Transaction::User;
+    if (perdeuAlteracao) {
         m_unitsLost += m_nivelTransacao;
         m_nivelTransacao = 0;
     }
     detachCursors(true);
     m_connection.reset();
     m_transaction = Transaction::None;
+    if (perdeuAlteracao)
+        emit alteracaoPerdida();
 }
 
 Connection &Session::link()
@@ -229,12 +232,15 @@ void Session::beginUnit()
     ++m_nivelTransacao;
 }
 
-// After a lost link has reset the counter, the units that were open end
-// with nothing left to commit or roll back.
+// After a lost link has reset the counter, a unit that was open ends with
+// its change gone: what it wrote on the new link since is undone too, and its
+// commit fails, so that nothing is taken as saved.
 void Session::endUnitCommit()
 {
-    if (endsLostUnit())
-        return;
+    if (endsLostUnit()) {
+        desfazDepoisDaPerda();
+        throw DbError(changesLostMessage());
+    }
     leaveUnit();
     if (m_nivelTransacao == 0)
         commit();
@@ -242,10 +248,18 @@ void Session::endUnitCommit()
 
 void Session::endUnitRollback()
 {
-    if (endsLostUnit())
+    if (endsLostUnit()) {
+        desfazDepoisDaPerda();
         return;
+    }
     leaveUnit();
     if (m_nivelTransacao == 0)
+        rollback();
+}
+
+void Session::desfazDepoisDaPerda()
+{
+    if (m_nivelTransacao == 0 && m_transaction == Transaction::User)
         rollback();
 }
 

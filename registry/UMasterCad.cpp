@@ -70,6 +70,9 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
 
     Query = new RecordSet(DM->Conexao, this);
     Query->setObjectName(QStringLiteral("Query"));
+    // Queued: the action that met the lost link finishes, with its message, first.
+    connect(DM->Conexao, &Session::alteracaoPerdida, this, &TMasterCad::descartaAlteracaoPerdida,
+            Qt::QueuedConnection);
     DS = new DataSource(Query, this);
     DS->setObjectName(QStringLiteral("DS"));
     Query->afterOpen = [this] { QueryAfterOpen(); };
@@ -419,6 +422,12 @@ void TMasterCad::actCancelarExecute()
         Query->cancel();
     m_unidade.rollback();
     ReabreLista();
+}
+
+void TMasterCad::descartaAlteracaoPerdida()
+{
+    if (editando() && m_unidade.isOpen())
+        executaAcao(this, [this] { actCancelarExecute(); });
 }
 
 void TMasterCad::actLocalizarExecute()

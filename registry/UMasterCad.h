@@ -111,6 +111,9 @@ private:
     void FormActivate();
     void ReabreLista();
     bool editando() const;
+    // The record being inserted or edited when the link went down with it is
+    // dropped, as "Cancelar" drops it: nothing of it is left on the server.
+    void descartaAlteracaoPerdida();
     // Opens this window's unit and starts a new or edited record in it.
     void comecaAlteracao(const std::function<void()> &comeca);
     bool podeFechar();

@@ -262,6 +262,21 @@ private slots:
         clica(tree, Qt::RightButton, tree->visualItemRect(reitoria).center());
         QVERIFY(!centro->isExpanded());
 
+        // A press on a node below the one that closes: the rows move up under
+        // the pointer, and a slight move before the release keeps the node pressed.
+        QTreeWidgetItem *administracao = no(tree, QStringLiteral("1.2. Pró-Reitoria de Administração"));
+        clica(tree, Qt::LeftButton, tree->visualItemRect(administracao).center());
+        QVERIFY(administracao->isExpanded());
+        QTreeWidgetItem *pessoas = no(tree, QStringLiteral("1.6. Diretoria de Gestão de Pessoas"));
+        const QPoint ponto = tree->visualItemRect(pessoas).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, ponto);
+        QVERIFY(!administracao->isExpanded());
+        QTest::mouseMove(tree->viewport(), ponto + QPoint(1, 1));
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, ponto + QPoint(1, 1));
+        QCOMPARE(tree->currentItem(), pessoas);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{pessoas});
+        clica(tree, Qt::RightButton, tree->visualItemRect(reitoria).center());
+
         // Right-click below the last node, and right-click beside a node's
         // row in the empty part below, change nothing.
         const QPoint vazio(tree->viewport()->width() / 2, tree->viewport()->height() - 3);

@@ -13,10 +13,14 @@
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/UDm.h"
+#include "registry/UcadTiposProcesso.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
@@ -269,6 +273,79 @@ private slots:
         writer->commit();
         QCOMPARE(typesNamed(*reader, QStringLiteral("Pendente")), 0);
         QCOMPARE(typesNamed(*reader, QStringLiteral("Depois")), 1);
+    }
+
+    // A unit open when the link was lost cannot be saved afterwards: what it
+    // writes on the new link is undone when it ends, and its commit fails.
+    void lostUnitSavesNothing_data()
+    {
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("commit") << true;
+        QTest::newRow("rollback") << false;
+    }
+    void lostUnitSavesNothing()
+    {
+        QFETCH(bool, confirma);
+        auto reader = session(true);
+        auto writer = session(false);
+        writer->beginUnit();
+        writer->execute(kTiposInsert, {{"DESCRICAO", "Pendente"}, {"CODTIPOPROCESSO", 0}});
+
+        restartServer();
+        try {
+            writer->execute(kTiposInsert, {{"DESCRICAO", "Depois da perda"}, {"CODTIPOPROCESSO", 0}});
+            QFAIL("the lost change went unnoticed");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), kChangesLost);
+        }
+        // The window goes on with its record and saves it.
+        writer->execute(kTiposInsert, {{"DESCRICAO", "Depois da perda"}, {"CODTIPOPROCESSO", 0}});
+        if (confirma) {
+            try {
+                writer->endUnitCommit();
+                QFAIL("a lost unit was taken as saved");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), kChangesLost);
+            }
+        } else {
+            writer->endUnitRollback();
+        }
+        QVERIFY(!writer->inTransaction());
+        QCOMPARE(typesNamed(*reader, QStringLiteral("Pendente")), 0);
+        QCOMPARE(typesNamed(*reader, QStringLiteral("Depois da perda")), 0);
+
+        // The next unit saves as usual.
+        writer->beginUnit();
+        writer->execute(kTiposInsert, {{"DESCRICAO", "Seguinte"}, {"CODTIPOPROCESSO", 0}});
+        writer->endUnitCommit();
+        QCOMPARE(typesNamed(*reader, QStringLiteral("Seguinte")), 1);
+    }
+
+    // A registry window whose record was being inserted when the link went
+    // down drops it, as "Cancelar" does, once the action that met the lost
+    // link has told the user: no unit stays counted, nothing stays pending.
+    void windowDropsTheChangeLostWithTheLink()
+    {
+        ProgramDataModule fixture;
+        QPointer<TFcadTiposProcesso> w = new TFcadTiposProcesso;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->findChild<QAction *>(QStringLiteral("actNovo"))->trigger();
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+
+        restartServer();
+        try {
+            scalar(*DM->Conexao, QStringLiteral("select 1 N from DUAL"));
+            QFAIL("the lost change went unnoticed");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(kChangesLost), qPrintable(e.message()));
+        }
+        QTRY_COMPARE(w->Query->state(), RecordSet::State::Browse);
+        QVERIFY(w->salvo);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QVERIFY(!DM->Conexao->inTransaction());
+        w->close();
     }
 
     // Failing statements are logged by the server with their text: the
