@@ -439,7 +439,9 @@ void TFCadProcessos::actNovoExecute()
     QueryDESTINO->setValue(0.0);
     QueryDATAPROCESSO->setValue(DM->DataSYSDATE->value());
     QuerySITUACAO->setValue(QStringLiteral("A"));
+    // The number box keeps its text, selected: what is typed replaces it.
     MaskEditNrProcesso->setFocus();
+    MaskEditNrProcesso->selectAll();
     esvaziaNomes();
     GroupBoxTramitacao->show();
     DBLookupComboBoxSetorInicial->setEnabled(true);
@@ -455,6 +457,7 @@ void TFCadProcessos::actEditarExecute()
     mostraProcessoAtual();
     TMasterCad::actEditarExecute();
     MaskEditNrProcesso->setFocus();
+    MaskEditNrProcesso->selectAll();
     GroupBoxTramitacao->hide();
 }
 

@@ -736,6 +736,21 @@ private slots:
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000501"), 0);
     }
 
+    // "&Novo" after a look-up keeps the number found in its box, selected:
+    // the sequence typed next replaces it rather than being dropped at the
+    // box's six digits.
+    void newNumberTypedOverTheOneFound()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        localiza(w, QStringLiteral("54321000123"));
+        verifica();
+        acao(w, "actNovo")->trigger();
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
+        QTest::keyClicks(w->MaskEditNrProcesso, QStringLiteral("778"));
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("778"));
+        acao(w, "actCancelar")->trigger();
+    }
+
     // The dossiers of 2005 in unit 1 are 1 and 2: found both, the second
     // chosen. Neither a new dossier abandoned nor "Próximo >" may leave one
     // dossier's number or origin beside another's fields; the cover sheet
