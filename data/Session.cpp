@@ -89,16 +89,16 @@ void Session::disconnect()
 // Lets go of a lost link: its cursors and transaction went with it.
 void Session::forgetConnection()
 {
-    const bool perdeuAlteracao = m_transaction == Transaction::User;
-    if (perdeuAlteracao) {
+    const bool changeWasOpen = m_transaction == Transaction::User;
+    if (changeWasOpen) {
         m_unitsLost += m_nivelTransacao;
         m_nivelTransacao = 0;
     }
     detachCursors(true);
     m_connection.reset();
     m_transaction = Transaction::None;
-    if (perdeuAlteracao)
-        emit alteracaoPerdida();
+    if (changeWasOpen)
+        emit changeLost();
 }
 
 Connection &Session::link()
@@ -238,7 +238,7 @@ void Session::beginUnit()
 void Session::endUnitCommit()
 {
     if (endsLostUnit()) {
-        desfazDepoisDaPerda();
+        discardWritesAfterLoss();
         throw DbError(changesLostMessage());
     }
     leaveUnit();
@@ -249,7 +249,7 @@ void Session::endUnitCommit()
 void Session::endUnitRollback()
 {
     if (endsLostUnit()) {
-        desfazDepoisDaPerda();
+        discardWritesAfterLoss();
         return;
     }
     leaveUnit();
@@ -257,7 +257,7 @@ void Session::endUnitRollback()
         rollback();
 }
 
-void Session::desfazDepoisDaPerda()
+void Session::discardWritesAfterLoss()
 {
     if (m_nivelTransacao == 0 && m_transaction == Transaction::User)
         rollback();

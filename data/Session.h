@@ -78,7 +78,7 @@ public:
 signals:
     // The link went down with a change of the user's transaction: the change
     // is gone on the server, and the units that held it count for nothing.
-    void alteracaoPerdida();
+    void changeLost();
 
 private:
     bool endsLostUnit();  // ends one of the units that a lost link left counted
@@ -87,7 +87,7 @@ private:
     Connection &link();
     void reconnect();
     // Rolls back what a unit lost with the link wrote on the new one.
-    void desfazDepoisDaPerda();
+    void discardWritesAfterLoss();
     void forgetConnection();
     template<typename F> auto onLink(F work);
     template<typename F> auto guarded(F work, bool guard);

@@ -71,7 +71,7 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
     Query = new RecordSet(DM->Conexao, this);
     Query->setObjectName(QStringLiteral("Query"));
     // Queued: the action that met the lost link finishes, with its message, first.
-    connect(DM->Conexao, &Session::alteracaoPerdida, this, &TMasterCad::descartaAlteracaoPerdida,
+    connect(DM->Conexao, &Session::changeLost, this, &TMasterCad::descartaAlteracaoPerdida,
             Qt::QueuedConnection);
     DS = new DataSource(Query, this);
     DS->setObjectName(QStringLiteral("DS"));
