@@ -197,6 +197,16 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
     // The unit's abbreviation covers the selector's text: only its button shows.
     DBEdit5->raise();
 
+    // Tab goes through the window from top to bottom; the pages hidden behind
+    // the one showing are skipped.
+    const QList<QWidget *> ordem{DBLookupComboBox2, MaskEditNrProcesso, DBDateEditData, DBMemoAssunto,
+                                 DBLookupComboBox1, SpeedButtonCadTipoProcesso, PageControlOrigem,
+                                 EditNomeSetor, SpeedButtonPesqSetor, EditNomeAluno, SpeedButtonPesqAluno,
+                                 EditNomeServidor, SpeedButtonPesqServidor, EditNomeComunidade,
+                                 SpeedButtonPesqComunidade, SpeedButtonCadComExterna, DBLookupComboBoxSetorInicial};
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem.at(i - 1), ordem.at(i));
+
     FormCreate();
     FCadProcessos = this;
 }
@@ -262,6 +272,8 @@ void TFCadProcessos::criaCorpo()
     DBMemoAssunto->setObjectName(QStringLiteral("DBMemoAssunto"));
     DBMemoAssunto->setGeometry(130, 82, 363, 48);
     DBMemoAssunto->setFont(dez);
+    // Tab moves on, as in every other box, instead of typing a tab into the subject.
+    DBMemoAssunto->setTabChangesFocus(true);
     DS->bind(DBMemoAssunto, QueryASSUNTO);
 
     rotulo(QStringLiteral("Tipo de Processo:"), GroupBox1, 8, 142);
@@ -465,7 +477,14 @@ void TFCadProcessos::actCancelarExecute()
 {
     TMasterCad::actCancelarExecute();
     GroupBoxTramitacao->hide();
+    releTipos();
     mostraProcessoAtual();
+}
+
+void TFCadProcessos::releTipos()
+{
+    qryTiposProcesso->close();
+    qryTiposProcesso->open();
 }
 
 void TFCadProcessos::mostraProcessoAtual()
@@ -474,7 +493,17 @@ void TFCadProcessos::mostraProcessoAtual()
         return;
     esvaziaNomes();
     MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
-    mostraOrigem();
+    origem();
+    SpeedButtonEtq->setEnabled(true);
+    // The sector list on the dossier's first move, unchangeable: an edit's
+    // save passes it on as the first move's sector.
+    QryPrimeiraTramitacao->close();
+    QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());
+    QryPrimeiraTramitacao->open();
+    if (!QryPrimeiraTramitacao->isEmpty())
+        qrySetores->locate(QStringLiteral("CODSETOR"),
+                           QryPrimeiraTramitacao->fieldByName(QStringLiteral("CODSETOR_DES"))->asInteger());
+    DBLookupComboBoxSetorInicial->setEnabled(false);
 }
 
 void TFCadProcessos::actLocalizarProximaExecute()
@@ -508,9 +537,12 @@ void TFCadProcessos::actSalvarExecute()
         TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
     TMasterCad::actSalvarExecute();
-    // A save the server refused was cancelled back to the dossier listed before.
-    if (!gravado() && Query->state() == RecordSet::State::Browse)
+    // A save the server refused was cancelled back to the dossier listed
+    // before, and a type registered inside it rolled back with it.
+    if (!gravado() && Query->state() == RecordSet::State::Browse) {
+        releTipos();
         mostraProcessoAtual();
+    }
     if (novo && gravado())
         MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
@@ -605,7 +637,7 @@ void TFCadProcessos::PageControlOrigemChange()
     esvaziaNomes();
 }
 
-void TFCadProcessos::mostraOrigem()
+void TFCadProcessos::origem()
 {
     const int kind = QueryORIGEM->isNull() ? -1 : QueryORIGEM->asInteger();
     m_mostrandoOrigem = true;
@@ -614,11 +646,6 @@ void TFCadProcessos::mostraOrigem()
     m_mostrandoOrigem = false;
     if (QLineEdit *nome = nomeDaPagina(kind))
         nome->setText(QueryNOMEINTERESSADO->asString());
-}
-
-void TFCadProcessos::origem()
-{
-    mostraOrigem();
     const PartesNumero partes = PartesDoNumeroArmazenado(QueryNRPROCESSO->asFloat());
     m_folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, QueryANO->asString());
     m_folha.interessado = QueryNOMEINTERESSADO->asString();
@@ -636,16 +663,7 @@ void TFCadProcessos::actLocalizarExecute()
         return;
     }
     mostraProcessoAtual();
-    origem();
-    SpeedButtonEtq->setEnabled(true);
-    QryPrimeiraTramitacao->close();
-    QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());
-    QryPrimeiraTramitacao->open();
-    if (!QryPrimeiraTramitacao->isEmpty())
-        qrySetores->locate(QStringLiteral("CODSETOR"),
-                           QryPrimeiraTramitacao->fieldByName(QStringLiteral("CODSETOR_DES"))->asInteger());
     GroupBoxTramitacao->show();
-    DBLookupComboBoxSetorInicial->setEnabled(false);
 }
 
 void TFCadProcessos::SpeedButtonEtqClick()

@@ -86,12 +86,14 @@ private:
     void segueUnidade();
     void PageControlOrigemChange();
     void esvaziaNomes();
-    // Puts the listed dossier's number and origin into the boxes that no
-    // field binds, so that they never show another dossier's beside its fields
-    // (a later edit saves what they show).
+    // Shows the listed dossier as a look-up does: its number and origin in
+    // the boxes that no field binds, its cover sheet, and the sector list on
+    // its first move; so that nothing of another dossier stands beside its
+    // fields (an edit saves what they show).
     void mostraProcessoAtual();
-    // The origin's page and name of the current dossier, without its cover sheet.
-    void mostraOrigem();
+    // Reads the type list again: a type registered inside a change that was
+    // given up is gone from it.
+    void releTipos();
     void defineOrigem(int kind, int codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;

@@ -103,9 +103,6 @@ void TFcadSimples::actEditarExecute()
         return;
     editaNoPainel();
     TMasterCad::actEditarExecute();
-    // On an empty list editing starts a new record, which needs its code as well.
-    if (Query->state() == RecordSet::State::Insert)
-        m_chave->setValue(0.0);
 }
 
 void TFcadSimples::actSalvarExecute()

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -319,6 +320,8 @@ void TFpesqPadrao::actLocalizarExecute()
         if (!DBGrid1->isColumnHidden(coluna))
             DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
     }
+    // The rows are shown from their first column, whatever an earlier search left scrolled.
+    DBGrid1->horizontalScrollBar()->setValue(0);
     if (actDetalhes->text() == kMaisDetalhes)
         actDetalhesExecute();
     bordaFixa(false);

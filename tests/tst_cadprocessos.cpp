@@ -27,6 +27,7 @@
 #include "widgets/DBLookupComboBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -589,6 +590,41 @@ private slots:
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
     }
 
+    // Opens the type or community registry from the dossier window's button,
+    // adds "NOVO DO DOSSIE" there or not, and closes it.
+    void registraPeloBotao(TFCadProcessos *w, bool tipo, bool adiciona)
+    {
+        m_driver->thenWindow(tipo ? "TFcadTiposProcesso" : "TFcadComunidade", [this, adiciona](QWidget *win) {
+            auto *r = qobject_cast<TFcadSimples *>(win);
+            r->activateWindow();
+            if (!QTest::qWaitForWindowActive(r))
+                qWarning("the registry did not become active");
+            if (adiciona) {
+                acao(r, "actNovo")->trigger();
+                typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
+                acao(r, "actSalvar")->trigger();
+            }
+            acao(r, "actFechar")->trigger();
+        });
+        QTest::mouseClick(tipo ? w->SpeedButtonCadTipoProcesso : w->SpeedButtonCadComExterna, Qt::LeftButton);
+        verifica();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    // A type registered inside a dossier that is then given up is rolled
+    // back with it, and leaves the type selector too.
+    void typeOfAGivenUpDossierLeavesTheList()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("322"), 6);
+        registraPeloBotao(w, true, true);
+        QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral("NOVO DO DOSSIE"));
+        acao(w, "actCancelar")->trigger();
+        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'NOVO DO DOSSIE'"), 0);
+        QCOMPARE(w->DBLookupComboBox1->findText(QStringLiteral("NOVO DO DOSSIE")), -1);
+    }
+
     void registriesOpenedFromTheWindow_data()
     {
         QTest::addColumn<bool>("tipo");
@@ -606,22 +642,7 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("321"), 6);
         const QVariant tipoAntes = w->QueryCODTIPOPROCESSO->value();
-        m_driver->thenWindow(tipo ? "TFcadTiposProcesso" : "TFcadComunidade", [this, adiciona](QWidget *win) {
-            auto *r = qobject_cast<TFcadSimples *>(win);
-            r->activateWindow();
-            if (!QTest::qWaitForWindowActive(r))
-                qWarning("the registry did not become active");
-            if (adiciona) {
-                acao(r, "actNovo")->trigger();
-                typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
-                acao(r, "actSalvar")->trigger();
-            }
-            acao(r, "actFechar")->trigger();
-        });
-        QTest::mouseClick(tipo ? w->SpeedButtonCadTipoProcesso : w->SpeedButtonCadComExterna, Qt::LeftButton);
-        verifica();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        registraPeloBotao(w, tipo, adiciona);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         if (tipo) {
             if (adiciona) {
@@ -736,6 +757,37 @@ private slots:
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000501"), 0);
     }
 
+    // Tab goes from the number down the window to the initial sector, the
+    // subject box included (a tab is not typed into it), skipping the pages
+    // hidden behind the one showing.
+    void tabGoesTopToBottom()
+    {
+        QPointer<TFCadProcessos> w = abre();
+        acao(w, "actNovo")->trigger();
+        QCOMPARE(QApplication::focusWidget(), w->MaskEditNrProcesso);
+        const QList<QWidget *> esperado{w->DBDateEditData,
+                                        w->DBMemoAssunto,
+                                        w->DBLookupComboBox1,
+                                        w->SpeedButtonCadTipoProcesso,
+                                        w->PageControlOrigem,
+                                        w->EditNomeComunidade,
+                                        w->SpeedButtonPesqComunidade,
+                                        w->SpeedButtonCadComExterna,
+                                        w->DBLookupComboBoxSetorInicial};
+        QStringList visto, queria;
+        for (QWidget *proximo : esperado) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *foco = QApplication::focusWidget();
+            visto << (foco ? foco->objectName() + u'/' + QString::fromLatin1(foco->metaObject()->className()) : QString());
+            queria << proximo->objectName();
+            if (foco != proximo && !proximo->isAncestorOf(foco))
+                visto.last().prepend(u'*');
+        }
+        QVERIFY2(!visto.join(u' ').contains(u'*'), qPrintable(visto.join(u' ') + u'\n' + queria.join(u' ')));
+        QVERIFY(w->QueryASSUNTO->asString().isEmpty());
+        acao(w, "actCancelar")->trigger();
+    }
+
     // "&Novo" after a look-up keeps the number found in its box, selected:
     // the sequence typed next replaces it rather than being dropped at the
     // box's six digits.
@@ -751,13 +803,22 @@ private slots:
         acao(w, "actCancelar")->trigger();
     }
 
-    // The dossiers of 2005 in unit 1 are 1 and 2: found both, the second
-    // chosen. Neither a new dossier abandoned nor "Próximo >" may leave one
-    // dossier's number or origin beside another's fields; the cover sheet
-    // stays the chosen one's until the next look-up.
+    // The dossiers of 2005 in unit 1 are 1 and 2, whose first moves went to
+    // sectors 6 and 8: found both, the second chosen. Whatever dossier the
+    // list shows (after a new one is abandoned, after "Próximo >"), the boxes
+    // no field binds, the cover sheet and the sector list are its own, so an
+    // edit saves its number and name and leaves its first move as it was.
     void boxesFollowTheListedDossier()
     {
         QPointer<TFCadProcessos> w = abre();
+        const QHash<int, int> primeiroSetor{{1, 6}, {2, 8}};
+        auto mostraOListado = [&] {
+            const int codigo = w->QueryCODPROCESSO->asInteger();
+            QCOMPARE(w->MaskEditNrProcesso->text(), QString::number(qint64(w->QueryNRPROCESSO->asFloat())).mid(5, 6));
+            QCOMPARE(w->folhaDeRosto().interessado, w->QueryNOMEINTERESSADO->asString());
+            QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), primeiroSetor.value(codigo));
+            QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+        };
         procura(QStringLiteral("ANO"), QStringLiteral("2005"), true,
                 [w] { return w->QueryCODPROCESSO->asInteger() == 2; });
         acao(w, "actLocalizar")->trigger();
@@ -765,19 +826,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         verifica();
         QCOMPARE(w->folhaDeRosto().interessado, QStringLiteral("João Pedro Almeida"));
+        mostraOListado();
 
         preenche(w, QStringLiteral("501"), 8);
         acao(w, "actCancelar")->trigger();
-        QCOMPARE(w->MaskEditNrProcesso->text(),
-                 QString::number(qint64(w->QueryNRPROCESSO->asFloat())).mid(5, 6));
-        QCOMPARE(w->folhaDeRosto().interessado, QStringLiteral("João Pedro Almeida"));
+        mostraOListado();
 
-        // "Próximo >" moves to the other dossier of 2005; editing it saves its own number and name.
         const int antes = w->QueryCODPROCESSO->asInteger();
         acao(w, "actLocalizarProxima")->trigger();
         verifica();
         const int depois = w->QueryCODPROCESSO->asInteger();
         QVERIFY(depois != antes);
+        mostraOListado();
         const QString nome = w->QueryNOMEINTERESSADO->asString();
         const qint64 numero = qint64(w->QueryNRPROCESSO->asFloat());
         acao(w, "actEditar")->trigger();
@@ -791,6 +851,8 @@ private slots:
                                              .arg(nome)),
                  1);
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO IN (54321000123, 54321000124)"), 2);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODTRAMITACAO = 1 AND CODSETOR_DES = 6 OR CODTRAMITACAO = 4 AND CODSETOR_DES = 8"),
+                 2);
     }
 
     void editFoundDossierCallsProcedureAgain()

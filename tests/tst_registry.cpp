@@ -375,7 +375,9 @@ private slots:
         QCOMPARE(conta(table, "1=1"), antes);
     }
 
-    void editOnAnEmptyListStartsANewRecord()
+    // Editing on an empty list starts a record without its key: its save
+    // stops at the key's required-field warning, and "Cancelar" leaves it.
+    void editOnAnEmptyListStopsAtTheKey()
     {
         esvaziaListas();
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
@@ -386,12 +388,14 @@ private slots:
         QCOMPARE(w->Query->state(), RecordSet::State::Insert);
         QCOMPARE(w->textoStatus(), QStringLiteral("Cadastrando NOVO..."));
         typeText(w->DBEdit1, QStringLiteral("primeiro"));
+        responde("Warning", QStringLiteral("O campo CODTIPOPROCESSO deve ser preenchido obrigatoriamente!"), "OK");
         acao(w, "actSalvar")->trigger();
         verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        acao(w, "actCancelar")->trigger();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PRIMEIRO'"), 1);
-        QCOMPARE(w->Query->rowCount(), 1);
-        QVERIFY(acao(w, "actLocalizarProxima")->isEnabled());
+        QCOMPARE(nivel(), 0);
+        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PRIMEIRO'"), 0);
     }
 
     void editChangesTheRowRead()
