@@ -537,10 +537,12 @@ void TFCadProcessos::actSalvarExecute()
         TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
     TMasterCad::actSalvarExecute();
-    // A save the server refused was cancelled back to the dossier listed
-    // before, and a type registered inside it rolled back with it.
-    if (!gravado() && Query->state() == RecordSet::State::Browse) {
-        releTipos();
+    // A save the server refused was cancelled, and a type registered inside
+    // it rolled back with it. Either way the list was read again: a dossier
+    // it shows (a look-up's statement is kept) is shown whole.
+    if (Query->state() == RecordSet::State::Browse) {
+        if (!gravado())
+            releTipos();
         mostraProcessoAtual();
     }
     if (novo && gravado())

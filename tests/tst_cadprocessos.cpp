@@ -688,6 +688,10 @@ private slots:
         esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
+        // The list, read again with the look-up's statement, shows the dossier found: whole.
+        QCOMPARE(w->QueryCODPROCESSO->asInteger(), 1);
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
+        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
