@@ -315,10 +315,14 @@ void TFpesqPadrao::actLocalizarExecute()
         DBGrid1->setColumnHidden(i, query->field(i)->Tag < 2);
     // The current cell on a shown column, so that the arrow keys move the row.
     const QModelIndex atual = DBGrid1->currentIndex();
-    for (int v = 0; atual.isValid() && DBGrid1->isColumnHidden(atual.column()) && v < m_modelo->columnCount(); ++v) {
-        const int coluna = DBGrid1->horizontalHeader()->logicalIndex(v);
-        if (!DBGrid1->isColumnHidden(coluna))
-            DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
+    if (atual.isValid() && DBGrid1->isColumnHidden(atual.column())) {
+        for (int v = 0; v < m_modelo->columnCount(); ++v) {
+            const int coluna = DBGrid1->horizontalHeader()->logicalIndex(v);
+            if (!DBGrid1->isColumnHidden(coluna)) {
+                DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
+                break;
+            }
+        }
     }
     // The rows are shown from their first column, whatever an earlier search left scrolled.
     DBGrid1->horizontalScrollBar()->setValue(0);

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -171,6 +172,16 @@ class TestCadProcessos : public QObject
                 QTest::keyClick(f->ComboBox2, Qt::Key_Down);
             retype(f->Edit2, valor);
             QTest::keyClick(f->Edit2, Qt::Key_Return);
+            // The rows found start on the first column shown (the code before it is hidden).
+            QHeaderView *titulos = f->DBGrid1->horizontalHeader();
+            int primeira = -1;
+            for (int v = 0; primeira < 0 && v < titulos->count(); ++v)
+                if (!f->DBGrid1->isColumnHidden(titulos->logicalIndex(v)))
+                    primeira = titulos->logicalIndex(v);
+            if (f->DBGrid1->model()->rowCount() > 0 && f->DBGrid1->currentIndex().column() != primeira)
+                m_falhas << QStringLiteral("the search grid's current cell is in column %1, not %2")
+                                .arg(f->DBGrid1->currentIndex().column())
+                                .arg(primeira);
             for (int i = 0; escolhida && !escolhida() && i < f->DBGrid1->model()->rowCount(); ++i)
                 QTest::keyClick(f->DBGrid1, Qt::Key_Down);
             if (escolhida && !escolhida())
