@@ -8,6 +8,8 @@
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
+#include "BenchSession.h"
+
 #include "data/DatabaseAdmin.h"
 #include "data/Dialect.h"
 #include "data/RecordSet.h"
@@ -221,14 +223,8 @@ int main(int argc, char *argv[])
         runBackend(embedded, [&](const QByteArray &sql) { raw.firstRows(sql); });
     }
     if (!qEnvironmentVariableIsEmpty("PGHOST")) {
-        ConnectionSettings server;
-        server.backend = ConnectionSettings::Backend::Postgres;
-        server.host = qEnvironmentVariable("PGHOST");
-        server.port = qEnvironmentVariableIntValue("PGPORT");
-        server.user = qEnvironmentVariable("PGUSER");
-        server.database = qEnvironmentVariable("PGDATABASE");
         PostgresRaw raw;
-        runBackend(server, [&](const QByteArray &sql) { raw.firstRows(sql); });
+        runBackend(benchSettings(true, {}), [&](const QByteArray &sql) { raw.firstRows(sql); });
     }
     return 0;
 }

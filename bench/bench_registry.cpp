@@ -6,6 +6,8 @@
 //
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
+#include "BenchSession.h"
+
 #include "data/DatabaseAdmin.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
@@ -59,16 +61,11 @@ double medianMs(F work)
 
 ConnectionSettings settingsFor(bool postgres, const QString &where)
 {
-    ConnectionSettings s;
+    ConnectionSettings s = benchSettings(postgres, where);
+    s.mayCreate = false;  // prepare() creates it, explicitly
     if (postgres) {
-        s.backend = ConnectionSettings::Backend::Postgres;
-        s.host = qEnvironmentVariable("PGHOST");
-        s.port = qEnvironmentVariableIntValue("PGPORT");
-        s.user = qEnvironmentVariable("PGUSER");
         s.database = where;
         DatabaseAdmin::createPostgresDatabase(s, true);
-    } else {
-        s.file = where;
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -131,4 +132,12 @@ bool noMeioDaTela(const QWidget *w)
     const QPoint meio = w->screen()->availableGeometry().center();
     const QPoint janela = w->frameGeometry().center();
     return qAbs(meio.x() - janela.x()) <= 1 && qAbs(meio.y() - janela.y()) <= 1;
+}
+
+QAction *acao(QWidget *w, const char *name)
+{
+    auto *a = w->findChild<QAction *>(QLatin1String(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
 }

@@ -13,6 +13,7 @@
 // keys and clicks. It keeps polling inside the nested event loops that
 // modal windows run, so a handler may itself make the next window appear.
 // A modal window that no handler expects is noted as a failure and closed.
+class QAction;
 class QLineEdit;
 
 class ModalDriver : public QObject
@@ -58,6 +59,9 @@ private:
 
 // A description of a window for failure messages.
 QString describe(QWidget *w);
+
+// The window's action of that name; the test stops when there is none.
+QAction *acao(QWidget *w, const char *name);
 
 // Whether the window's frame stands in the middle of the screen's work area.
 bool noMeioDaTela(const QWidget *w);

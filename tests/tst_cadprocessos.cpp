@@ -63,14 +63,6 @@ SessionContext gerente()
 const QString kSemOrigem = QStringLiteral("ORIGEM DO PROCESSO NÃO INFORMADA");
 const QString kSemSetor = QStringLiteral("SETOR PARA TRAMITAÇÃO INICIAL NÃO INFORMADO");
 
-QAction *acao(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a)
-        qFatal("no action %s", name);
-    return a;
-}
-
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();

@@ -85,8 +85,7 @@ class TestChart : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ProgramDataModule> m_fixture;
 
     void execute(const QString &sql) { m_fixture->db()->execute(sql); }
 
@@ -110,14 +109,11 @@ class TestChart : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        m_dm = std::make_unique<TDM>(ConnectionSettings::load());
-        DM = m_dm.get();
+        m_fixture = std::make_unique<ProgramDataModule>();
     }
 
     void cleanup()
     {
-        m_dm.reset();
         m_fixture.reset();
     }
 

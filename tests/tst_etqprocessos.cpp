@@ -63,8 +63,7 @@ class TestEtqProcessos : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramDatabase> m_fixture;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<ProgramDataModule> m_fixture;
 
     void login(const QString &perfil, int codUnidade)
     {
@@ -107,13 +106,10 @@ class TestEtqProcessos : public QObject
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<ProgramDatabase>();
-        m_dm = std::make_unique<TDM>(ConnectionSettings::load());
-        DM = m_dm.get();
+        m_fixture = std::make_unique<ProgramDataModule>();
     }
     void cleanup()
     {
-        m_dm.reset();
         m_fixture.reset();
     }
 
@@ -173,7 +169,7 @@ private slots:
         TFormEtqProcessos w;
         QTEST(siglas(w.DBLookupComboBox2), "units");
         QTEST(w.DBLookupComboBox2->currentText(), "chosen");
-        QTEST(m_dm->QryUnidadesSIGLA->asString(), "chosen");
+        QTEST(DM->QryUnidadesSIGLA->asString(), "chosen");
     }
 
     void printsTheBatchInAMaximisedPreview()
@@ -184,7 +180,7 @@ private slots:
         // The second unit (protocol code 23456), chosen with the keyboard.
         w.DBLookupComboBox2->setFocus();
         QTest::keyClick(w.DBLookupComboBox2, Qt::Key_Down);
-        QCOMPARE(m_dm->QryUnidadesSIGLA->asString(), QStringLiteral("CAMPUS-CENTRO"));
+        QCOMPARE(DM->QryUnidadesSIGLA->asString(), QStringLiteral("CAMPUS-CENTRO"));
         retype(w.LabeledEditAno, QStringLiteral("5"));
         retype(w.LabeledEditNumInicial, QStringLiteral("123"));
         retype(w.LabeledEditQuantidade, QStringLiteral("21"));

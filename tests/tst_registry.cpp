@@ -35,14 +35,6 @@ const QString kSalvar = QStringLiteral("Deseja SALVAR?");
 const QString kExcluir = QStringLiteral("Deseja realmente EXCLUIR?");
 const QString kFim = QStringLiteral("Não há mais registros. Deseja voltar ao início?");
 
-QAction *acao(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a)
-        qFatal("no action %s", name);
-    return a;
-}
-
 } // namespace
 
 class TestRegistry : public QObject

@@ -33,14 +33,6 @@
 
 namespace {
 
-QAction *acao(QWidget *w, const char *name)
-{
-    auto *a = w->findChild<QAction *>(QLatin1String(name));
-    if (!a)
-        qFatal("no action %s", name);
-    return a;
-}
-
 // The item of the destination group that is marked, or -1.
 int destinoMarcado(const TFcadTramitacoes &w)
 {
