@@ -129,7 +129,7 @@ QString ControleAcesso::NomeDoUsuario() const
     return qryUsuario->fieldByName(QStringLiteral("NOME"))->asString();
 }
 
-int ControleAcesso::CodigoDoUsuario() const
+qint64 ControleAcesso::CodigoDoUsuario() const
 {
     return qryUsuario->fieldByName(QStringLiteral("CODUSUARIO"))->asInteger();
 }
@@ -179,7 +179,7 @@ bool ControleAcesso::ProcuraAutorizacao(const QString &executavel)
     return true;
 }
 
-QDateTime ControleAcesso::UsoNaoFinalizado(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+QDateTime ControleAcesso::UsoNaoFinalizado(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina)
 {
     qryUsos->close();
     qryUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);
@@ -192,7 +192,7 @@ QDateTime ControleAcesso::UsoNaoFinalizado(int codUsuario, int codAplicacao, con
     return qryUsos->fieldByName(QStringLiteral("DTINICIOUSO"))->asDateTime();
 }
 
-void ControleAcesso::RegistraUso(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+void ControleAcesso::RegistraUso(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina)
 {
     Field *inicio = qryUsos->fieldByName(QStringLiteral("DTINICIOUSO"));
     if (!qryUsos->isEmpty()) {
@@ -210,7 +210,7 @@ void ControleAcesso::RegistraUso(int codUsuario, int codAplicacao, const QString
     aplica(qryUsos);
 }
 
-void ControleAcesso::FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+void ControleAcesso::FinalizaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina)
 {
     ControleAcesso acesso;
     acesso.qryDeletaUsos->setParam(QStringLiteral("pCODUSUARIO"), codUsuario);

@@ -29,7 +29,7 @@ public:
     // number and password (a number beyond the column's range has none).
     bool ProcuraUsuario(const QString &matricula, const QString &senha);
     QString NomeDoUsuario() const;
-    int CodigoDoUsuario() const;
+    qint64 CodigoDoUsuario() const;
     QVariant UnidadeDoUsuario() const;
 
     // Password change of the user just found: begin, store, give up. A
@@ -44,13 +44,13 @@ public:
 
     // The start of an earlier use on this workstation that was never ended,
     // or no date. Leaves the audit row ready for RegistraUso.
-    QDateTime UsoNaoFinalizado(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+    QDateTime UsoNaoFinalizado(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);
     // Records the start of the use: renews the unfinished row to the second,
     // or inserts one that starts at midnight.
-    void RegistraUso(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+    void RegistraUso(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);
 
     // Deletes the use's audit row through a fresh session. A missing row is no error.
-    static void FinalizaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+    static void FinalizaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);
 
     Session *ConexaoSenha;
     RecordSet *qryUsuario;

@@ -31,9 +31,9 @@ bool LoginAceito = false;
 int TentativasLogin = 0;
 namespace {
 // The session values the authorisation step finds, until AutenticaUsuario copies them out.
-int CodUsuario = 0;
-int CodAplicacao = 0;
-int CodUnidade = 0;
+qint64 CodUsuario = 0;
+qint64 CodAplicacao = 0;
+qint64 CodUnidade = 0;
 QString NomeMaquina;
 QString Perfil;
 } // namespace
@@ -233,7 +233,7 @@ void TFrmSenha::FormCreate()
     mostraNoPainel(PanelHora, locale.toString(QTime::currentTime(), horaLonga(locale)));
 }
 
-bool TFrmSenha::AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade, QString &NomeMaquina,
+bool TFrmSenha::AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade, QString &NomeMaquina,
                                  QString &Perfil)
 {
     // Nothing of an earlier login in this process is handed out again.
@@ -319,7 +319,7 @@ void TFrmSenha::Autoriza()
         TentativasLogin = kMaxTentativas;
         return;
     }
-    const int unidadePropria = Acesso->UnidadeDoUsuario().toInt();
+    const qint64 unidadePropria = Acesso->UnidadeDoUsuario().toLongLong();
     const QString perfil = Acesso->qryAutorizaPERFIL->asString();
     switch (ModoDoPerfil(perfil)) {
     case ModoUnidade::Escolher: {
@@ -349,7 +349,7 @@ void TFrmSenha::Autoriza()
     LoginAceito = IniciaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
 }
 
-bool TFrmSenha::IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina)
+bool TFrmSenha::IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina)
 {
     const QDateTime anterior = Acesso->UsoNaoFinalizado(codUsuario, codAplicacao, nomeMaquina);
     // An earlier use on this workstation was never ended: say so, then renew it.

@@ -34,11 +34,11 @@ public:
 
     // Shows the login window modally; when it has closed, copies the five
     // session values out and returns whether the login succeeded.
-    static bool AutenticaUsuario(int &CodUsuario, int &CodAplicacao, int &CodUnidade,
+    static bool AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade,
                                  QString &NomeMaquina, QString &Perfil);
     // Records the start of a use (inserting the audit row, or renewing an
     // unfinished one with a message). Always true.
-    bool IniciaUsoAplicacao(int codUsuario, int codAplicacao, const QString &nomeMaquina);
+    bool IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);
 
     void Habilita(bool enabled);
 

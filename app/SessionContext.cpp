@@ -4,9 +4,9 @@ namespace {
 SessionContext contextoAtual;
 } // namespace
 
-const int &CodUsuario = contextoAtual.CodUsuario;
-const int &CodAplicacao = contextoAtual.CodAplicacao;
-const int &CodUnidade = contextoAtual.CodUnidade;
+const qint64 &CodUsuario = contextoAtual.CodUsuario;
+const qint64 &CodAplicacao = contextoAtual.CodAplicacao;
+const qint64 &CodUnidade = contextoAtual.CodUnidade;
 const QString &NomeMaquina = contextoAtual.NomeMaquina;
 const QString &Perfil = contextoAtual.Perfil;
 

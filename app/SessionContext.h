@@ -6,18 +6,18 @@
 // with which profile.
 struct SessionContext
 {
-    int CodUsuario = 0;
-    int CodAplicacao = 0;
-    int CodUnidade = 0;  // -1 when the profile gives no unit
+    qint64 CodUsuario = 0;
+    qint64 CodAplicacao = 0;
+    qint64 CodUnidade = 0;  // -1 when the profile gives no unit
     QString NomeMaquina;
     QString Perfil;
 };
 
 // The program's one session context, read-only: start-up writes it once, with
 // what the login found, before the main window is shown.
-extern const int &CodUsuario;
-extern const int &CodAplicacao;
-extern const int &CodUnidade;
+extern const qint64 &CodUsuario;
+extern const qint64 &CodAplicacao;
+extern const qint64 &CodUnidade;
 extern const QString &NomeMaquina;
 extern const QString &Perfil;
 

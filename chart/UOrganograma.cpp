@@ -303,6 +303,14 @@ bool TFOrganograma::OrganogramaMouseDown(Qt::MouseButton button, const QPoint &p
 
 bool TFOrganograma::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the left and right buttons act on the chart.
+    if (watched == Organograma->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseButtonRelease)) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button != Qt::LeftButton && button != Qt::RightButton)
+            return true;
+    }
     if (watched == Organograma->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -68,7 +68,7 @@ bool create(Session &session, bool demo)
     requireBuildable(session);
     // One transaction: a failed statement leaves no half schema, and of two
     // programs creating one database the second finds the first one's schema.
-    session.startTransaction();
+    session.startWriteTransaction();
     try {
         if (hasSchema(session)) {
             session.rollback();

@@ -44,6 +44,10 @@ public:
     // Whether a failed statement spoils the whole transaction (so that it
     // must be wrapped in a savepoint to fail alone, as on the institution's server).
     virtual bool failedStatementAbortsTransaction() const { return false; }
+    // Whether the user's transaction is begun on the server only at its first
+    // write: where a transaction takes the write lock of the whole database,
+    // a change being typed must not hold it.
+    virtual bool beginsAtFirstWrite() const { return false; }
 
     // A value as the backend stores it (date-times as the backend keeps them).
     virtual QVariant toDbValue(const QVariant &value) const { return value; }

@@ -41,7 +41,8 @@ public:
     bool isNull() const { return value().isNull(); }
     QString asString() const;
     double asFloat() const { return value().toDouble(); }
-    int asInteger() const { return value().toInt(); }
+    // Whole numbers in 64 bits: the tables' codes may pass 2^31.
+    qint64 asInteger() const { return value().toLongLong(); }
     QDateTime asDateTime() const { return value().toDateTime(); }
 
     // A value in this field's type; empty text is no value.

@@ -114,6 +114,8 @@ private:
         arm();
         try {
             work(db);
+        } catch (const BusyError &) {
+            throw;
         } catch (const DbError &e) {
             throw failure(e.message());
         }
@@ -133,8 +135,11 @@ private:
             else
                 q.bindValue(u':' + statement.names.at(i), statement.values.at(i));
         }
-        if (!q.exec())
+        if (!q.exec()) {
+            if (m_dialect.isBusy(q.lastError()))
+                throw BusyError();
             throw failure(serverMessage(q.lastError()));
+        }
         return q;
     }
 

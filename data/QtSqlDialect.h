@@ -35,6 +35,9 @@ public:
     virtual void commit(QSqlDatabase &db) const;
     virtual void rollback(QSqlDatabase &db) const;
     virtual void runScript(QSqlDatabase &db, const QString &script) const;
+    // Whether a failed call found the database locked by another connection
+    // past the driver's wait.
+    virtual bool isBusy(const QSqlError &) const { return false; }
 };
 
 // The server's own message of a failed call, or the driver's where the

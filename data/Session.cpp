@@ -11,11 +11,6 @@ namespace {
 
 const QString kSavepoint = QStringLiteral("vorn_stmt");
 
-QString changesLostMessage()
-{
-    return QStringLiteral("A conexão com o banco de dados foi perdida; a alteração ainda não gravada foi descartada.");
-}
-
 Params upperKeys(const Params &params)
 {
     Params out;
@@ -89,7 +84,7 @@ void Session::disconnect()
 // Lets go of a lost link: its cursors and transaction went with it.
 void Session::forgetConnection()
 {
-    const bool changeWasOpen = m_transaction == Transaction::User;
+    const bool changeWasOpen = changePending();
     if (changeWasOpen) {
         m_unitsLost += m_nivelTransacao;
         m_nivelTransacao = 0;
@@ -97,6 +92,7 @@ void Session::forgetConnection()
     detachCursors(true);
     m_connection.reset();
     m_transaction = Transaction::None;
+    m_begunOnServer = false;
     if (changeWasOpen)
         emit changeLost();
 }
@@ -112,15 +108,17 @@ Connection &Session::link()
 
 void Session::reconnect()
 {
-    const bool changesLost = m_transaction == Transaction::User;
+    const bool changesLost = changePending();
     forgetConnection();
     try {
         m_connection = m_dialect->connect(m_settings);
     } catch (const DbError &e) {
-        throw DbError(changesLost ? changesLostMessage() + u'\n' + e.message() : e.message());
+        if (changesLost)
+            throw ChangeLostError(e.message());
+        throw;
     }
     if (changesLost)
-        throw DbError(changesLostMessage());
+        throw ChangeLostError();
 }
 
 // Runs work on the link; a call that finds the link lost lets go of it, to
@@ -134,10 +132,10 @@ auto Session::onLink(F work)
     } catch (const DbError &e) {
         if (!m_connection || !m_connection->isLost())
             throw;
-        const bool changesLost = m_transaction == Transaction::User;
+        const bool changesLost = changePending();
         forgetConnection();
         if (changesLost)
-            throw DbError(e.message() + u'\n' + changesLostMessage());
+            throw ChangeLostError(e.message());
         throw;
     }
 }
@@ -180,12 +178,32 @@ void Session::startTransaction()
         return;
     if (m_transaction == Transaction::Read) {
         m_transaction = Transaction::User;
+        m_begunOnServer = true;
         return;
     }
+    m_transaction = Transaction::User;
+    m_begunOnServer = false;
+    if (!m_dialect->beginsAtFirstWrite())
+        beginBeforeWrite();
+}
+
+void Session::startWriteTransaction()
+{
+    startTransaction();
+    beginBeforeWrite();
+}
+
+void Session::beginBeforeWrite()
+{
+    if (m_transaction != Transaction::User || m_begunOnServer)
+        return;
+    // A reader still open keeps the snapshot it started on, on which no write may start.
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
+    // When the server refuses (the write lock held too long elsewhere), the
+    // transaction stays unbegun and the next write tries again.
     onLink([](Connection &c) { c.begin(); return 0; });
-    m_transaction = Transaction::User;
+    m_begunOnServer = true;
 }
 
 void Session::commit()
@@ -204,6 +222,12 @@ void Session::rollback()
 
 void Session::endTransaction(bool commit)
 {
+    // A user's transaction that never wrote has nothing on the server to end.
+    if (m_transaction == Transaction::User && !m_begunOnServer) {
+        m_transaction = Transaction::None;
+        return;
+    }
+    m_begunOnServer = false;
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(true);
     try {
@@ -239,7 +263,7 @@ void Session::endUnitCommit()
 {
     if (endsLostUnit()) {
         discardWritesAfterLoss();
-        throw DbError(changesLostMessage());
+        throw ChangeLostError();
     }
     leaveUnit();
     if (m_nivelTransacao == 0)
@@ -293,11 +317,13 @@ int Session::execute(const QString &sql, const Params &params)
     // An embedded reader keeps an old snapshot, on which no write may start.
     if (m_transaction != Transaction::User && m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
+    beginBeforeWrite();
     return guarded([&](Connection &c) { return c.execute(statement); }, true);
 }
 
 void Session::runScript(const QString &script)
 {
+    beginBeforeWrite();
     onLink([&](Connection &c) {
         c.runScript(script);
         return 0;

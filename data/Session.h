@@ -40,6 +40,10 @@ public:
 
     bool inTransaction() const { return m_transaction == Transaction::User; }
     void startTransaction();
+    // Starts a transaction that takes the write lock at once, even where a
+    // transaction otherwise waits for its first write: what it reads before
+    // writing cannot change under it.
+    void startWriteTransaction();
     void commit();
     void rollback();
 
@@ -93,6 +97,10 @@ private:
     template<typename F> auto guarded(F work, bool guard);
     void detachCursors(bool serverClosesThem);
     void endTransaction(bool commit);
+    // Begins on the server a user's transaction whose start waited for its first write.
+    void beginBeforeWrite();
+    // A change of the user's transaction may be waiting on the server.
+    bool changePending() const { return m_transaction == Transaction::User && m_begunOnServer; }
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
@@ -100,6 +108,7 @@ private:
     bool m_open = false;  // connected by the program and not disconnected
     bool m_autoCommit = true;
     Transaction m_transaction = Transaction::None;
+    bool m_begunOnServer = false;  // the transaction's BEGIN has been sent
     int m_nivelTransacao = 0;
     int m_unitsLost = 0;  // units still open in windows when a lost link reset the counter
     int m_cursorSerial = 0;

@@ -76,9 +76,14 @@ void createOwnerOnly(const QString &path)
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder))
-            throw DbError(QStringLiteral("A pasta %1 não pode ser criada.").arg(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Every folder made on the way is the owner's only, whatever the umask:
+        // each is created with its rights, not changed afterwards.
+        QStringList faltam;
+        for (QString f = folder; !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
+            faltam.prepend(f);
+        for (const QString &f : faltam)
+            if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && !QFileInfo(f).isDir())
+                throw DbError(QStringLiteral("A pasta %1 não pode ser criada.").arg(folder));
     }
     QFile created(path);
     // Another program creating the same file at the same time is no error.
@@ -90,9 +95,12 @@ void createOwnerOnly(const QString &path)
 void exec(sqlite3 *handle, const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const int result = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+    if (result != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
         sqlite3_free(error);
+        if ((result & 0xff) == SQLITE_BUSY)
+            throw BusyError();
         throw DbError(message);
     }
 }
@@ -110,20 +118,25 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
     // Opened read-write without creating: a missing file is never replaced by an empty one.
     db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI"));
+    bool semTabelas = false;
     try {
         if (!db.open())
             throw DbError(db.lastError().text());
         sqlite3 *handle = handleOf(db);
         if (registerSqliteFunctions(handle) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        // A file that is refused is left as it was: the journal mode, which
+        // is written into the file, is set only on a database of the system.
+        semTabelas = !settings.mayCreate && !hasSchema(db);
         // case_sensitive_like makes LIKE compare as the institution's server
         // does, and keeps "column LIKE 'prefix%'" on the column's index.
-        exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                     " PRAGMA case_sensitive_like=ON;");
+        if (!semTabelas)
+            exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                         " PRAGMA case_sensitive_like=ON;");
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("%1 %2 não pode ser aberto: %3").arg(what, path, error.message()));
     }
-    if (!settings.mayCreate && !hasSchema(db))
+    if (semTabelas)
         throw DbError(QStringLiteral("%1 %2 não tem as tabelas do sistema; crie-o com: vorn-db create --file %2")
                           .arg(what, path));
 }
@@ -131,8 +144,10 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
 bool SqliteDialect::hasSchema(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'VORN_USUARIOS'"))
-           && q.next();
+    // A file that is no database fails here with SQLite's own words.
+    if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'VORN_USUARIOS'")))
+        throw DbError(serverMessage(q.lastError()));
+    return q.next();
 }
 
 bool SqliteDialect::limitStatements(QSqlDatabase &db, const Deadline *deadline) const
@@ -159,6 +174,12 @@ void SqliteDialect::typeColumn(const QSqlQuery &query, int column, ColumnInfo *i
         info->type = FieldType::Float;
     else if (!type.isValid())
         *undecided = true;
+}
+
+bool SqliteDialect::isBusy(const QSqlError &error) const
+{
+    // The driver gives SQLite's primary result code.
+    return error.nativeErrorCode() == QString::number(SQLITE_BUSY);
 }
 
 void SqliteDialect::begin(QSqlDatabase &db) const

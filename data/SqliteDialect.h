@@ -17,9 +17,12 @@ public:
     // Columns are typed by their declared type (dates are kept as text), and
     // numbers of expressions are doubles.
     void typeColumn(const QSqlQuery &query, int column, ColumnInfo *info, bool *undecided) const override;
-    // Takes the write lock at once, so that a transaction never fails half-way
-    // on a lock that another connection holds.
+    // A transaction begins at its first write and takes the write lock at
+    // once, so that it never fails half-way on a lock that another connection
+    // holds; until then a change being typed locks nothing.
+    bool beginsAtFirstWrite() const override { return true; }
     void begin(QSqlDatabase &db) const override;
+    bool isBusy(const QSqlError &error) const override;
     QVariant toDbValue(const QVariant &value) const override;
     void runScript(QSqlDatabase &db, const QString &script) const override;
 

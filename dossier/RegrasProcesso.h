@@ -24,3 +24,8 @@ QString MotivoRecusa(bool temOrigem, bool novo, bool temSetorInicial);
 // The first move of a dossier: its earliest one; among moves sharing the
 // earliest date, the one with the lowest code.
 extern const QString kSqlPrimeiraTramitacao;
+
+// The dossier just registered, as the list shows it after its save: the
+// dossiers of the unit with its number and year, the one registered last
+// at the end (the system does not keep numbers from repeating).
+extern const QString kSqlProcessoGravado;

@@ -207,6 +207,9 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem.at(i - 1), ordem.at(i));
 
+    connect(Query, &RecordSet::stateChanged, this, &TFCadProcessos::habilitaOrigem);
+    habilitaOrigem();
+
     FormCreate();
     FCadProcessos = this;
 }
@@ -440,10 +443,20 @@ void TFCadProcessos::esvaziaNomes()
         nome->clear();
 }
 
+void TFCadProcessos::habilitaOrigem()
+{
+    const bool alterando = editandoProcesso();
+    for (QToolButton *b : {SpeedButtonPesqSetor, SpeedButtonPesqAluno, SpeedButtonPesqServidor,
+                           SpeedButtonPesqComunidade, SpeedButtonCadComExterna, SpeedButtonCadTipoProcesso})
+        b->setEnabled(alterando);
+}
+
 void TFCadProcessos::actNovoExecute()
 {
     if (Query->state() != RecordSet::State::Browse)
         return;
+    if (m_releTipos)
+        releTipos();
     TMasterCad::actNovoExecute();
     DM->Data->close();
     DM->Data->open();
@@ -465,6 +478,8 @@ void TFCadProcessos::actEditarExecute()
     // would start a record that could never be saved.
     if (Query->state() != RecordSet::State::Browse || Query->isEmpty())
         return;
+    if (m_releTipos)
+        releTipos();
     // What the save will take from the boxes is the listed dossier's.
     mostraProcessoAtual();
     TMasterCad::actEditarExecute();
@@ -483,17 +498,25 @@ void TFCadProcessos::actCancelarExecute()
 
 void TFCadProcessos::releTipos()
 {
+    m_releTipos = false;
     qryTiposProcesso->close();
     qryTiposProcesso->open();
 }
 
-void TFCadProcessos::mostraProcessoAtual()
+void TFCadProcessos::mostraNumeroEOrigem()
 {
     if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0)
         return;
     esvaziaNomes();
     MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
     origem();
+}
+
+void TFCadProcessos::mostraProcessoAtual()
+{
+    if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0)
+        return;
+    mostraNumeroEOrigem();
     SpeedButtonEtq->setEnabled(true);
     // The sector list on the dossier's first move, unchangeable: an edit's
     // save passes it on as the first move's sector.
@@ -536,17 +559,42 @@ void TFCadProcessos::actSalvarExecute()
     const QString numero =
         TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
+    const QVariant ano = QueryANO->value();
     TMasterCad::actSalvarExecute();
-    // A save the server refused was cancelled, and a type registered inside
-    // it rolled back with it. Either way the list was read again: a dossier
-    // it shows (a look-up's statement is kept) is shown whole.
-    if (Query->state() == RecordSet::State::Browse) {
-        if (!gravado())
-            releTipos();
-        mostraProcessoAtual();
+    if (Query->state() != RecordSet::State::Browse)
+        return;
+    if (perdeuLigacao()) {
+        // Dropped with the link: the listed dossier's boxes come back from
+        // what is at hand, the lists are read by the next change.
+        m_releTipos = true;
+        mostraNumeroEOrigem();
+        return;
     }
+    // A save the server refused was cancelled, and a type registered inside
+    // it rolled back with it.
+    if (!gravado())
+        releTipos();
+    // A new dossier saved is the one shown; otherwise the list was read
+    // again, and a dossier it shows (a look-up's statement is kept) is
+    // shown whole.
+    if (novo && gravado())
+        mostraProcessoGravado(numero, ano);
+    mostraProcessoAtual();
     if (novo && gravado())
         MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
+}
+
+void TFCadProcessos::mostraProcessoGravado(const QString &numero, const QVariant &ano)
+{
+    Query->close();
+    Query->setSql(kSqlProcessoGravado);
+    Query->setParam(QStringLiteral("pCODUNIDADE"), CodUnidade);
+    Query->setParam(QStringLiteral("pNRPROCESSO"), numero.toDouble());
+    Query->setParam(QStringLiteral("pANO"), ano);
+    Query->open();
+    Query->last();
+    // Re-read after a later save or cancel as the list it now is.
+    sqlORIG = Query->sql();
 }
 
 void TFCadProcessos::QueryAfterPost()
@@ -556,21 +604,21 @@ void TFCadProcessos::QueryAfterPost()
                                ? qrySetores->fieldByName(QStringLiteral("CODSETOR"))->value()
                                : QVariant();
     DM->Conexao->execute(OraSPTramitacaoInicial,
-                         {{QStringLiteral("P_CODUSUARIO"), double(CodUsuario)}, {QStringLiteral("P_CODSETOR"), setor}});
+                         {{QStringLiteral("P_CODUSUARIO"), CodUsuario}, {QStringLiteral("P_CODSETOR"), setor}});
 }
 
-int TFCadProcessos::maiorCodigo(RecordSet *query)
+qint64 TFCadProcessos::maiorCodigo(RecordSet *query)
 {
     query->close();
     query->open();
     return query->isEmpty() ? 0 : query->field(0)->asInteger();
 }
 
-int TFCadProcessos::codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro)
+qint64 TFCadProcessos::codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro)
 {
-    const int antes = maiorCodigo(maximo);
+    const qint64 antes = maiorCodigo(maximo);
     registro()->Executa();
-    const int depois = maiorCodigo(maximo);
+    const qint64 depois = maiorCodigo(maximo);
     return depois == antes ? 0 : depois;
 }
 
@@ -579,7 +627,7 @@ void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
     // The new type is written into the dossier: only while one is being changed.
     if (!editandoProcesso())
         return;
-    const int novo = codigoRegistrado(qryCODTIPOPROCESSO, [this] { return new TFcadTiposProcesso(this); });
+    const qint64 novo = codigoRegistrado(qryCODTIPOPROCESSO, [this] { return new TFcadTiposProcesso(this); });
     if (novo == 0)
         return;
     qryTiposProcesso->close();
@@ -587,7 +635,7 @@ void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
     QueryCODTIPOPROCESSO->setValue(novo);
 }
 
-void TFCadProcessos::defineOrigem(int kind, int codigo)
+void TFCadProcessos::defineOrigem(int kind, qint64 codigo)
 {
     QueryCODSETOR->clear();
     QueryCODUSUARIO->clear();
@@ -604,7 +652,7 @@ void TFCadProcessos::SpeedButtonPesqSetorClick(int kind)
         return;
     const Origem &o = kOrigens[kind];
     RecordSet *modelos[] = {qrySetores, qryAlunos, qryServidores, qryComunidade};
-    int codigo = 0;
+    qint64 codigo = 0;
     QString nome;
     const QString campoNome = QLatin1String(o.nome);
     if (!PesquisaTabela(codigo, nome, modelos[kind], QLatin1String(o.tabela), QString::fromUtf8(o.titulo),
@@ -618,7 +666,7 @@ void TFCadProcessos::SpeedButtonCadComExternaClick()
 {
     if (!editandoProcesso())
         return;
-    const int novo = codigoRegistrado(qryCODCOMUNIDADE, [this] { return new TFcadComunidade(this); });
+    const qint64 novo = codigoRegistrado(qryCODCOMUNIDADE, [this] { return new TFcadComunidade(this); });
     if (novo == 0)
         return;
     qryComunidade->close();
@@ -641,7 +689,7 @@ void TFCadProcessos::PageControlOrigemChange()
 
 void TFCadProcessos::origem()
 {
-    const int kind = QueryORIGEM->isNull() ? -1 : QueryORIGEM->asInteger();
+    const int kind = QueryORIGEM->isNull() ? -1 : int(QueryORIGEM->asInteger());
     m_mostrandoOrigem = true;
     if (kind >= 0 && kind < PageControlOrigem->count())
         PageControlOrigem->setCurrentIndex(kind);
@@ -657,6 +705,10 @@ void TFCadProcessos::origem()
 
 void TFCadProcessos::actLocalizarExecute()
 {
+    // The dossier being typed is saved or dropped first, as the user answers;
+    // without an answer nothing changes.
+    if (!resolveAlteracaoPendente())
+        return;
     TMasterCad::actLocalizarExecute();
     // Closed without a dossier to show: nothing of the last one stays in view.
     if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0) {

@@ -91,19 +91,28 @@ private:
     // its first move; so that nothing of another dossier stands beside its
     // fields (an edit saves what they show).
     void mostraProcessoAtual();
+    // The part of it that needs no server: the number and the origin.
+    void mostraNumeroEOrigem();
+    // Opens the list on the dossier just registered, at its row.
+    void mostraProcessoGravado(const QString &numero, const QVariant &ano);
+    // The origin pickers and registries act only on a dossier being changed.
+    void habilitaOrigem();
     // Reads the type list again: a type registered inside a change that was
     // given up is gone from it.
     void releTipos();
-    void defineOrigem(int kind, int codigo);
+    void defineOrigem(int kind, qint64 codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;
-    int maiorCodigo(RecordSet *query);
+    qint64 maiorCodigo(RecordSet *query);
     // Opens a registry and returns the highest code once it has closed, or
     // 0 when it did not change: the row added last.
-    int codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro);
+    qint64 codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro);
 
     FolhaDeRosto m_folha;
     bool m_mostrandoOrigem = false;
+    // The type list missed its re-read when the link went down: the next
+    // change reads it first.
+    bool m_releTipos = false;
     QMetaObject::Connection m_segueUnidades;
 };
 

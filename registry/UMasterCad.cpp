@@ -372,6 +372,10 @@ void TMasterCad::actExcluirExecute()
             m_unidade.begin();
             Query->remove();
             m_unidade.commit();
+        } catch (const ChangeLostError &error) {
+            descartaSemReler();
+            MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
+            return;
         } catch (const DbError &) {
             m_unidade.rollback();
             MessageBox::Dialogo(this, mensagemErroExcluir(Suporte::carrega()), MessageBox::Tipo::Error,
@@ -387,6 +391,7 @@ void TMasterCad::actSalvarExecute()
 {
     salvo = false;
     m_gravado = false;
+    m_perdeuLigacao = false;
     if (!editando())
         return;
     // The control being typed in hands its text over, and so do the others.
@@ -401,18 +406,46 @@ void TMasterCad::actSalvarExecute()
         Query->post();
         m_unidade.commit();
         ReabreLista();
-    } catch (const AppError &error) {
-        // A refused post, a failed commit or re-read, or a field the record
-        // set requires: the change is dropped before the box is shown.
-        if (!dynamic_cast<const DbError *>(&error) && !dynamic_cast<const RequiredFieldError *>(&error))
-            throw;
-        TMasterCad::actCancelarExecute();
-        MessageBox::Dialogo(this, mensagemErroSalvar(Suporte::carrega()), MessageBox::Tipo::Error,
-                            MessageBox::Ok);
+    } catch (const BusyError &error) {
+        // Another workstation kept the write lock: nothing was written, and the
+        // record stays as typed, to be saved again.
+        if (editando()) {
+            MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Warning, MessageBox::Ok);
+            return;
+        }
+        falhaAoSalvar(error.message());
+        return;
+    } catch (const ChangeLostError &error) {
+        descartaSemReler();
+        MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
+        return;
+    } catch (const DbError &) {
+        // A refused post, a failed commit or re-read: the change is dropped
+        // before the box is shown.
+        falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
+        return;
+    } catch (const RequiredFieldError &) {
+        falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return;
     }
     salvo = true;
     m_gravado = true;
+}
+
+void TMasterCad::falhaAoSalvar(const QString &mensagem)
+{
+    TMasterCad::actCancelarExecute();
+    MessageBox::Dialogo(this, mensagem, MessageBox::Tipo::Error, MessageBox::Ok);
+}
+
+void TMasterCad::descartaSemReler()
+{
+    salvo = true;
+    m_perdeuLigacao = true;
+    if (editando())
+        Query->cancel();
+    // The unit lost with the link ends without a word to the server.
+    m_unidade.rollback();
 }
 
 void TMasterCad::actCancelarExecute()
@@ -430,12 +463,30 @@ void TMasterCad::descartaAlteracaoPerdida()
         executaAcao(this, [this] { actCancelarExecute(); });
 }
 
+bool TMasterCad::resolveAlteracaoPendente()
+{
+    if (!editando())
+        return true;
+    switch (MessageBox::Dialogo(this, QStringLiteral("Deseja SALVAR?"), MessageBox::Tipo::Confirmation,
+                                MessageBox::Yes | MessageBox::No | MessageBox::Cancel)) {
+    case MessageBox::Yes:
+        actSalvarExecute();
+        return !editando() && gravado();
+    case MessageBox::No:
+        actCancelarExecute();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TMasterCad::actLocalizarExecute()
 {
-    // A search replaces the list's statement: a pending change is cancelled
-    // first, so that no unit of work stays open with nothing to show for it.
-    if (editando())
-        actCancelarExecute();
+    // A search replaces the list's statement: the change being typed is
+    // saved or dropped first, as the user answers, so that no unit of work
+    // stays open with nothing to show for it.
+    if (!resolveAlteracaoPendente())
+        return;
     AbrePesquisa(Query, sqlORIG, NomeTabela, Fields, Where, TituloTela, this);
 }
 

@@ -57,6 +57,9 @@ public:
     // Whether the last save stored the record: salvo is true as well after
     // a save that failed and was cancelled.
     bool gravado() const { return m_gravado; }
+    // Whether the last save met a lost database link: the change was dropped
+    // here, and nothing was read again (the next action makes the link anew).
+    bool perdeuLigacao() const { return m_perdeuLigacao; }
 
     // Shows the window modally; returns once it has been closed.
     void Executa();
@@ -81,6 +84,10 @@ protected:
     QWidget *corpo() const { return m_corpo; }
     // Fixes the window's client area (menu bar not included).
     void setTamanhoCliente(int width, int height);
+    // Asks "Deseja SALVAR?" about the change being typed: Yes runs the
+    // window's whole save, No drops the change as "Cancelar" does. Returns
+    // whether the change is settled (saved or dropped), so the caller may go on.
+    bool resolveAlteracaoPendente();
     // Takes actions that this window does not offer out of its menu and tool
     // bar; their shortcut keys go with them, and so does a separator that is
     // left with nothing to separate.
@@ -114,6 +121,11 @@ private:
     // The record being inserted or edited when the link went down with it is
     // dropped, as "Cancelar" drops it: nothing of it is left on the server.
     void descartaAlteracaoPerdida();
+    // Drops the change that the link took with it, without reading anything
+    // again: the server may still not answer, and the next action tries it.
+    void descartaSemReler();
+    // A save the server refused: the change is dropped, then the message shown.
+    void falhaAoSalvar(const QString &mensagem);
     // Opens this window's unit and starts a new or edited record in it.
     void comecaAlteracao(const std::function<void()> &comeca);
     bool podeFechar();
@@ -126,4 +138,5 @@ private:
     bool m_aberturaFalhou = false;
     bool m_fechando = false;
     bool m_gravado = false;
+    bool m_perdeuLigacao = false;
 };

@@ -33,7 +33,7 @@ public:
 
     QFrame *PainelDados;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
-    QLineEdit *Edit1;
+    QLineEdit *Edit1 = nullptr;  // compared in the event filter before the controls exist
     QToolButton *SpeedButton10;
     DBRadioGroup *DBRadioGroup1;
     DBDateEdit *DateTimePicker1;

@@ -28,7 +28,7 @@ public:
 
     QFrame *PainelDados;
     QLabel *Label1, *Label2;
-    QLineEdit *Edit1;
+    QLineEdit *Edit1 = nullptr;  // compared in the event filter before the controls exist
     QToolButton *SpeedButton10;
     QGroupBox *DBRadioGroup1;
     QButtonGroup *DBRadioGroup1Itens;  // value of DESTINO -> item

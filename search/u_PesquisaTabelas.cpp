@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-int TfrmPesquisaTabelas::CodigoEscolhido = 0;
+qint64 TfrmPesquisaTabelas::CodigoEscolhido = 0;
 QString TfrmPesquisaTabelas::NomeEscolhido;
 
 namespace {
@@ -279,7 +279,7 @@ void TfrmPesquisaTabelas::ajustaColunas()
     AjustaColunasAosCampos(DBGrid1, *QryPesquisaTabelas);
 }
 
-bool PesquisaTabela(int &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
+bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
                     const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
                     const QString &CampoDefault)
 {

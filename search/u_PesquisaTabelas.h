@@ -29,7 +29,7 @@ public:
 
     // The last choice made through the picker, kept for the whole run. A
     // choice without a name field leaves the name of the one before.
-    static int CodigoEscolhido;
+    static qint64 CodigoEscolhido;
     static QString NomeEscolhido;
 
     QLabel *Label1, *Label2;
@@ -62,10 +62,10 @@ private:
 };
 
 // Shows the picker modally with the caption "Pesquisa - " and the title.
-// When the user chooses a row, sets Codigo to its key field (a whole number)
+// When the user chooses a row, sets Codigo to its key field (a whole number, 64 bits)
 // and, when a name field is given, Nome to its name field, and returns true;
 // otherwise returns false and leaves both as they were. Without a name field
 // Nome becomes the name of the previous choice made through the picker.
-bool PesquisaTabela(int &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
+bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
                     const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
                     const QString &CampoDefault);

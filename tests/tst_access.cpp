@@ -33,7 +33,7 @@ const QString kInvalida = QStringLiteral("Matrícula / Senha Inválida!");
 struct Login
 {
     bool aceito = false;
-    int codUsuario = 0, codAplicacao = 0, codUnidade = 0;
+    qint64 codUsuario = 0, codAplicacao = 0, codUnidade = 0;
     QString nomeMaquina, perfil;
 };
 

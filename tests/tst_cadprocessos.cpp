@@ -474,10 +474,14 @@ private slots:
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"),
                  1);
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
-        // The list is empty again; the number and the sector stay for the next one.
-        QVERIFY(w->Query->isEmpty());
-        QCOMPARE(w->MaskEditNrProcesso->text(), sequencia);
+        // The window shows the dossier just saved, as a look-up would.
+        QCOMPARE(w->Query->rowCount(), 1);
+        QCOMPARE(w->QueryCODPROCESSO->asInteger(), codigo.toLongLong());
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
+        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
         QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
+        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+        QVERIFY(w->SpeedButtonEtq->isEnabled());
     }
 
     void sectorNameCutTo60()
@@ -507,6 +511,55 @@ private slots:
         verifica();
         QCOMPARE(scalar(QStringLiteral("select NOMEINTERESSADO from VORN_PROCESSOS where CODSETOR = 900")).toString(),
                  longo.left(60));
+    }
+
+    // A code past 32 bits chosen in the picker is stored exactly.
+    void largeCodesChosenInThePicker_data()
+    {
+        QTest::addColumn<bool>("setor");
+        QTest::addColumn<qint64>("codigo");
+        QTest::newRow("community member 2^32 + 1") << false << 4294967297LL;
+        QTest::newRow("community member 2^31 + 7") << false << 2147483655LL;
+        QTest::newRow("community member 2^31 + 52") << false << 2147483700LL;
+        QTest::newRow("sector 2^32 + 6") << true << 4294967302LL;
+    }
+
+    void largeCodesChosenInThePicker()
+    {
+        QFETCH(bool, setor);
+        QFETCH(qint64, codigo);
+        const QString nome = QStringLiteral("ZETA DE CODIGO LONGO");
+        if (setor)
+            db()->execute(QStringLiteral("INSERT INTO VORN_SETORES (CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, "
+                                         "SITUACAO, PERTENCE, CODUNIDADE) VALUES (:C, 'ZETA', :N, "
+                                         "'2020-01-01 00:00:00', 'ATIVO', 'NAO', 1)"),
+                          {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), nome}});
+        else
+            db()->execute(QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (:C, :N)"),
+                          {{QStringLiteral("C"), codigo}, {QStringLiteral("N"), nome}});
+        if (!db()->autoCommit())
+            db()->commit();
+        QPointer<TFCadProcessos> w = abre();
+        acao(w, "actNovo")->trigger();
+        typeText(w->MaskEditNrProcesso, QStringLiteral("88"));
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Codigo longo"));
+        w->PageControlOrigem->setCurrentWidget(setor ? w->TabSheetSetor : w->TabSheetComunidade);
+        escolheNoPicker(QStringLiteral("ZETA"));
+        QTest::mouseClick(setor ? w->SpeedButtonPesqSetor : w->SpeedButtonPesqComunidade, Qt::LeftButton);
+        verifica();
+        escolheSetorInicial(w, 6);
+        esperaCaixa(QStringLiteral("O processo: [ 54321000088 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        const QString coluna = setor ? QStringLiteral("CODSETOR") : QStringLiteral("CODCOMEXTERNA");
+        QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_PROCESSOS where NRPROCESSO = 54321000088 and %1 = %2 "
+                                       "and NOMEINTERESSADO = '%3'")
+                            .arg(coluna)
+                            .arg(codigo)
+                            .arg(nome))
+                     .toInt(),
+                 1);
     }
 
     void staffChoiceAndPageChange()
@@ -564,11 +617,19 @@ private slots:
     void browsingLeavesOriginAlone()
     {
         QPointer<TFCadProcessos> w = abre();
-        // Nothing is being changed: the pickers and registries open nothing,
-        // editing an empty list starts nothing.
-        for (QToolButton *b : {w->SpeedButtonPesqComunidade, w->SpeedButtonCadComExterna,
-                               w->SpeedButtonCadTipoProcesso})
-            QTest::mouseClick(b, Qt::LeftButton);
+        // Nothing is being changed: the pickers and registries cannot be
+        // pressed, editing an empty list starts nothing.
+        const QList<QToolButton *> botoes{w->SpeedButtonPesqSetor, w->SpeedButtonPesqAluno,
+                                          w->SpeedButtonPesqServidor, w->SpeedButtonPesqComunidade,
+                                          w->SpeedButtonCadComExterna, w->SpeedButtonCadTipoProcesso};
+        for (QToolButton *b : botoes)
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        acao(w, "actNovo")->trigger();
+        for (QToolButton *b : botoes)
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        acao(w, "actCancelar")->trigger();
+        for (QToolButton *b : botoes)
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         acao(w, "actEditar")->trigger();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
@@ -672,6 +733,54 @@ private slots:
                      adiciona ? 1 : 0);
     }
 
+    // Ctrl+F while a new dossier is being typed asks first: Yes saves it and
+    // then searches, No drops it and searches, Cancel stays with it as typed.
+    void findWhileTypingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<bool>("pesquisa");
+        QTest::addColumn<int>("gravados");
+        QTest::newRow("Yes") << "&Yes" << true << 1;
+        QTest::newRow("No") << "&No" << true << 0;
+        QTest::newRow("Cancel") << "Cancel" << false << 0;
+    }
+
+    void findWhileTypingAsksFirst()
+    {
+        QFETCH(QString, resposta);
+        QFETCH(bool, pesquisa);
+        QFETCH(int, gravados);
+        QPointer<TFCadProcessos> w = abre();
+        preenche(w, QStringLiteral("611"), 6);
+        m_driver->then([this, resposta](QWidget *box) {
+            auto *m = qobject_cast<QMessageBox *>(box);
+            if (!m || m->text() != QLatin1String("Deseja SALVAR?"))
+                m_falhas << describe(box);
+            for (QAbstractButton *b : m ? m->buttons() : QList<QAbstractButton *>())
+                if (b->text() == resposta)
+                    b->click();
+        });
+        if (resposta == QLatin1String("&Yes"))
+            esperaCaixa(QStringLiteral("O processo: [ 54321000611 ] foi incluído com sucesso"));
+        if (pesquisa)
+            procuraNumero(QStringLiteral("54321000123"), false);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->DBMemoAssunto->setFocus();
+        QTest::keyClick(w->DBMemoAssunto, Qt::Key_F, Qt::ControlModifier);
+        verifica();
+        QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000611"), gravados);
+        if (pesquisa) {
+            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        } else {
+            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("611"));
+            QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
+            QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        }
+    }
+
     void lookUpAndCoverSheet()
     {
         QPointer<TFCadProcessos> w = abre();
@@ -684,17 +793,6 @@ private slots:
         QVERIFY(w->GroupBoxTramitacao->isVisible());
         QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
         QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
-
-        // A new dossier saved after the look-up: the cover sheet is still the one found.
-        preenche(w, QStringLiteral("4"), 8);
-        QVERIFY(w->DBLookupComboBoxSetorInicial->isEnabled());
-        esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
-        acao(w, "actSalvar")->trigger();
-        verifica();
-        // The list, read again with the look-up's statement, shows the dossier found: whole.
-        QCOMPARE(w->QueryCODPROCESSO->asInteger(), 1);
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
-        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
@@ -719,6 +817,22 @@ private slots:
         }
         QCOMPARE(numeros, (QStringList{"54321.000123/2005-60", "54321.000123/2005-60"}));
         QCOMPARE(setores.size(), 2);  // "Coordenação de Protocolo" in both blocks
+
+        // A new dossier saved after the look-up is the one shown then, whole,
+        // and the one whose cover sheet prints; not the one found before.
+        preenche(w, QStringLiteral("4"), 8);
+        QVERIFY(w->DBLookupComboBoxSetorInicial->isEnabled());
+        esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(w->QueryNRPROCESSO->asInteger(), 54321000004LL);
+        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000004"));
+        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
+        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
+        QVERIFY(w->EditNomeSetor->text().isEmpty());
+        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
+        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+        QCOMPARE(w->folhaDeRosto().numero.left(13), QStringLiteral("54321.000004/"));
     }
 
     // A new dossier abandoned after a look-up, by "&Cancelar" or by a save the

@@ -282,6 +282,13 @@ private slots:
         QVERIFY(reitoria->isSelected() && reitoria->isExpanded());
         QCOMPARE(tree->selectedItems().size(), 1);
 
+        // The middle button, pressed or double-clicked on a node, does nothing.
+        clica(tree, Qt::MiddleButton, tree->visualItemRect(centro).center());
+        QTest::mouseDClick(tree->viewport(), Qt::MiddleButton, {}, tree->visualItemRect(centro).center());
+        QCOMPARE(tree->currentItem(), reitoria);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{reitoria});
+        QVERIFY(!centro->isExpanded());
+
         // The selection stays visible without the focus.
         QCOMPARE(tree->palette().color(QPalette::Inactive, QPalette::Highlight),
                  tree->palette().color(QPalette::Active, QPalette::Highlight));

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,8 +187,10 @@ private slots:
             QSKIP("the embedded database's files");
         QTemporaryDir dir;
         ConnectionSettings settings;
-        settings.file = dir.filePath(QStringLiteral("nova/vorn.sqlite"));
+        // Three folders to make, under a umask that would leave them open to all.
+        settings.file = dir.filePath(QStringLiteral("a/b/nova/vorn.sqlite"));
         settings.mayCreate = true;
+        const mode_t umaskAntes = ::umask(0);
         // Two programs create the same new database at once: neither fails.
         std::atomic<int> created{0}, failed{0};
         auto createOne = [&] {
@@ -203,6 +206,7 @@ private slots:
         std::thread first(createOne), second(createOne);
         first.join();
         second.join();
+        ::umask(umaskAntes);
         QCOMPARE(failed.load(), 0);
         QCOMPARE(created.load(), 1);
 
@@ -216,8 +220,10 @@ private slots:
             const QFile::Permissions p = QFileInfo(settings.file + suffix).permissions();
             QVERIFY2((p & ~(owner | QFile::ReadUser | QFile::WriteUser)) == 0, qPrintable(suffix));
         }
-        const QFile::Permissions folder = QFileInfo(QFileInfo(settings.file).path()).permissions();
-        QVERIFY(!(folder & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        for (const char *folder : {"a", "a/b", "a/b/nova"})
+            QVERIFY2(!(QFileInfo(dir.filePath(QLatin1String(folder))).permissions() & others), folder);
     }
 
     void serverClock()

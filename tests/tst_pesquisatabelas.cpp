@@ -129,11 +129,11 @@ QList<int> ordenados(QList<int> numbers)
 struct Escolha
 {
     bool escolheu = false;
-    int codigo = 77;  // what the caller held before
+    qint64 codigo = 77;  // what the caller held before
     QString nome = QStringLiteral("antes");
 };
 
-void confere(const Escolha &r, int codigo, const QString &nome)
+void confere(const Escolha &r, qint64 codigo, const QString &nome)
 {
     QVERIFY(r.escolheu);
     QCOMPARE(r.codigo, codigo);

@@ -699,24 +699,49 @@ private slots:
         QCOMPARE(conta("VORN_COMEXTERNA", "NOME = 'DO DOSSIÊ'"), nested ? 1 : 0);
     }
 
-    void findWhileEditingCancelsFirst()
+    // A search asked for while a record is being typed asks first whether
+    // to save it: Yes saves and searches, No drops it and searches, Cancel
+    // stays with the record as typed.
+    void findWhileEditingAsksFirst_data()
     {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<bool>("pesquisa");
+        QTest::addColumn<int>("gravados");
+        QTest::newRow("Yes") << "&Yes" << true << 1;
+        QTest::newRow("No") << "&No" << true << 0;
+        QTest::newRow("Cancel") << "Cancel" << false << 0;
+    }
+
+    void findWhileEditingAsksFirst()
+    {
+        QFETCH(QString, resposta);
+        QFETCH(bool, pesquisa);
+        QFETCH(int, gravados);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("pendente"));
-        // By the time the search window shows, the pending record is gone.
-        bool cancelledFirst = false;
-        m_driver->thenWindow("TFpesqPadrao", [&](QWidget *pesquisa) {
-            cancelledFirst = w->Query->state() == RecordSet::State::Browse && nivel() == 0;
-            QTest::keyClick(pesquisa, Qt::Key_Escape);
-        });
-        acao(w, "actLocalizar")->trigger();
-        QVERIFY(cancelledFirst);
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QCOMPARE(nivel(), 0);
-        QVERIFY(w->salvo);
-        QVERIFY(!w->PainelDados->isEnabled());
+        responde("Confirm", kSalvar, resposta);
+        // By the time the search window shows, the pending record is settled.
+        bool settledFirst = false;
+        if (pesquisa)
+            m_driver->thenWindow("TFpesqPadrao", [&](QWidget *janela) {
+                settledFirst = w->Query->state() == RecordSet::State::Browse && nivel() == 0;
+                QTest::keyClick(janela, Qt::Key_Escape);
+            });
+        QTest::keyClick(w->DBEdit1, Qt::Key_F, Qt::ControlModifier);
         verifica();
+        QCOMPARE(settledFirst, pesquisa);
+        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PENDENTE'"), gravados);
+        if (pesquisa) {
+            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(nivel(), 0);
+            QVERIFY(w->salvo);
+            QVERIFY(!w->PainelDados->isEnabled());
+        } else {
+            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(w->DBEdit1->text(), QStringLiteral("PENDENTE"));
+            QCOMPARE(nivel(), 1);
+        }
     }
 
     void searchOpensInTheMiddleOfTheScreen()

@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QStatusBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <unistd.h>
 #include <memory>
@@ -244,10 +246,15 @@ private slots:
                 target.putChar(char(i * 7));
             target.close();
         } else if (problem == QLatin1String("other")) {
-            Session other;
-            other.setSettings([&] { ConnectionSettings s; s.file = path; s.mayCreate = true; return s; }());
-            other.connect();
-            other.execute(QStringLiteral("CREATE TABLE NOTAS (TEXTO VARCHAR(10))"));
+            // Another program's database, as the standard tool leaves it.
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(path);
+                QVERIFY(other.open());
+                QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE NOTAS (TEXTO VARCHAR(10))")));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
         } else if (problem == QLatin1String("unreadable")) {
             QVERIFY(QFile::copy(qEnvironmentVariable(database ? "VORN_DB_FILE" : "VORN_CONFIG"), path));
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
@@ -260,6 +267,11 @@ private slots:
             qputenv("VORN_DB_PORT", QByteArray());
         }
         qputenv(database ? "VORN_DB_FILE" : "VORN_CONFIG", path.toUtf8());
+        const auto bytes = [](const QString &name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes(path);
 
         ModalDriver driver;
         driver.expectError();
@@ -270,6 +282,10 @@ private slots:
         QVERIFY2(shown.contains(message), qPrintable(shown));
         if (problem != QLatin1String("port"))
             QVERIFY2(shown.contains(path), qPrintable(shown));
+        // A file that is refused is left exactly as it was, with no journal beside it.
+        QCOMPARE(bytes(path), before);
+        for (const char *beside : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(path + QLatin1String(beside)), beside);
         // Nothing was created in the place of a missing file.
         if (problem == QLatin1String("missing") || problem == QLatin1String("no folder"))
             QVERIFY(!QFileInfo::exists(path) && !QFileInfo::exists(QFileInfo(path).path() + "/vorn.sqlite-wal"));
