@@ -15,6 +15,8 @@
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "registry/UcadTiposProcesso.h"
+#include "routing/UcadTramitacoes.h"
+#include "widgets/DBLookupComboBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +104,18 @@ class TestPgServer : public QObject
         script.start(QStringLiteral(PG_SERVER_SCRIPT), {QStringLiteral("restart"), serverFolder()});
         QVERIFY(script.waitForFinished(120000));
         QCOMPARE(script.exitCode(), 0);
+    }
+
+    // A move of dossier 000123/2005 to the first sector of the list, ready to save.
+    static void preencheMovimento(TFcadTramitacoes &w)
+    {
+        w.actNovo->trigger();
+        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        QVERIFY(w.qrySetores->isOpen());
+        w.DBLookupComboBox1->setFocus();
+        QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
+        QVERIFY(w.DBLookupComboBox1->keyValue().isValid());
     }
 
     static QByteArray serverLog()
@@ -345,6 +359,80 @@ private slots:
         QVERIFY(w->salvo);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
+        w->close();
+    }
+
+    // A move being saved when the server has restarted: the window says the
+    // change went with the link (not that the record is a duplicate), drops
+    // it, and the next move saves.
+    void saveAfterARestartSaysTheChangeIsLost()
+    {
+        ProgramDataModule fixture;
+        QPointer<TFcadTramitacoes> w = new TFcadTramitacoes;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const int antes = scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt();
+        preencheMovimento(*w);
+        restartServer();
+
+        ModalDriver driver;
+        QString mostrada;
+        driver.then([&](QWidget *box) {
+            mostrada = describe(box);
+            box->close();
+        });
+        w->actSalvar->trigger();
+        verifyDriver(driver);
+        QVERIFY2(mostrada.contains(kChangesLost) && !mostrada.contains(QStringLiteral("Não foi possível salvar")),
+                 qPrintable(mostrada));
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes);
+
+        preencheMovimento(*w);
+        w->actSalvar->trigger();
+        QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes + 1);
+        w->close();
+    }
+
+    // A server that freezes during a save: the message comes at the statement
+    // timeout, with no second wait to make the link again, and the window is
+    // then idle and usable, as after a refused save; once the server answers,
+    // the next move saves.
+    void frozenServerDuringASaveLeavesTheWindowUsable()
+    {
+        qputenv("VORN_DB_STATEMENT_TIMEOUT", "1");
+        qputenv("VORN_DB_CONNECT_TIMEOUT", "1");
+        ProgramDataModule fixture;
+        qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
+        qunsetenv("VORN_DB_CONNECT_TIMEOUT");
+        QPointer<TFcadTramitacoes> w = new TFcadTramitacoes;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        preencheMovimento(*w);
+        const qint64 backend =
+            scalar(*DM->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        {
+            Pause pause({postmasterPid(), backend});
+            ModalDriver driver;
+            driver.expectError();
+            w->actSalvar->trigger();
+            verifyDriver(driver);
+            QCOMPARE(driver.errors().value(0), noAnswer(1) + u'\n' + kChangesLost);
+            // Nothing tried to reach the frozen server again after the link was dropped.
+            QVERIFY(!DM->Conexao->isConnected());
+            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QVERIFY(w->actNovo->isEnabled());
+            QVERIFY(!w->actSalvar->isEnabled() && !w->actCancelar->isEnabled());
+            QVERIFY(!w->PainelDados->isEnabled());
+            QVERIFY(w->Edit1->text().isEmpty());
+            QVERIFY(w->DBEdit2->text().isEmpty());
+        }
+        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        preencheMovimento(*w);
+        w->actSalvar->trigger();
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QVERIFY(DM->Conexao->isConnected());
         w->close();
     }
 

@@ -439,6 +439,37 @@ private slots:
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'DEPOIS DO ERRO'"), 1);
     }
 
+    // On the embedded database, a record being typed locks nothing: another
+    // workstation saves meanwhile at once. While another workstation holds
+    // the write lock past the wait, the save says so in the program's words
+    // and keeps the record as typed, to be saved once the lock is gone.
+    void embeddedWriteLockHeldElsewhere()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's write lock");
+        QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
+        acao(w, "actEditar")->trigger();
+        typeText(w->DBEdit1, QStringLiteral(" revisto"));
+        auto outra = TestDatabase::session(ConnectionSettings::load(), false);
+        outra->beginUnit();
+        outra->execute(QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO) VALUES ('DE OUTRA ESTACAO')"));
+
+        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning,
+                            QStringLiteral("Outra estação de trabalho está gravando no banco de dados. "
+                                           "Tente novamente em alguns instantes."));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Edit);
+        QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA REVISTO"));
+        QCOMPARE(nivel(), 1);
+
+        outra->endUnitCommit();
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO IN ('APOSENTADORIA REVISTO', 'DE OUTRA ESTACAO')"), 2);
+    }
+
     void typeInUseIsNotDeleted()
     {
         const double usado = m_fixture->scalar(QStringLiteral("select min(CODTIPOPROCESSO) from VORN_PROCESSOS")).toDouble();
