@@ -163,3 +163,9 @@ BoundStatement Dialect::bind(const Statement &statement, const QVariantHash &val
     bound.text = statement.text(fills);
     return bound;
 }
+
+QString Dialect::processoGravadoSql() const
+{
+    return QStringLiteral("select max(CODPROCESSO) CODIGO from VORN_PROCESSOS\n"
+                          " where CODUNIDADE = :pCODUNIDADE and NRPROCESSO = :pNRPROCESSO and ANO = :pANO");
+}

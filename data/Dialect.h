@@ -52,6 +52,13 @@ public:
     // A value as the backend stores it (date-times as the backend keeps them).
     virtual QVariant toDbValue(const QVariant &value) const { return value; }
 
+    // Read in the transaction that has just inserted a dossier, before its
+    // first move is recorded: the code the server gave it, as CODIGO. Takes
+    // the dossier's unit, number and year (pCODUNIDADE, pNRPROCESSO, pANO).
+    // By default the highest code of the dossiers so numbered, which is the
+    // new one where the transaction holds the whole database's write lock.
+    virtual QString processoGravadoSql() const;
+
 protected:
     virtual QString sysdate() const = 0;
     // Replacement name of a function, or empty to keep it.

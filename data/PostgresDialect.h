@@ -12,6 +12,13 @@ public:
     std::unique_ptr<Connection> connect(const ConnectionSettings &settings) const override;
     bool cursorsNeedTransaction() const override { return true; }
     bool failedStatementAbortsTransaction() const override { return true; }
+    // Other workstations commit dossiers of the same number meanwhile: the
+    // code is the one that the insert's trigger kept for this transaction.
+    QString processoGravadoSql() const override
+    {
+        return QStringLiteral("select cast(nullif(current_setting('vorn.processo_gravado', true), '') as bigint) "
+                              "CODIGO");
+    }
 
 protected:
     // The statement's own clock, to the second (not the transaction's start).

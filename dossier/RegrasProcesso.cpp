@@ -35,7 +35,4 @@ const QString kSqlPrimeiraTramitacao = QStringLiteral(
     "                             and X.DATA = (select min(Y.DATA) from VORN_TRAMITACOES Y\n"
     "                                            where Y.CODPROCESSO = :CODPROCESSO))");
 
-const QString kSqlProcessoGravado = QStringLiteral(
-    "select * from VORN_PROCESSOS\n"
-    " where CODUNIDADE = :pCODUNIDADE and NRPROCESSO = :pNRPROCESSO and ANO = :pANO\n"
-    " order by CODPROCESSO");
+const QString kSqlProcessoGravado = QStringLiteral("select * from VORN_PROCESSOS where CODPROCESSO = :pCODPROCESSO");

@@ -25,7 +25,5 @@ QString MotivoRecusa(bool temOrigem, bool novo, bool temSetorInicial);
 // earliest date, the one with the lowest code.
 extern const QString kSqlPrimeiraTramitacao;
 
-// The dossier just registered, as the list shows it after its save: the
-// dossiers of the unit with its number and year, the one registered last
-// at the end (the system does not keep numbers from repeating).
+// The dossier just registered, as the list shows it after its save.
 extern const QString kSqlProcessoGravado;

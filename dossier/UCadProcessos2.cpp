@@ -5,6 +5,7 @@
 #include "RegrasProcesso.h"
 
 #include "app/SessionContext.h"
+#include "data/Dialect.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
@@ -171,6 +172,8 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
                              QStringLiteral("select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA"), this);
     campo(qryCODCOMUNIDADE, "CODIGO", FieldType::Float);
     QryPrimeiraTramitacao = lista("QryPrimeiraTramitacao", kSqlPrimeiraTramitacao, this);
+    qryProcessoGravado = lista("qryProcessoGravado", DM->Conexao->dialect().processoGravadoSql(), this);
+    campo(qryProcessoGravado, "CODIGO", FieldType::Float);
 
     setFont(FonteDasJanelas(font()));
     setTamanhoCliente(712, 484);
@@ -559,8 +562,10 @@ void TFCadProcessos::actSalvarExecute()
     const QString numero =
         TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
-    const QVariant ano = QueryANO->value();
+    m_inserindo = novo;
+    m_codigoGravado.clear();
     TMasterCad::actSalvarExecute();
+    m_inserindo = false;
     if (Query->state() != RecordSet::State::Browse)
         return;
     if (perdeuLigacao()) {
@@ -577,22 +582,19 @@ void TFCadProcessos::actSalvarExecute()
     // A new dossier saved is the one shown; otherwise the list was read
     // again, and a dossier it shows (a look-up's statement is kept) is
     // shown whole.
-    if (novo && gravado())
-        mostraProcessoGravado(numero, ano);
+    if (novo && gravado() && !m_codigoGravado.isNull())
+        mostraProcessoGravado();
     mostraProcessoAtual();
     if (novo && gravado())
         MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
 
-void TFCadProcessos::mostraProcessoGravado(const QString &numero, const QVariant &ano)
+void TFCadProcessos::mostraProcessoGravado()
 {
     Query->close();
     Query->setSql(kSqlProcessoGravado);
-    Query->setParam(QStringLiteral("pCODUNIDADE"), CodUnidade);
-    Query->setParam(QStringLiteral("pNRPROCESSO"), numero.toDouble());
-    Query->setParam(QStringLiteral("pANO"), ano);
+    Query->setParam(QStringLiteral("pCODPROCESSO"), m_codigoGravado);
     Query->open();
-    Query->last();
     // Re-read after a later save or cancel as the list it now is.
     sqlORIG = Query->sql();
 }
@@ -600,6 +602,15 @@ void TFCadProcessos::mostraProcessoGravado(const QString &numero, const QVariant
 void TFCadProcessos::QueryAfterPost()
 {
     TMasterCad::QueryAfterPost();
+    if (m_inserindo) {
+        qryProcessoGravado->close();
+        qryProcessoGravado->setParam(QStringLiteral("pCODUNIDADE"), CodUnidade);
+        qryProcessoGravado->setParam(QStringLiteral("pNRPROCESSO"), QueryNRPROCESSO->value());
+        qryProcessoGravado->setParam(QStringLiteral("pANO"), QueryANO->value());
+        qryProcessoGravado->open();
+        m_codigoGravado = qryProcessoGravado->fieldByName(QStringLiteral("CODIGO"))->value();
+        qryProcessoGravado->close();
+    }
     const QVariant setor = qrySetores->isOpen() && !qrySetores->isEmpty()
                                ? qrySetores->fieldByName(QStringLiteral("CODSETOR"))->value()
                                : QVariant();

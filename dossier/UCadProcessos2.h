@@ -34,7 +34,7 @@ public:
         *QueryCODTIPOPROCESSO, *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
 
     RecordSet *qryTiposProcesso, *qryCODTIPOPROCESSO, *qrySetores, *qryAlunos, *qryServidores,
-        *qryComunidade, *qryCODCOMUNIDADE, *QryPrimeiraTramitacao;
+        *qryComunidade, *qryCODCOMUNIDADE, *QryPrimeiraTramitacao, *qryProcessoGravado;
     static const QString OraSPTramitacaoInicial;
 
     QToolButton *SpeedButtonEtq;
@@ -94,7 +94,7 @@ private:
     // The part of it that needs no server: the number and the origin.
     void mostraNumeroEOrigem();
     // Opens the list on the dossier just registered, at its row.
-    void mostraProcessoGravado(const QString &numero, const QVariant &ano);
+    void mostraProcessoGravado();
     // The origin pickers and registries act only on a dossier being changed.
     void habilitaOrigem();
     // Reads the type list again: a type registered inside a change that was
@@ -113,6 +113,9 @@ private:
     // The type list missed its re-read when the link went down: the next
     // change reads it first.
     bool m_releTipos = false;
+    // The code the server gave the dossier being inserted, read inside its save.
+    bool m_inserindo = false;
+    QVariant m_codigoGravado;
     QMetaObject::Connection m_segueUnidades;
 };
 
