@@ -18,6 +18,7 @@
 #include "widgets/DBRadioGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +317,32 @@ private slots:
         const QDateTime data = w.DateTimePicker1->valor().toDateTime();
         QVERIFY2(antes <= data && data <= depois, qPrintable(data.toString(Qt::ISODate)));
         QCOMPARE(w.DateTimePicker1->text(), QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    // The destination shows the dossier's: neither a click on another item
+    // (as the window system delivers it, to whatever lies under the pointer)
+    // nor the keyboard marks another one.
+    void destinationCannotBeChanged()
+    {
+        TFcadTramitacoes &w = abre();
+        acao(&w, "actNovo")->trigger();
+        localiza(w, QStringLiteral("000123/2005"));
+        QCOMPARE(destinoMarcado(w), 0);
+        const auto items = w.DBRadioGroup1->findChildren<QRadioButton *>();
+        QCOMPARE(items.size(), 3);
+        for (QRadioButton *item : items) {
+            const QPoint noItem = item->mapTo(&w, item->rect().center());
+            QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, noItem);
+            QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, noItem);
+            // Even a click that reaches the item itself.
+            item->click();
+        }
+        QCOMPARE(destinoMarcado(w), 0);
+        w.DBRadioGroup1->setFocus();
+        for (int key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Up, Qt::Key_Space})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key(key));
+        QCOMPARE(destinoMarcado(w), 0);
         acao(&w, "actCancelar")->trigger();
     }
 

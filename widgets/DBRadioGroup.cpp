@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values,
@@ -19,11 +20,24 @@ DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const
         m_group->addButton(item, i);
         layout->addWidget(item);
     }
+    // Whatever reaches an item (a click, a key, an accessibility tool), the
+    // mark stays the value's.
+    connect(m_group, &QButtonGroup::buttonToggled, this, [this] {
+        if (!m_marcando)
+            marca();
+    });
 }
 
 void DBRadioGroup::setValor(const QVariant &value)
 {
     m_value = value;
+    marca();
+}
+
+void DBRadioGroup::marca()
+{
+    const QVariant &value = m_value;
+    const QScopedValueRollback<bool> marcando(m_marcando, true);
     bool ok = false;
     const double number = value.toDouble(&ok);
     const int item = !value.isNull() && ok ? int(m_values.indexOf(int(number))) : -1;

@@ -21,7 +21,11 @@ public:
     void setValor(const QVariant &value);
 
 private:
+    // Marks the item of the value held, and only it.
+    void marca();
+
     QButtonGroup *m_group;
     QList<int> m_values;
     QVariant m_value;
+    bool m_marcando = false;
 };
