@@ -47,6 +47,9 @@ TextBox caixa(const Elemento &e, bool baixo)
     box.height = e.altura;
     box.autoSize = box.width == 0;
     box.wordWrap = e.quebra;
+    // A value longer than its box prints smaller, down to 8 points, not cut.
+    if (e.quebra)
+        box.minPointSize = 8;
     return box;
 }
 

@@ -19,6 +19,10 @@ struct TextBox
     // Word wrap inside the fixed box: the lines that fit are printed, the
     // rest are not. Without it the text is one line, cut at the box's right edge.
     bool wordWrap = false;
+    // With word wrap: a text whose lines do not fit the box is printed
+    // smaller, half a point at a time, down to this size (0: never), where
+    // what still does not fit is left out.
+    double minPointSize = 0;
     // The box's width follows its text (one line, never cut).
     bool autoSize = false;
     // The text printed, set before printing; replaced by the value of the data

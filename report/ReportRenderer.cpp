@@ -34,22 +34,40 @@ QFont deviceFont(const TextBox &box, const QPaintDevice *device)
     return font;
 }
 
-// Word-wrapped text inside its box: the lines that end above the box's
-// bottom are drawn; the first one that would not is dropped with all below it.
-void drawWrapped(QPainter &painter, const QString &text, const QFont &font, const QRectF &box)
+// Lays the text out in lines of the box's width; returns their height.
+double layOut(QTextLayout &layout, double width)
 {
-    QTextLayout layout(text, font, painter.device());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
+    return y;
+}
+
+// Word-wrapped text inside its box, at the box's size or as much smaller as
+// it takes to fit (not below minPointSize): the lines that end above the
+// box's bottom are drawn; the first one that would not is dropped with all below it.
+void drawWrapped(QPainter &painter, const QString &text, const QFont &font, const QRectF &box,
+                 double pointSize, double minPointSize)
+{
+    // The font's size is in the painter's units: the box's points scale alike.
+    const double scale = font.pointSizeF() / pointSize;
+    QFont sized = font;
+    for (double pt = pointSize - 0.5; minPointSize > 0 && pt >= minPointSize - 1e-6; pt -= 0.5) {
+        QTextLayout trial(text, sized, painter.device());
+        if (layOut(trial, box.width()) <= box.height() + 1e-6)
+            break;
+        sized.setPointSizeF(pt * scale);
+    }
+    QTextLayout layout(text, sized, painter.device());
+    layOut(layout, box.width());
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (line.y() + line.height() > box.height() + 1e-6)
@@ -125,7 +143,7 @@ void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, c
         BoxFont &shaped = fonts[i];
         const QRectF rect(origin + QPointF(units(box.left), units(box.top)), QSizeF(units(box.width), units(box.height)));
         if (box.wordWrap && !box.autoSize) {
-            drawWrapped(painter, text, shaped.font, rect);
+            drawWrapped(painter, text, shaped.font, rect, box.pointSize, box.minPointSize);
             continue;
         }
         // A row's text is shaped once for all the copies of its band.

@@ -279,55 +279,68 @@ private slots:
         }
     }
 
-    void longSubjectWrapsAndIsCutInItsBox()
+    // The words of the PDF printed inside a box (the number and date line,
+    // which lies beside the subject's box, left out).
+    static QStringList wordsInBox(const QVector<PdfWord> &words, const QRectF &box)
     {
-        const QString file = m_dir.filePath("assunto.pdf");
-        SalvaFolhaDeRostoPdf(kFolha, file);
-        const QVector<PdfWord> words = pdfWords(file);
-        const QRectF upper(51.329, 46.038, 117.475, 24.077), lower(51.594, 146.844, 117.475, 24.077);
-        for (const QRectF &box : {upper, lower}) {
-            QSet<int> lines;
-            QStringList inBox;
-            for (const PdfWord &w : words) {
-                if (w.top < box.top() - 0.2 || w.top >= box.bottom())
-                    continue;
-                if (w.text == QLatin1String("NR.PROCESSO:") || w.text == QLatin1String("54321.000123/2005-60")
-                    || w.text == QLatin1String("DATA:") || w.text == QLatin1String("13/12/2026"))
-                    continue;
+        QStringList inBox;
+        for (const PdfWord &w : words) {
+            if (w.top < box.top() - 0.2 || w.top >= box.bottom())
+                continue;
+            if (w.text == QLatin1String("NR.PROCESSO:") || w.text == QLatin1String("54321.000123/2005-60")
+                || w.text == QLatin1String("DATA:") || w.text == QLatin1String("13/12/2026"))
+                continue;
+            [&] {
                 QVERIFY2(w.left >= box.left() - 0.2 && w.right <= box.right() + 0.2, qPrintable(w.text));
                 QVERIFY2(w.bottom <= box.bottom() + 0.2, qPrintable(w.text + " below the box"));
-                lines.insert(qRound(w.top * 10));
-                inBox << w.text;
-            }
-            // Four lines of 14 points fit in 24.077 mm; the rest of the text is not printed.
-            QCOMPARE(lines.size(), 4);
-            QCOMPARE(inBox.first(), QStringLiteral("Solicita"));
-            QVERIFY(kFolha.assunto.startsWith(inBox.join(u' ')));
-            QVERIFY(inBox.join(u' ').size() < kFolha.assunto.size());
+            }();
+            inBox << w.text;
         }
-        for (const char *gone : {"atendeu", "coordenador"})
-            for (const PdfWord &w : words)
-                QVERIFY2(w.text != QLatin1String(gone), gone);
+        return inBox;
+    }
+
+    // A value longer than its box prints smaller until it fits, whole, in
+    // both blocks; the boxes and the captions stay where they are. One too
+    // long even at 8 points prints what fits at 8 points.
+    void longValuesShrinkToFitTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("inteiro");
+        QTest::newRow("interested party of 60 characters")
+            << "interessado" << "Zona de Estudos Avançados em Tecnologias Sociais do Sertão 1" << true;
+        QTest::newRow("subject of six 14-point lines") << "assunto" << kFolha.assunto << true;
+        QTest::newRow("subject of 2000 characters")
+            << "assunto" << QStringLiteral("palavra ").repeated(250).trimmed() << false;
+    }
+
+    void longValuesShrinkToFitTheirBoxes()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(bool, inteiro);
+        FolhaDeRosto folha = kFolha;
+        const bool interessado = campo == QLatin1String("interessado");
+        (interessado ? folha.interessado : folha.assunto) = valor;
+        const QString file = m_dir.filePath(campo + ".pdf");
+        SalvaFolhaDeRostoPdf(folha, file);
+        const QVector<PdfWord> words = pdfWords(file);
+        const QList<QRectF> boxes = interessado
+                                        ? QList<QRectF>{{51.329, 23.813, 117.740, 12.435}, {51.594, 124.619, 117.740, 12.435}}
+                                        : QList<QRectF>{{51.329, 46.038, 117.475, 24.077}, {51.594, 146.844, 117.475, 24.077}};
+        for (const QRectF &box : boxes) {
+            const QString printed = wordsInBox(words, box).join(u' ');
+            if (inteiro)
+                QCOMPARE(printed, valor);
+            else
+                QVERIFY2(valor.startsWith(printed) && printed.size() > 400 && printed.size() < valor.size(),
+                         qPrintable(QString::number(printed.size())));
+        }
         // The captions below stay where they are.
         for (const QPointF &at : {QPointF(51.329, 75.142), QPointF(51.594, 174.890)})
             QVERIFY(wordAt(words, 0, at) && wordAt(words, 0, at)->text == QLatin1String("NR.PROCESSO:"));
-    }
-
-    void shortInterestedPartyKeepsItsLine()
-    {
-        // A name wider than its box wraps; only the line that fits in
-        // 12.435 mm (one line of 16 points) is printed.
-        FolhaDeRosto folha = kFolha;
-        folha.interessado = QStringLiteral("MARIA APARECIDA DOS SANTOS FIGUEIREDO DE ALBUQUERQUE CAVALCANTI");
-        const QString file = m_dir.filePath("nome.pdf");
-        SalvaFolhaDeRostoPdf(folha, file);
-        QStringList upper;
-        for (const PdfWord &w : pdfWords(file))
-            if (w.top > 23 && w.top < 40)
-                upper << w.text;
-        QVERIFY(!upper.isEmpty());
-        QVERIFY(folha.interessado.startsWith(upper.join(u' ')));
-        QVERIFY(!upper.contains(QStringLiteral("CAVALCANTI")));
+        for (const QPointF &at : {QPointF(51.329, 41.540), QPointF(51.594, 142.346)})
+            QVERIFY(wordAt(words, 0, at) && wordAt(words, 0, at)->text == QLatin1String("ASSUNTO:"));
     }
 
     void oneLineBoxIsCutAtItsRightEdge()
