@@ -1,6 +1,7 @@
 #include "UcadTramitacoes.h"
 
 #include "ControlesProcesso.h"
+#include "ProcessosRepetidos.h"
 #include "Split.h"
 
 #include "data/Field.h"
@@ -177,11 +178,19 @@ void TFcadTramitacoes::localiza()
         naoEncontrado();
         return;
     }
-    qryDadosProcesso->setParam(QStringLiteral("numprocesso"), partes.at(0));
-    qryDadosProcesso->setParam(QStringLiteral("ano"), partes.at(1));
+    const Params numero{{QStringLiteral("numprocesso"), partes.at(0)}, {QStringLiteral("ano"), partes.at(1)}};
+    for (auto it = numero.cbegin(); it != numero.cend(); ++it)
+        qryDadosProcesso->setParam(it.key(), it.value());
     qryDadosProcesso->open();
     if (qryDadosProcesso->isEmpty()) {
         naoEncontrado();
+        return;
+    }
+    // Several units gave the number: the user says which dossier is meant.
+    if (!EscolheProcessoRepetido(qryDadosProcesso, QStringLiteral("numero = :numprocesso and ano = :ano"), numero,
+                                 this)) {
+        fechaConsultas();
+        Edit1->setFocus();
         return;
     }
     qryUltimoSetor->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());

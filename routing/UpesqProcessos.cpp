@@ -1,6 +1,7 @@
 #include "UpesqProcessos.h"
 
 #include "ControlesProcesso.h"
+#include "ProcessosRepetidos.h"
 
 #include "data/DbError.h"
 #include "data/RecordSet.h"
@@ -145,6 +146,7 @@ void TFpesqProcessos::createQueries()
     qryDadosProcessoASSUNTO = campos.ASSUNTO;
     qryDadosProcessoDESTINO = campos.DESTINO;
     connect(qryDadosProcesso, &RecordSet::wasReset, this, &TFpesqProcessos::mostraDadosProcesso);
+    connect(qryDadosProcesso, &RecordSet::currentRowChanged, this, &TFpesqProcessos::mostraDadosProcesso);
     // A click on an item puts the dossier's own value back.
     connect(DBRadioGroup1Itens, &QButtonGroup::buttonClicked, this, &TFpesqProcessos::mostraDadosProcesso);
 
@@ -214,6 +216,13 @@ void TFpesqProcessos::lookUp()
         naoEncontrado();
         return;
     }
+    // Several units gave the number: the user says which dossier is meant.
+    if (!EscolheProcessoRepetido(qryDadosProcesso, QStringLiteral("numprocesso = :numprocesso"),
+                                 {{QStringLiteral("numprocesso"), Edit1->text()}}, this)) {
+        qryDadosProcesso->close();
+        Edit1->setFocus();
+        return;
+    }
     qrySetores->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
     qrySetores->open();
 }
@@ -227,7 +236,10 @@ void TFpesqProcessos::naoEncontrado()
 void TFpesqProcessos::mostraDadosProcesso()
 {
     const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
-    DBEdit2->setText(found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString());
+    // Set only when it changes: the line keeps showing its text from its beginning.
+    const QString interessado = found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString();
+    if (DBEdit2->text() != interessado)
+        DBEdit2->setText(interessado);
     DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
     // No item is marked for a value other than the three, nor when nothing was found.
     const bool destino = found && !qryDadosProcessoDESTINO->isNull();

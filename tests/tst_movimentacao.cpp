@@ -1,8 +1,11 @@
 // The movement viewer, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "EscolhaProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
+
+#include "app/SessionContext.h"
 
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
@@ -224,20 +227,46 @@ private slots:
     }
 
     // Several dossiers share a short number (units 23456 and 23457): the
-    // view's first row, the dossier registered first, is shown, also after
-    // a change has moved its row behind the other on the server.
-    void sharedNumberShowsTheFirstRow()
+    // user chooses which to see, the session's unit's first and preselected;
+    // given up, nothing is shown.
+    void sharedNumberIsChosen_data()
     {
-        db()->execute(QStringLiteral("UPDATE VORN_PROCESSOS SET ASSUNTO = 'Férias revistas' WHERE CODPROCESSO = 3"));
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("interessado");  // empty: none shown
+        QTest::addColumn<int>("destino");
+        QTest::addColumn<int>("ultimoSetor");
+        QTest::newRow("the session's unit's, preselected") << 0 << "CONSTRUTORA ORLIM LTDA." << 2 << 27;
+        QTest::newRow("the other unit's") << 1 << "BRUNO CARVALHO LIMA" << 1 << 23;
+        QTest::newRow("given up") << -1 << "" << -1 << 0;
+    }
+
+    void sharedNumberIsChosen()
+    {
+        QFETCH(int, linha);
+        QFETCH(QString, interessado);
+        QFETCH(int, destino);
+        QFETCH(int, ultimoSetor);
+        SessionContext contexto;
+        contexto.CodUnidade = 3;
+        DefineSessionContext(contexto);
         ModalDriver driver;
         TFpesqProcessos w;
         w.show();
+        QStringList linhas;
+        int preselecionada = -1;
+        escolheProcesso(driver, linha, &linhas, &preselecionada);
         lookUp(w, QStringLiteral("000060/2003"));
         verifyDriver(driver);
-        QCOMPARE(w.DBEdit2->text(), QStringLiteral("BRUNO CARVALHO LIMA"));
-        QCOMPARE(destinoMarcado(w), 1);
-        QCOMPARE(gridRows(w).size(), 2);
-        QVERIFY(gridRows(w).first().startsWith(setor(23) + " | "));
+        QCOMPARE(linhas.size(), 2);
+        QVERIFY(linhas.first().contains(QStringLiteral("CAMPUS-ORLIM")));
+        QCOMPARE(preselecionada, 0);
+        if (interessado.isEmpty()) {
+            verifyEmpty(w);
+            return;
+        }
+        QCOMPARE(w.DBEdit2->text(), interessado);
+        QCOMPARE(destinoMarcado(w), destino);
+        QVERIFY(gridRows(w).first().startsWith(setor(ultimoSetor) + " | "));
     }
 
     void destinationAndDossierWithoutMoves()
@@ -258,7 +287,9 @@ private slots:
         QVERIFY(w.qrySetores->isOpen());
         QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
 
+        escolheProcesso(driver, 0);
         lookUp(w, QStringLiteral("000060/2003"));
+        verifyDriver(driver);
         QCOMPARE(destinoMarcado(w), 1);
         // Clicking an item changes nothing: the group only shows.
         QTest::mouseClick(w.DBRadioGroup1Itens->button(0), Qt::LeftButton);

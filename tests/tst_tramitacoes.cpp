@@ -1,12 +1,15 @@
 // The routing window, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "EscolhaProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
+#include "app/SessionContext.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
+#include "dossier/NumeroProcesso.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
@@ -287,9 +290,6 @@ private slots:
                                << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
         QTest::newRow("trailing slash: number and year") << "000123/2005/" << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
                                                          << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
-        // Units 23456 and 23457 share it: the view's first row.
-        QTest::newRow("shared number") << "000060/2003/" << "BRUNO CARVALHO LIMA" << "Solicitação de férias" << 1
-                                       << 23;
     }
     void lookUpShowsTheDossier()
     {
@@ -422,13 +422,55 @@ private slots:
     }
 
     // Of the dossiers sharing a number and year, the view's first is routed.
-    void sharedNumberRoutesTheFirstRow()
+    // Units 23456 and 23457 share 000060/2003: the user chooses which
+    // dossier to route, the session's unit's first and preselected (with
+    // neither unit, the view's order); given up, nothing is found.
+    void sharedNumberIsChosen_data()
     {
+        QTest::addColumn<qint64>("unidade");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("codigo");  // the dossier routed; 0: none
+        QTest::newRow("the session's unit's, preselected") << 3LL << 0 << 4;
+        QTest::newRow("the other unit's") << 3LL << 1 << 3;
+        QTest::newRow("a unit of neither: the view's order") << 1LL << 0 << 3;
+        QTest::newRow("given up") << 3LL << -1 << 0;
+    }
+
+    void sharedNumberIsChosen()
+    {
+        QFETCH(qint64, unidade);
+        QFETCH(int, linha);
+        QFETCH(int, codigo);
+        SessionContext contexto;
+        contexto.CodUnidade = unidade;
+        DefineSessionContext(contexto);
         TFcadTramitacoes &w = abre();
-        entra(w, QStringLiteral("000060/2003"), 1);
+        QStringList linhas;
+        int preselecionada = -1;
+        escolheProcesso(*m_driver, linha, &linhas, &preselecionada);
+        acao(&w, "actNovo")->trigger();
+        localiza(w, QStringLiteral("000060/2003"));
+        verifyDriver(*m_driver);
+        const QString orlim = FormataNumeroProcesso(QStringLiteral("23457"), 60, QStringLiteral("2003"))
+                              + QStringLiteral(" | CAMPUS-ORLIM | Construtora Orlim Ltda.");
+        const QString centro = FormataNumeroProcesso(QStringLiteral("23456"), 60, QStringLiteral("2003"))
+                               + QStringLiteral(" | CAMPUS-CENTRO | Bruno Carvalho Lima");
+        const QStringList esperadas = unidade == 3 ? QStringList{orlim, centro} : QStringList{centro, orlim};
+        QCOMPARE(linhas, esperadas);
+        QCOMPARE(preselecionada, 0);
+        if (codigo == 0) {
+            QVERIFY(!w.qrySetores->isOpen() && !w.qryUltimoSetor->isOpen());
+            QVERIFY(w.DBEdit2->text().isEmpty());
+            QCOMPARE(w.focusWidget(), w.Edit1);
+            return;
+        }
+        QCOMPARE(w.DBEdit2->text(),
+                 codigo == 4 ? QStringLiteral("CONSTRUTORA ORLIM LTDA.") : QStringLiteral("BRUNO CARVALHO LIMA"));
+        QCOMPARE(destinoMarcado(w), codigo == 4 ? 2 : 1);
+        escolheSetor(w, 1);
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
-        QCOMPARE(gravado(QStringLiteral("CODPROCESSO")).toInt(), 3);
+        QCOMPARE(gravado(QStringLiteral("CODPROCESSO")).toInt(), codigo);
     }
 
     void dossierWithoutMovesIsRoutable()
