@@ -14,6 +14,8 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "app/SessionContext.h"
+#include "dossier/UCadProcessos2.h"
 #include "registry/UcadTiposProcesso.h"
 #include "routing/UcadTramitacoes.h"
 #include "widgets/DBLookupComboBox.h"
@@ -116,6 +118,18 @@ class TestPgServer : public QObject
         w.DBLookupComboBox1->setFocus();
         QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
         QVERIFY(w.DBLookupComboBox1->keyValue().isValid());
+    }
+
+    // A new dossier of unit 1, a community member's, first sent to sector 6, ready to save.
+    static void preencheProcesso(TFCadProcessos &w)
+    {
+        w.actNovo->trigger();
+        w.MaskEditNrProcesso->setText(QStringLiteral("777"));
+        w.QueryASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
+        w.QueryORIGEM->setValue(3);
+        w.QueryCODCOMEXTERNA->setValue(1);
+        w.EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        QVERIFY(w.qrySetores->locate(QStringLiteral("CODSETOR"), 6));
     }
 
     static QByteArray serverLog()
@@ -398,18 +412,37 @@ private slots:
     // A server that freezes during a save: the message comes at the statement
     // timeout, with no second wait to make the link again, and the window is
     // then idle and usable, as after a refused save; once the server answers,
-    // the next move saves.
+    // the next change saves.
+    void frozenServerDuringASaveLeavesTheWindowUsable_data()
+    {
+        QTest::addColumn<bool>("processo");
+        QTest::newRow("routing window") << false;
+        QTest::newRow("dossier window") << true;
+    }
+
     void frozenServerDuringASaveLeavesTheWindowUsable()
     {
+        QFETCH(bool, processo);
         qputenv("VORN_DB_STATEMENT_TIMEOUT", "1");
         qputenv("VORN_DB_CONNECT_TIMEOUT", "1");
         ProgramDataModule fixture;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         qunsetenv("VORN_DB_CONNECT_TIMEOUT");
-        QPointer<TFcadTramitacoes> w = new TFcadTramitacoes;
+        SessionContext contexto;
+        contexto.CodUsuario = 4;
+        contexto.CodUnidade = 1;
+        DefineSessionContext(contexto);
+        QPointer<TMasterCad> w = processo ? static_cast<TMasterCad *>(new TFCadProcessos)
+                                          : static_cast<TMasterCad *>(new TFcadTramitacoes);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        preencheMovimento(*w);
+        const auto preenche = [&] {
+            if (processo)
+                preencheProcesso(*qobject_cast<TFCadProcessos *>(w));
+            else
+                preencheMovimento(*qobject_cast<TFcadTramitacoes *>(w));
+        };
+        preenche();
         const qint64 backend =
             scalar(*DM->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
         {
@@ -424,14 +457,19 @@ private slots:
             QCOMPARE(w->Query->state(), RecordSet::State::Browse);
             QVERIFY(w->actNovo->isEnabled());
             QVERIFY(!w->actSalvar->isEnabled() && !w->actCancelar->isEnabled());
-            QVERIFY(!w->PainelDados->isEnabled());
-            QVERIFY(w->Edit1->text().isEmpty());
-            QVERIFY(w->DBEdit2->text().isEmpty());
+            if (auto *rota = qobject_cast<TFcadTramitacoes *>(w)) {
+                QVERIFY(!rota->PainelDados->isEnabled());
+                QVERIFY(rota->Edit1->text().isEmpty() && rota->DBEdit2->text().isEmpty());
+            }
         }
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        preencheMovimento(*w);
+        ModalDriver driver;
+        if (processo)
+            driver.then([](QWidget *box) { box->close(); });  // the dossier's confirmation
+        preenche();
         w->actSalvar->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        verifyDriver(driver);
+        QVERIFY(w->gravado());
         QVERIFY(DM->Conexao->isConnected());
         w->close();
     }
