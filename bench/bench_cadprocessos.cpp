@@ -151,6 +151,7 @@ std::pair<double, double> procura(bool postgres, const QString &file)
         sqlite3 *db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
         registerSqliteFunctions(db);
+        createSqliteSessionObjects(db);
         for (const QString &sql : comandos) {
             t.start();
             sqlite3_stmt *st = nullptr;
@@ -192,8 +193,9 @@ std::vector<double> pelaBiblioteca(bool postgres, const QString &file)
     } else {
         sqlite3 *db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
-        // The functions and settings the data layer gives every embedded session.
+        // The functions, objects and settings the data layer gives every embedded session.
         registerSqliteFunctions(db);
+        createSqliteSessionObjects(db);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
         const QByteArray salva = QByteArray("BEGIN IMMEDIATE; ") + kInsert
                                  + "; INSERT INTO VORN_PROC_TRAMITACAO_INICIAL VALUES (4, 6); COMMIT; "

@@ -13,6 +13,12 @@ public:
     void open(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     // Oracle cursors outlive commits.
     bool cursorsEndWithTransaction() const override { return false; }
+    // Other workstations commit dossiers of the same number meanwhile: the
+    // code is the one that the insert's trigger kept for this transaction.
+    QString processoGravadoSql() const override
+    {
+        return QStringLiteral("select VORN_PROCESSO_GRAVADO() CODIGO from DUAL");
+    }
     // The OCI driver keeps the transaction in its own calls.
     void begin(QSqlDatabase &db) const override;
     void commit(QSqlDatabase &db) const override;

@@ -140,6 +140,7 @@ void RecordSet::close()
     emit aboutToReset();
     m_cursor.reset();
     m_rows.clear();
+    m_lastPost = LastPost::None;
     m_deleted.clear();
     m_serverRows = 0;
     m_current = -1;
@@ -310,6 +311,7 @@ void RecordSet::setState(State state)
 void RecordSet::append()
 {
     requireOpen();
+    m_lastPost = LastPost::None;
     if (m_state != State::Browse)
         post();
     m_beforeInsert = m_current;
@@ -336,6 +338,7 @@ void RecordSet::edit()
         return;
     }
     m_beforeEdit = m_rows[size_t(m_current)];
+    m_lastPost = LastPost::None;
     setState(State::Edit);
     fire(afterEdit);
 }
@@ -407,6 +410,8 @@ void RecordSet::post()
     } else {
         send(inserting ? Change::Insert : Change::Modify, row);
         row.original = row.current;
+        m_lastPost = inserting ? LastPost::Insert : LastPost::Edit;
+        m_lastPostRow = m_current;
     }
     setState(State::Browse);
     emit rowChanged(m_current);
@@ -434,9 +439,31 @@ void RecordSet::cancel()
     fire(afterCancel);
 }
 
+void RecordSet::revertLastPost()
+{
+    const LastPost what = m_lastPost;
+    m_lastPost = LastPost::None;
+    if (what == LastPost::None || m_state != State::Browse || m_lastPostRow >= rowCount())
+        return;
+    const int at = m_lastPostRow;
+    if (what == LastPost::Edit) {
+        m_rows[size_t(at)] = m_beforeEdit;
+        emit rowChanged(at);
+        return;
+    }
+    emit rowAboutToBeRemoved(at);
+    m_rows.erase(m_rows.begin() + at);
+    if (at < m_serverRows)
+        --m_serverRows;
+    emit rowRemoved();
+    m_current = -2;  // forces the change signal
+    setCurrent(qMin(m_beforeInsert, rowCount() - 1));
+}
+
 void RecordSet::remove()
 {
     requireOpen();
+    m_lastPost = LastPost::None;
     if (m_state == State::Insert) {
         cancel();
         return;

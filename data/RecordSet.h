@@ -86,6 +86,11 @@ public:
     void post();
     void cancel();
     void remove();
+    // Takes back on this side only the last post, sent to the server in a
+    // transaction that the server then lost: an inserted row leaves the list,
+    // an edited one holds again what it held before. Nothing after that post
+    // may have changed the list.
+    void revertLastPost();
 
     QVariant value(int row, int column) const { return m_rows.at(size_t(row)).current.value(column); }
     QVariant currentValue(int column) const;
@@ -149,4 +154,7 @@ private:
     bool m_bof = false;
     Row m_beforeEdit;
     int m_beforeInsert = -1;
+    enum class LastPost { None, Insert, Edit };
+    LastPost m_lastPost = LastPost::None;  // the last change posted, while it can be taken back
+    int m_lastPostRow = -1;
 };

@@ -181,10 +181,16 @@ void Session::startTransaction()
         m_begunOnServer = true;
         return;
     }
+    if (m_dialect->beginsAtFirstWrite()) {
+        m_transaction = Transaction::User;
+        m_begunOnServer = false;
+        return;
+    }
+    if (m_dialect->cursorsEndWithTransaction())
+        detachCursors(false);
+    onLink([](Connection &c) { c.begin(); return 0; });
     m_transaction = Transaction::User;
-    m_begunOnServer = false;
-    if (!m_dialect->beginsAtFirstWrite())
-        beginBeforeWrite();
+    m_begunOnServer = true;
 }
 
 void Session::startWriteTransaction()

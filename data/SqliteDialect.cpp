@@ -127,12 +127,15 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
             throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
         // A file that is refused is left as it was: the journal mode, which
         // is written into the file, is set only on a database of the system.
-        semTabelas = !settings.mayCreate && !hasSchema(db);
+        const bool temTabelas = hasSchema(db);
+        semTabelas = !settings.mayCreate && !temTabelas;
         // case_sensitive_like makes LIKE compare as the institution's server
         // does, and keeps "column LIKE 'prefix%'" on the column's index.
         if (!semTabelas)
             exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
                          " PRAGMA case_sensitive_like=ON;");
+        if (temTabelas && createSqliteSessionObjects(handle) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("%1 %2 não pode ser aberto: %3").arg(what, path, error.message()));
     }

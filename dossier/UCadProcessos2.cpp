@@ -627,6 +627,9 @@ qint64 TFCadProcessos::maiorCodigo(RecordSet *query)
 
 qint64 TFCadProcessos::codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro)
 {
+    // Where a transaction locks the whole database at its first write, the
+    // lock is taken now: no other workstation adds a row between the two reads.
+    DM->Conexao->startWriteTransaction();
     const qint64 antes = maiorCodigo(maximo);
     registro()->Executa();
     const qint64 depois = maiorCodigo(maximo);

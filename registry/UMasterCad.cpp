@@ -373,8 +373,13 @@ void TMasterCad::actExcluirExecute()
             Query->remove();
             m_unidade.commit();
         } catch (const ChangeLostError &error) {
-            descartaSemReler();
+            descartaSemReler(false);
             MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
+            return;
+        } catch (const BusyError &error) {
+            // Nothing was deleted: the row stays, to be deleted again.
+            m_unidade.rollback();
+            MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Warning, MessageBox::Ok);
             return;
         } catch (const DbError &) {
             m_unidade.rollback();
@@ -405,7 +410,6 @@ void TMasterCad::actSalvarExecute()
     try {
         Query->post();
         m_unidade.commit();
-        ReabreLista();
     } catch (const BusyError &error) {
         // Another workstation kept the write lock: nothing was written, and the
         // record stays as typed, to be saved again.
@@ -416,12 +420,13 @@ void TMasterCad::actSalvarExecute()
         falhaAoSalvar(error.message());
         return;
     } catch (const ChangeLostError &error) {
-        descartaSemReler();
+        // The post may have gone through before the link went: taken back too.
+        descartaSemReler(true);
         MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
         return;
     } catch (const DbError &) {
-        // A refused post, a failed commit or re-read: the change is dropped
-        // before the box is shown.
+        // A refused post or a failed commit: the change is dropped before
+        // the box is shown.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return;
     } catch (const RequiredFieldError &) {
@@ -430,6 +435,9 @@ void TMasterCad::actSalvarExecute()
     }
     salvo = true;
     m_gravado = true;
+    // Saved: a list that cannot be read again is an error of its own, shown
+    // as it is, and the save stands.
+    ReabreLista();
 }
 
 void TMasterCad::falhaAoSalvar(const QString &mensagem)
@@ -438,12 +446,14 @@ void TMasterCad::falhaAoSalvar(const QString &mensagem)
     MessageBox::Dialogo(this, mensagem, MessageBox::Tipo::Error, MessageBox::Ok);
 }
 
-void TMasterCad::descartaSemReler()
+void TMasterCad::descartaSemReler(bool desfazPost)
 {
     salvo = true;
     m_perdeuLigacao = true;
     if (editando())
         Query->cancel();
+    else if (desfazPost)
+        Query->revertLastPost();
     // The unit lost with the link ends without a word to the server.
     m_unidade.rollback();
 }

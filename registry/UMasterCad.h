@@ -123,7 +123,9 @@ private:
     void descartaAlteracaoPerdida();
     // Drops the change that the link took with it, without reading anything
     // again: the server may still not answer, and the next action tries it.
-    void descartaSemReler();
+    // With desfazPost, a post that went through before the link was lost is
+    // taken back from the list too.
+    void descartaSemReler(bool desfazPost);
     // A save the server refused: the change is dropped, then the message shown.
     void falhaAoSalvar(const QString &mensagem);
     // Opens this window's unit and starts a new or edited record in it.

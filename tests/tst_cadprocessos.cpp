@@ -1177,9 +1177,12 @@ private slots:
 
     void failingProcedureStoresNothing()
     {
-        // The procedure is gone: its call fails after the dossier's insert.
+        // The procedure fails after the dossier's insert: the server refuses
+        // its move (the embedded database's procedure is made by each session,
+        // so there its move is refused by a trigger of the test's).
         db()->execute(TestDatabase::backend() == ConnectionSettings::Backend::Sqlite
-                          ? QStringLiteral("DROP TRIGGER VORN_PROC_TRAMITACAO_INICIAL_CORPO")
+                          ? QStringLiteral("CREATE TRIGGER VORN_TESTE_RECUSA BEFORE INSERT ON VORN_TRAMITACOES "
+                                           "BEGIN SELECT RAISE(ABORT, 'recusado'); END")
                           : QStringLiteral("DROP PROCEDURE VORN_PROC_TRAMITACAO_INICIAL"));
         if (!db()->autoCommit())
             db()->commit();

@@ -12,6 +12,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -224,6 +226,40 @@ private slots:
                                           | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         for (const char *folder : {"a", "a/b", "a/b/nova"})
             QVERIFY2(!(QFileInfo(dir.filePath(QLatin1String(folder))).permissions() & others), folder);
+    }
+
+    // The embedded file is an ordinary SQLite database: nothing stored in it
+    // calls a function that only the program registers, so the standard
+    // sqlite3 tool loads and changes dossiers in it; the program then works
+    // on it, its first-move procedure included.
+    void standardToolChangesTheEmbeddedFile()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's file");
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (tool.isEmpty())
+            QSKIP("the sqlite3 command is not installed (Debian package sqlite3)");
+        QCOMPARE(count(*m_other, "sqlite_master", "sql like '%vorn%(%'"), 0);
+        QProcess sqlite3;
+        sqlite3.start(tool, {m_settings.file});
+        QVERIFY(sqlite3.waitForStarted());
+        sqlite3.write("INSERT INTO VORN_PROCESSOS (ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, SITUACAO, "
+                      "CODSETOR, NOMEINTERESSADO, CODUNIDADE) VALUES (0, 0, 54321000901, 2026, "
+                      "'2026-01-05 09:00:00', 'Carregado pela ferramenta', 'A', 4, 'Setor', 1);\n"
+                      "UPDATE VORN_PROCESSOS SET ASSUNTO = 'Revisto pela ferramenta' WHERE CODPROCESSO = 1;\n");
+        sqlite3.closeWriteChannel();
+        QVERIFY(sqlite3.waitForFinished(30000));
+        QVERIFY2(sqlite3.exitCode() == 0 && sqlite3.readAllStandardError().isEmpty(), "sqlite3 failed");
+        QCOMPARE(count(*m_other, "VORN_PROCESSOS", "NRPROCESSO = 54321000901 or ASSUNTO = 'Revisto pela ferramenta'"),
+                 2);
+
+        m_main->startTransaction();
+        m_main->execute(kDossierInsert, dossier(54321000902.0, "Depois da ferramenta"));
+        m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 6.0}});
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000902 and T.CODSETOR_DES = 6"),
+                 1);
     }
 
     void serverClock()

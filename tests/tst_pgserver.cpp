@@ -474,6 +474,37 @@ private slots:
         w->close();
     }
 
+    // The link goes down after the dossier's insert went through, while its
+    // first move is being recorded: the dossier is said to be lost and
+    // leaves the list too, nothing of it shown as if it had been kept.
+    void changeLostAfterItsPostLeavesNoTrace()
+    {
+        ProgramDataModule fixture;
+        fixture.db()->execute(QStringLiteral(
+            "CREATE OR REPLACE PROCEDURE VORN_PROC_TRAMITACAO_INICIAL(P_CODUSUARIO numeric, P_CODSETOR numeric) "
+            "LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); END $$"));
+        SessionContext contexto;
+        contexto.CodUsuario = 4;
+        contexto.CodUnidade = 1;
+        DefineSessionContext(contexto);
+        QPointer<TFCadProcessos> w = new TFCadProcessos;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        preencheProcesso(*w);
+        ModalDriver driver;
+        driver.expectError();
+        w->actSalvar->trigger();
+        verifyDriver(driver);
+        QVERIFY2(driver.errors().value(0).endsWith(kChangesLost), qPrintable(driver.errors().value(0)));
+        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QVERIFY(w->Query->isEmpty());
+        QVERIFY(!w->gravado());
+        QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_PROCESSOS where NRPROCESSO = "
+                                                      "54321000777")).toInt(),
+                 0);
+        w->close();
+    }
+
     // Failing statements are logged by the server with their text: the
     // values typed by the user travel apart and stay out of the log.
     void serverLogHoldsNoValues()

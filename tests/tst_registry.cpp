@@ -454,9 +454,9 @@ private slots:
         outra->beginUnit();
         outra->execute(QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO) VALUES ('DE OUTRA ESTACAO')"));
 
-        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning,
-                            QStringLiteral("Outra estação de trabalho está gravando no banco de dados. "
-                                           "Tente novamente em alguns instantes."));
+        const QString ocupado = QStringLiteral("Outra estação de trabalho está gravando no banco de dados. "
+                                               "Tente novamente em alguns instantes.");
+        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, ocupado);
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Edit);
@@ -468,6 +468,19 @@ private slots:
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO IN ('APOSENTADORIA REVISTO', 'DE OUTRA ESTACAO')"), 2);
+
+        // A delete meets the lock the same way: said so, the row kept.
+        outra->beginUnit();
+        outra->execute(QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO) VALUES ('MAIS UMA')"));
+        QVERIFY(w->Query->locate(QStringLiteral("DESCRICAO"), QStringLiteral("DE OUTRA ESTACAO")));
+        responde("Confirm", kExcluir, "&Yes");
+        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, ocupado);
+        acao(w, "actExcluir")->trigger();
+        verifica();
+        QCOMPARE(w->QueryDESCRICAO->asString(), QStringLiteral("DE OUTRA ESTACAO"));
+        QCOMPARE(nivel(), 0);
+        outra->endUnitRollback();
+        QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'DE OUTRA ESTACAO'"), 1);
     }
 
     void typeInUseIsNotDeleted()

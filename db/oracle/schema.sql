@@ -169,6 +169,18 @@ BEGIN
 END;
 /
 
+-- The dossier that the calling transaction wrote last, or none: the code the
+-- server gave a dossier just inserted, read by the program before its first
+-- move is recorded.
+CREATE OR REPLACE FUNCTION VORN_PROCESSO_GRAVADO RETURN NUMBER AS
+BEGIN
+  IF VORN_PKG_SESSAO.transacao_gravou = DBMS_TRANSACTION.LOCAL_TRANSACTION_ID THEN
+    RETURN VORN_PKG_SESSAO.processo_gravado;
+  END IF;
+  RETURN NULL;
+END;
+/
+
 CREATE OR REPLACE PROCEDURE VORN_PROC_TRAMITACAO_INICIAL(P_CODUSUARIO IN NUMBER, P_CODSETOR IN NUMBER) AS
   v_primeira NUMBER;
 BEGIN

@@ -1,2 +1,2 @@
--- The demo rows leave no dossier marked as written by a transaction.
-DELETE FROM VORN_PROCESSO_GRAVADO;
+-- The planner's statistics of the demo rows.
+ANALYZE;

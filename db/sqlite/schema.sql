@@ -164,45 +164,10 @@ BEGIN
   UPDATE VORN_TRAMITACOES SET CODSETOR_DES = NEW.CODSETOR WHERE CODTRAMITACAO = NEW.CODTRAMITACAO;
 END;
 
--- The dossier that a transaction wrote last, for the first-move procedure,
--- with the transaction that wrote it (vorn_transacao(), a function that the
--- program registers on each connection): a mark left by a transaction that
--- has ended is no longer this transaction's. Only one transaction writes the
--- embedded file at a time.
-CREATE TABLE VORN_PROCESSO_GRAVADO (
-  ID INTEGER PRIMARY KEY CHECK (ID = 1),
-  CODPROCESSO INTEGER NOT NULL,
-  TRANSACAO VARCHAR(40) NOT NULL
-);
-
-CREATE TRIGGER VORN_PROCESSOS_GRAVADO_INS AFTER INSERT ON VORN_PROCESSOS
-BEGIN
-  INSERT OR REPLACE INTO VORN_PROCESSO_GRAVADO (ID, CODPROCESSO, TRANSACAO)
-  VALUES (1, NEW.CODPROCESSO, vorn_transacao());
-END;
-
-CREATE TRIGGER VORN_PROCESSOS_GRAVADO_UPD AFTER UPDATE ON VORN_PROCESSOS
-BEGIN
-  INSERT OR REPLACE INTO VORN_PROCESSO_GRAVADO (ID, CODPROCESSO, TRANSACAO)
-  VALUES (1, NEW.CODPROCESSO, vorn_transacao());
-END;
-
--- The first-move procedure: a view whose INSTEAD OF INSERT trigger is the body.
-CREATE VIEW VORN_PROC_TRAMITACAO_INICIAL AS SELECT NULL AS P_CODUSUARIO, NULL AS P_CODSETOR WHERE 0;
-
-CREATE TRIGGER VORN_PROC_TRAMITACAO_INICIAL_CORPO INSTEAD OF INSERT ON VORN_PROC_TRAMITACAO_INICIAL
-BEGIN
-  SELECT RAISE(ABORT, 'VORN_PROC_TRAMITACAO_INICIAL: nenhum processo gravado nesta transação')
-   WHERE NOT EXISTS (SELECT 1 FROM VORN_PROCESSO_GRAVADO WHERE TRANSACAO = vorn_transacao());
-  UPDATE VORN_TRAMITACOES SET CODSETOR = NEW.P_CODSETOR, CODSETOR_DES = NEW.P_CODSETOR
-   WHERE CODTRAMITACAO = (SELECT T.CODTRAMITACAO FROM VORN_TRAMITACOES T, VORN_PROCESSO_GRAVADO G
-                           WHERE T.CODPROCESSO = G.CODPROCESSO ORDER BY T.DATA, T.CODTRAMITACAO LIMIT 1);
-  INSERT INTO VORN_TRAMITACOES (CODPROCESSO, CODSETOR, CODSETOR_DES, DATA, CODUSUARIO)
-   SELECT G.CODPROCESSO, NEW.P_CODSETOR, NEW.P_CODSETOR, datetime('now','localtime'), NEW.P_CODUSUARIO
-     FROM VORN_PROCESSO_GRAVADO G
-    WHERE NOT EXISTS (SELECT 1 FROM VORN_TRAMITACOES T WHERE T.CODPROCESSO = G.CODPROCESSO);
-  DELETE FROM VORN_PROCESSO_GRAVADO;
-END;
+-- The first-move procedure and the mark of the dossier that a transaction
+-- wrote last are made by the program on each of its connections (TEMP
+-- objects): nothing stored in this file calls a function that only the
+-- program registers, so the standard sqlite3 tool reads and changes it.
 
 -- Dossiers by their short number; where several units share one, the
 -- dossier registered first comes first.
