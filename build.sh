@@ -6,7 +6,8 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   need="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
         libsqlite3-dev libpq-dev postgresql xvfb xauth x11-utils poppler-utils fonts-liberation
-        librsvg2-bin desktop-file-utils dpkg-dev qt6-translations-l10n locales"
+        librsvg2-bin desktop-file-utils dpkg-dev qt6-translations-l10n locales
+        cups printer-driver-cups-pdf"
   missing=$(for p in $need; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
   if [ -n "$missing" ]; then
     apt-get update -q >/dev/null

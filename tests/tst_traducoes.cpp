@@ -20,7 +20,8 @@ namespace {
 
 bool traducoesPresentes(const QString &lingua)
 {
-    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_%1.qm").arg(lingua));
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                         + QStringLiteral("/qtbase_%1.qm").arg(lingua));
 }
 
 // Installs a language's translations for the length of a test.
