@@ -24,6 +24,10 @@ bool write(const QString &fileName, const QString &text)
 QString run(const QString &program, const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
+    // Its answers are read as written in English, whatever the test's language.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
