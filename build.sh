@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs (Debian 12, as root) and builds it in build/.
+# The environment may choose another build: VORN_BUILD_DIR (build),
+# VORN_BUILD_TYPE (RelWithDebInfo), VORN_WERROR=ON (warnings are errors),
+# VORN_SANITIZE=ON (AddressSanitizer and UndefinedBehaviorSanitizer).
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -17,5 +20,7 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   # The tests also run the program as a Brazilian workstation would.
   locale -a | grep -qx 'pt_BR.utf8' || localedef -i pt_BR -c -f UTF-8 pt_BR.UTF-8
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+build=${VORN_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VORN_BUILD_TYPE:-RelWithDebInfo}" \
+  -DVORN_WERROR="${VORN_WERROR:-OFF}" -DVORN_SANITIZE="${VORN_SANITIZE:-OFF}" >/dev/null
+cmake --build "$build"
