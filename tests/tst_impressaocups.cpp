@@ -19,12 +19,12 @@
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
