@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "SessionContext.h"
+#include "TraducoesDoQt.h"
 #include "UPrincipal.h"
 #include "USplash.h"
 
@@ -12,6 +13,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <memory>
 
 bool ChaveDePartidaPresente(const QStringList &arguments)
@@ -23,6 +25,12 @@ int IniciaPrograma(QApplication &app)
 {
     if (!ChaveDePartidaPresente(app.arguments()))
         return 0;
+
+    // The standard dialogs and menus in the workstation's language; without
+    // Qt's translations for it they stay in English, which is said once.
+    const QLocale idioma = QLocale::system();
+    if (!InstalaTraducoesDoQt(idioma) && idioma.language() != QLocale::English && idioma.language() != QLocale::C)
+        qWarning("Sem as traduções do Qt para %s: os diálogos padrão ficam em inglês.", qPrintable(idioma.name()));
 
     // Every window, the main one included, in the font the layouts are measured for.
     QApplication::setFont(FonteDasJanelas(QApplication::font()));

@@ -17,10 +17,11 @@ QStringView primeiraPalavra(QStringView texto)
     return espaco < 0 ? texto : texto.left(espaco);
 }
 
-// Sibling order: captions as the tree view compares them, then order of creation.
+// Sibling order: captions as the tree view compares them (by the workstation's
+// language), then order of creation.
 bool antesNaOrdem(const ArvoreSetores::No *a, const ArvoreSetores::No *b)
 {
-    const int c = QString::compare(a->texto, b->texto, Qt::CaseSensitive);
+    const int c = QString::localeAwareCompare(a->texto, b->texto);
     return c != 0 ? c < 0 : a->serie < b->serie;
 }
 

@@ -13,7 +13,8 @@ class RecordSet;
 // The sector chart as a plain tree: one root captioned "VORLANE" and one node
 // per sector, captioned with the sector's level path, a space and its name.
 // Siblings stand in ascending order of their captions, compared as the tree
-// view compares texts (code unit by code unit); a node added beside equal
+// view compares texts: by the workstation's language (code unit by code unit
+// under the C locale, "b" before "B" under pt_BR); a node added beside equal
 // captions goes after them. Nodes are addressed by their absolute index in
 // display order: depth first, the root being 0.
 //

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 QVector<PdfWord> pdfWords(const QString &fileName)
@@ -29,6 +30,14 @@ QVector<PdfWord> pdfWords(const QString &fileName)
     return words;
 }
 
+const PdfWord *pdfWordAt(const QVector<PdfWord> &words, int page, const QPointF &topLeft, double tolerance)
+{
+    for (const PdfWord &w : words)
+        if (w.page == page && std::abs(w.left - topLeft.x()) <= tolerance && std::abs(w.top - topLeft.y()) <= tolerance)
+            return &w;
+    return nullptr;
+}
+
 QSizeF pdfPageSize(const QString &fileName)
 {
     QProcess pdfinfo;
@@ -37,4 +46,39 @@ QSizeF pdfPageSize(const QString &fileName)
     static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
     const QRegularExpressionMatch m = size.match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QImage pdfPage(const QString &fileName, int page, double dpi)
+{
+    QTemporaryDir dir;
+    const QString first = QString::number(page + 1);
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), first, QStringLiteral("-l"), first,
+                    QStringLiteral("-png"), QStringLiteral("-singlefile"), fileName,
+                    dir.filePath(QStringLiteral("page"))});
+    const bool finished = pdftoppm.waitForFinished(120000);
+    [&] { QVERIFY2(finished && pdftoppm.exitCode() == 0, qPrintable(pdftoppm.readAllStandardError())); }();
+    const QImage picture(dir.filePath(QStringLiteral("page.png")));
+    [&] { QVERIFY2(!picture.isNull(), "pdftoppm wrote no page"); }();
+    return picture;
+}
+
+QRectF inkBox(const QImage &picture, double dpi)
+{
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (line[x] < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return QRectF();
+    const double mm = 25.4 / dpi;
+    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
 }

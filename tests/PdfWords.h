@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
@@ -17,5 +20,16 @@ struct PdfWord
 // pdftotext cannot read the file.
 QVector<PdfWord> pdfWords(const QString &fileName);
 
+// The word of a page whose box's top left corner lies within the tolerance
+// (millimetres) of a point, or null.
+const PdfWord *pdfWordAt(const QVector<PdfWord> &words, int page, const QPointF &topLeft, double tolerance = 0.2);
+
 // The size in points of the first page, as pdfinfo reads it.
 QSizeF pdfPageSize(const QString &fileName);
+
+// A page (from 0) rendered by pdftoppm at a resolution in dots per inch;
+// fails the running test when it cannot be rendered.
+QImage pdfPage(const QString &fileName, int page, double dpi);
+
+// The box of the dark pixels of a picture, in millimetres; empty when none.
+QRectF inkBox(const QImage &picture, double dpi);

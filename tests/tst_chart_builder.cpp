@@ -306,7 +306,8 @@ private slots:
         PreencheOrganograma(&view, a, 3);
         const QStringList esperado = desenho(a);
         QCOMPARE(desenhoDaArvore(&view), esperado);
-        QCOMPARE(view.currentItem()->text(0), QStringLiteral("1.2. B"));
+        // Node 3 in display order: "1.2. B" under the C locale, "1.2. b" under pt_BR.
+        QCOMPARE(view.currentItem()->text(0), esperado.at(3).trimmed());
         QVERIFY(view.currentItem()->isSelected());
         QVERIFY(view.currentItem()->parent()->isExpanded());
         view.sortItems(0, Qt::AscendingOrder);

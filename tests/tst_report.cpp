@@ -32,32 +32,6 @@ QPointF numberOffset(int tipo)
     return tipo == 1 ? QPointF(5.292, 5.821) : QPointF(1.588, 9.26);
 }
 
-const PdfWord *wordAt(const QVector<PdfWord> &words, int page, const QPointF &topLeft, double tolerance = 0.2)
-{
-    for (const PdfWord &w : words)
-        if (w.page == page && std::abs(w.left - topLeft.x()) <= tolerance && std::abs(w.top - topLeft.y()) <= tolerance)
-            return &w;
-    return nullptr;
-}
-
-// The box of the dark pixels of a picture, in millimetres.
-QRectF inkBox(const QImage &picture, double dpi)
-{
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar *line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x) {
-            if (line[x] < 128) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-    }
-    const double mm = 25.4 / dpi;
-    return QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
-}
-
 const FolhaDeRosto kFolha{
     QStringLiteral("MARIA DA SILVA SAURO"),
     QStringLiteral("Solicita a revisão da nota final da disciplina de cálculo diferencial e integral do segundo "
@@ -235,7 +209,7 @@ private slots:
         for (int label = 0; label < 3 * quantidade; ++label) {
             const BandPlace place = placeBand(layout, label);
             const QPointF expected = place.topLeft + numberOffset(tipo);
-            const PdfWord *w = wordAt(words, place.page, expected);
+            const PdfWord *w = pdfWordAt(words, place.page, expected);
             QVERIFY2(w, qPrintable(QStringLiteral("no word at %1, %2 on page %3")
                                        .arg(expected.x()).arg(expected.y()).arg(place.page + 1)));
             QCOMPARE(w->text, lote.stringList().at(label / 3));
@@ -274,7 +248,7 @@ private slots:
         QFETCH(QPointF, lower);
         static const QVector<PdfWord> words = pdfWords(pdfOf(ReportRenderer(LayoutFolhaDeRosto(kFolha)), "folha.pdf"));
         for (const QPointF &at : {upper, lower}) {
-            const PdfWord *w = wordAt(words, 0, at);
+            const PdfWord *w = pdfWordAt(words, 0, at);
             QVERIFY2(w && w->text == word, qPrintable(QStringLiteral("%1 not at %2, %3").arg(word).arg(at.x()).arg(at.y())));
         }
     }
@@ -338,9 +312,9 @@ private slots:
         }
         // The captions below stay where they are.
         for (const QPointF &at : {QPointF(51.329, 75.142), QPointF(51.594, 174.890)})
-            QVERIFY(wordAt(words, 0, at) && wordAt(words, 0, at)->text == QLatin1String("NR.PROCESSO:"));
+            QVERIFY(pdfWordAt(words, 0, at) && pdfWordAt(words, 0, at)->text == QLatin1String("NR.PROCESSO:"));
         for (const QPointF &at : {QPointF(51.329, 41.540), QPointF(51.594, 142.346)})
-            QVERIFY(wordAt(words, 0, at) && wordAt(words, 0, at)->text == QLatin1String("ASSUNTO:"));
+            QVERIFY(pdfWordAt(words, 0, at) && pdfWordAt(words, 0, at)->text == QLatin1String("ASSUNTO:"));
     }
 
     void oneLineBoxIsCutAtItsRightEdge()
