@@ -55,7 +55,7 @@ void aplica(RecordSet *query)
     }
 }
 
-} // namespace
+}  // namespace
 
 ControleAcesso::ControleAcesso(QObject *parent) : QObject(parent)
 {
@@ -72,20 +72,20 @@ ControleAcesso::ControleAcesso(QObject *parent) : QObject(parent)
     qryAutoriza->setSql(QLatin1String(kAutorizaSql));
     qryAutorizaCODAPLICACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODAPLICACAO"),
                                                     QStringLiteral("CODAPLICACAO"), FieldType::Float, 0, true);
-    qryAutorizaCODUSUARIO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODUSUARIO"),
-                                                  QStringLiteral("CODUSUARIO"), FieldType::Float, 0, true);
+    qryAutorizaCODUSUARIO = qryAutoriza->addField(QStringLiteral("qryAutorizaCODUSUARIO"), QStringLiteral("CODUSUARIO"),
+                                                  FieldType::Float, 0, true);
     qryAutorizaDTAUTORIZACAO = qryAutoriza->addField(QStringLiteral("qryAutorizaDTAUTORIZACAO"),
                                                      QStringLiteral("DTAUTORIZACAO"), FieldType::DateTime, 0, true);
-    qryAutorizaPARAMETRO = qryAutoriza->addField(QStringLiteral("qryAutorizaPARAMETRO"),
-                                                 QStringLiteral("PARAMETRO"), FieldType::Float);
+    qryAutorizaPARAMETRO = qryAutoriza->addField(QStringLiteral("qryAutorizaPARAMETRO"), QStringLiteral("PARAMETRO"),
+                                                 FieldType::Float);
     qryAutorizaPERFIL = qryAutoriza->addField(QStringLiteral("qryAutorizaPERFIL"), QStringLiteral("PERFIL"),
                                               FieldType::String, 1);
 
     QryUnidades = named(new RecordSet(ConexaoSenha, this), "QryUnidades");
     QryUnidades->setSql(QLatin1String(kUnidadesSql));
     QryUnidades->setReadOnly(true);
-    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"),
-                                                  QStringLiteral("CODUNIDADE"), FieldType::Float, 0, true);
+    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"), QStringLiteral("CODUNIDADE"),
+                                                  FieldType::Float, 0, true);
     QryUnidadesSIGLA = QryUnidades->addField(QStringLiteral("QryUnidadesSIGLA"), QStringLiteral("SIGLA"),
                                              FieldType::String, 20, true);
     DSUnidades = named(new RecordSetModel(QryUnidades, this), "DSUnidades");

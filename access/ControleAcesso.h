@@ -56,8 +56,8 @@ public:
     RecordSet *qryUsuario;
     RecordSetModel *dsUsuario;
     RecordSet *qryAutoriza;
-    Field *qryAutorizaCODAPLICACAO, *qryAutorizaCODUSUARIO, *qryAutorizaDTAUTORIZACAO,
-        *qryAutorizaPARAMETRO, *qryAutorizaPERFIL;
+    Field *qryAutorizaCODAPLICACAO, *qryAutorizaCODUSUARIO, *qryAutorizaDTAUTORIZACAO, *qryAutorizaPARAMETRO,
+        *qryAutorizaPERFIL;
     RecordSet *QryUnidades;
     Field *QryUnidadesCODUNIDADE, *QryUnidadesSIGLA;
     RecordSetModel *DSUnidades;

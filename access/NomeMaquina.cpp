@@ -14,8 +14,8 @@ QString ObtemNomeMaquina()
     };
     for (const char *key : keys) {
         // Reading through QSettings never creates the key.
-        const QString name = QSettings(QLatin1String(key), QSettings::NativeFormat)
-                                 .value(QStringLiteral("ComputerName")).toString();
+        const QString name =
+            QSettings(QLatin1String(key), QSettings::NativeFormat).value(QStringLiteral("ComputerName")).toString();
         if (!name.isEmpty())
             return name;
     }

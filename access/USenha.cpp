@@ -36,8 +36,8 @@ qint64 CodAplicacao = 0;
 qint64 CodUnidade = 0;
 QString NomeMaquina;
 QString Perfil;
-} // namespace
-} // namespace USenha
+}  // namespace
+}  // namespace USenha
 
 using namespace USenha;
 
@@ -118,12 +118,14 @@ QString horaLonga(const QLocale &locale)
     return format.trimmed();
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
-} // namespace
+}  // namespace
 
-TFrmSenha::TFrmSenha(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFrmSenha::TFrmSenha(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FrmSenha"));
     setWindowTitle(QStringLiteral("Controle de Acesso de Sistemas"));
@@ -201,8 +203,7 @@ void TFrmSenha::createControls()
     btnOK->setGeometry(11, 181, 113, 31);
     btnCancelar = named(new FlatButton(cancel, QStringLiteral("Cancelar"), this), "btnCancelar");
     btnCancelar->setGeometry(142, 181, 113, 31);
-    btnAlterar = named(new FlatButton(icone(Icone::Chave),
-                                      QStringLiteral("Alterar Senha"), this), "btnAlterar");
+    btnAlterar = named(new FlatButton(icone(Icone::Chave), QStringLiteral("Alterar Senha"), this), "btnAlterar");
     btnAlterar->setGeometry(272, 181, 113, 31);
 
     Panel2 = loweredPanel(QStringLiteral(" Máquina:"), this, "Panel2", QRect(8, 218, 63, 17), false);
@@ -286,7 +287,8 @@ void TFrmSenha::btnOKClick()
         return;
     NomeMaquina = ObtemNomeMaquina();
     if (NomeMaquina.isEmpty()) {
-        MessageBox::Atencao(this, QStringLiteral("O sistema não achou o Nome da Máquina.\nA Aplicação será finalizada!"));
+        MessageBox::Atencao(this,
+                            QStringLiteral("O sistema não achou o Nome da Máquina.\nA Aplicação será finalizada!"));
         LoginAceito = false;
         Fecha();
         return;
@@ -466,8 +468,7 @@ bool TFrmSenha::eventFilter(QObject *watched, QEvent *event)
     }
     // Tab moves between the fields as everywhere; other characters typed
     // into the registration number get through only as digits and Backspace.
-    const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
-                            || key->key() == Qt::Key_Delete;
+    const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete;
     if (watched == edtMatricula && !key->text().isEmpty() && !navigation) {
         const QChar c = key->text().at(0);
         if (!(c >= u'0' && c <= u'9') && c != u'\b')

@@ -16,9 +16,9 @@ class ShadowLabel;
 // fills five session values, kept inside the module; AutenticaUsuario copies
 // them out to start-up, which alone writes the program's session context.
 namespace USenha {
-extern bool LoginAceito;      // authenticated, authorised and the use recorded
-extern int TentativasLogin;   // failed attempts, shared by login and password change
-} // namespace USenha
+extern bool LoginAceito;     // authenticated, authorised and the use recorded
+extern int TentativasLogin;  // failed attempts, shared by login and password change
+}  // namespace USenha
 
 // The login window: registration number and password, password change, and
 // the authorisation step with the usage audit. Its access rules and their
@@ -34,8 +34,8 @@ public:
 
     // Shows the login window modally; when it has closed, copies the five
     // session values out and returns whether the login succeeded.
-    static bool AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade,
-                                 QString &NomeMaquina, QString &Perfil);
+    static bool AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade, QString &NomeMaquina,
+                                 QString &Perfil);
     // Records the start of a use (inserting the audit row, or renewing an
     // unfinished one with a message). Always true.
     bool IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);

@@ -32,7 +32,7 @@ QGroupBox *band(const QString &caption, QWidget *parent, const char *name, int t
     return box;
 }
 
-} // namespace
+}  // namespace
 
 TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     : QDialog(login, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -2,7 +2,7 @@
 
 namespace {
 SessionContext contextoAtual;
-} // namespace
+}  // namespace
 
 const qint64 &CodUsuario = contextoAtual.CodUsuario;
 const qint64 &CodAplicacao = contextoAtual.CodAplicacao;

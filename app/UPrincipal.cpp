@@ -6,11 +6,11 @@
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
+#include "data/DbError.h"
 #include "dossier/UCadProcessos2.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
-#include "data/DbError.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "widgets/Centraliza.h"
@@ -111,8 +111,7 @@ void TFPrincipal::createMenu()
     MovimentaodeProcessos1 = menuItem(Principal1, "MovimentaodeProcessos1", PRINCIPAL_Movimentacao);
     Principal1->addSeparator();
     VisualizarSetoresdoVorlane1 = menuItem(Principal1, "VisualizarSetoresdoVorlane1",
-                                           QStringLiteral("Visualizar Setores do Vorlane"),
-                                           icone(Icone::Organograma));
+                                           QStringLiteral("Visualizar Setores do Vorlane"), icone(Icone::Organograma));
     opens(VisualizarSetoresdoVorlane1, [this] { VisualizarSetoresdoVorlane1Click(); });
     Principal1->addSeparator();
     Sair1 = menuItem(Principal1, "Sair1", m01_Sair);
@@ -160,8 +159,11 @@ void TFPrincipal::createStatusBar()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
-    const struct { const char *text; int width; } panels[] = {
-        {"Nome:", 300}, {"Máquina:", 100}, {"Horário de Entrada:", 50}};
+    const struct
+    {
+        const char *text;
+        int width;
+    } panels[] = {{"Nome:", 300}, {"Máquina:", 100}, {"Horário de Entrada:", 50}};
     for (const auto &panel : panels) {
         auto *label = new QLabel(QString::fromUtf8(panel.text));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

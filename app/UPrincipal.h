@@ -22,13 +22,12 @@ public:
     QLabel *Image1;
     QStatusBar *StatusBar1;
 
-    QAction *PRINCIPAL_cadProcessos, *PRINCIPAL_cadTiposProcesso, *PRINCIPAL_cadComunidade,
-        *PRINCIPAL_Tramitacoes, *PRINCIPAL_Movimentacao, *m01_Sair, *m03_Topicos, *m03_Sobre;
+    QAction *PRINCIPAL_cadProcessos, *PRINCIPAL_cadTiposProcesso, *PRINCIPAL_cadComunidade, *PRINCIPAL_Tramitacoes,
+        *PRINCIPAL_Movimentacao, *m01_Sair, *m03_Topicos, *m03_Sobre;
 
     QMenu *Principal1, *Relatorios1, *Ajuda1;
-    QAction *CadastrodeProcessos1, *CadastrodeTiposdeProcesso1, *CadastrodeComunidadeExterna1,
-        *CadastrodeTramitaes1, *MovimentaodeProcessos1, *VisualizarSetoresdoVorlane1, *Sair1,
-        *EtiquetasdeProcessos1, *picosdaAjuda1, *Sobre1;
+    QAction *CadastrodeProcessos1, *CadastrodeTiposdeProcesso1, *CadastrodeComunidadeExterna1, *CadastrodeTramitaes1,
+        *MovimentaodeProcessos1, *VisualizarSetoresdoVorlane1, *Sair1, *EtiquetasdeProcessos1, *picosdaAjuda1, *Sobre1;
 
 protected:
     void showEvent(QShowEvent *event) override;

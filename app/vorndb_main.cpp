@@ -26,9 +26,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption backend(QStringLiteral("backend"), QStringLiteral("sqlite ou postgres"),
                                      QStringLiteral("nome"));
     const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("arquivo SQLite"), QStringLiteral("caminho"));
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("servidor PostgreSQL"), QStringLiteral("host"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("servidor PostgreSQL"),
+                                  QStringLiteral("host"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("porta"), QStringLiteral("porta"));
-    const QCommandLineOption name(QStringLiteral("database"), QStringLiteral("banco PostgreSQL"), QStringLiteral("nome"));
+    const QCommandLineOption name(QStringLiteral("database"), QStringLiteral("banco PostgreSQL"),
+                                  QStringLiteral("nome"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("usuário"), QStringLiteral("nome"));
     parser.addOptions({demo, replace, ifMissing, backend, file, host, port, name, user});
     parser.process(app);

@@ -25,10 +25,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QRandomGenerator>
-#include <QTableView>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -217,7 +217,10 @@ double mede(bool postgres, const QString &file, const QString &tamanho, int prim
     const double janela = median(pelaJanela(postgres, file, primeiraSequencia));
     const double biblioteca = median(pelaBiblioteca(postgres, file));
     out << QStringLiteral("  %1 dossiers: window %2 ms   C library %3 ms   x%4\n")
-               .arg(tamanho, 9).arg(janela, 7, 'f', 3).arg(biblioteca, 7, 'f', 3).arg(janela / biblioteca, 0, 'f', 2);
+               .arg(tamanho, 9)
+               .arg(janela, 7, 'f', 3)
+               .arg(biblioteca, 7, 'f', 3)
+               .arg(janela / biblioteca, 0, 'f', 2);
     out.flush();
     return janela;
 }
@@ -243,7 +246,8 @@ void runBackend(bool postgres, const QString &file)
     const double grande = mede(postgres, file, QStringLiteral("1,000,000"), 1000);
     const auto [achou, bruto] = procura(postgres, file);
     out << QStringLiteral("  found by stored number through the search window: %1 ms   C library %2 ms   %3\n")
-               .arg(achou, 0, 'f', 3).arg(bruto, 0, 'f', 3)
+               .arg(achou, 0, 'f', 3)
+               .arg(bruto, 0, 'f', 3)
                .arg(achou <= 5 ? QStringLiteral("within 5 ms") : QStringLiteral("OVER 5 ms"));
     out << QStringLiteral("  1,000,000 against 1,000: x%1 (at most x2: %2)\n")
                .arg(grande / pequeno, 0, 'f', 2)
@@ -251,7 +255,7 @@ void runBackend(bool postgres, const QString &file)
     out.flush();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

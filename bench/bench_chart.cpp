@@ -15,10 +15,10 @@
 
 #include "chart/UFuncoesTreeView.h"
 #include "chart/UOrganograma.h"
+#include "data/DatabaseAdmin.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
-#include "data/DatabaseAdmin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,7 +86,8 @@ void cria(const QString &file, int setores, int topo)
     s.startTransaction();
     const QString insert = QStringLiteral(
         "INSERT INTO VORN_SETORES (CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, SITUACAO, PERTENCE, NIVEL, RAMAL, "
-        "SALA, EMAIL) VALUES (:C, :I, :D, '2001-01-02 00:00:00', 'ATIVO', :P, :N, :R, 'Sala 1', 'setor@vorlane.edu.br')");
+        "SALA, EMAIL) VALUES (:C, :I, :D, '2001-01-02 00:00:00', 'ATIVO', :P, :N, :R, 'Sala 1', "
+        "'setor@vorlane.edu.br')");
     QStringList fila;
     for (int i = 1; i <= topo; ++i)
         fila << QStringLiteral("%1.").arg(i);
@@ -94,16 +95,22 @@ void cria(const QString &file, int setores, int topo)
     for (int i = 0; codigo < setores; ++i) {
         const QString nivel = i % 200 == 199 ? QStringLiteral("99.%1.").arg(i) : fila.at(i);
         ++codigo;
-        s.execute(insert, {{"C", codigo}, {"I", QStringLiteral("S%1").arg(codigo)},
-                           {"D", QStringLiteral("Setor %1 do Vorlane").arg(codigo)}, {"P", QStringLiteral("SIM")},
-                           {"N", nivel}, {"R", QString::number(codigo % 10000)}});
+        s.execute(insert, {{"C", codigo},
+                           {"I", QStringLiteral("S%1").arg(codigo)},
+                           {"D", QStringLiteral("Setor %1 do Vorlane").arg(codigo)},
+                           {"P", QStringLiteral("SIM")},
+                           {"N", nivel},
+                           {"R", QString::number(codigo % 10000)}});
         for (int filho = 1; filho <= 10 && fila.size() < setores; ++filho)
             fila << fila.at(i) + QStringLiteral("%1.").arg(filho);
         if (codigo % 100 == 0) {
             ++codigo;
-            s.execute(insert, {{"C", codigo}, {"I", QStringLiteral("O%1").arg(codigo)},
-                               {"D", QStringLiteral("Outro setor %1").arg(codigo)}, {"P", QStringLiteral("NAO")},
-                               {"N", QVariant()}, {"R", QString::number(codigo % 10000)}});
+            s.execute(insert, {{"C", codigo},
+                               {"I", QStringLiteral("O%1").arg(codigo)},
+                               {"D", QStringLiteral("Outro setor %1").arg(codigo)},
+                               {"P", QStringLiteral("NAO")},
+                               {"N", QVariant()},
+                               {"R", QString::number(codigo % 10000)}});
         }
     }
     s.commit();
@@ -197,8 +204,8 @@ Tempo mede(const QString &tipo, const QString &file)
         return t.tempo();
     }
     t.start();
-    constroi(tree.get(), q.get(), tipo == QLatin1String("scan") ? ArvoreSetores::Busca::Varredura
-                                                                 : ArvoreSetores::Busca::Indice);
+    constroi(tree.get(), q.get(),
+             tipo == QLatin1String("scan") ? ArvoreSetores::Busca::Varredura : ArvoreSetores::Busca::Indice);
     return t.tempo();
 }
 
@@ -208,7 +215,7 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -268,27 +275,34 @@ int main(int argc, char *argv[])
         const QString cpuA = processoInteiro ? QStringLiteral("-") : QString::number(c(tipo, 5000), 'f', 0);
         const QString cpuB = processoInteiro ? QStringLiteral("-") : QString::number(c(tipo, 50000), 'f', 0);
         const QString razao = processoInteiro ? QStringLiteral("x%1").arg(b / a, 0, 'f', 2)
-                                              : QStringLiteral("x%1 / x%2").arg(b / a, 0, 'f', 2)
+                                              : QStringLiteral("x%1 / x%2")
+                                                    .arg(b / a, 0, 'f', 2)
                                                     .arg(c(tipo, 50000) / c(tipo, 5000), 0, 'f', 2);
-        out << QStringLiteral("%1 %2 %3 %4\n").arg(rotulo, -44)
+        out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(rotulo, -44)
                    .arg(QStringLiteral("%1 / %2").arg(a, 0, 'f', 0).arg(cpuA), 17)
-                   .arg(QStringLiteral("%1 / %2").arg(b, 0, 'f', 0).arg(cpuB), 17).arg(razao, 13);
+                   .arg(QStringLiteral("%1 / %2").arg(b, 0, 'f', 0).arg(cpuB), 17)
+                   .arg(razao, 13);
     };
     linha(QStringLiteral("build: read, place, fill view, paint"), QStringLiteral("build"), false);
     linha(QStringLiteral("floor: same captions into the view, paint"), QStringLiteral("floor"), false);
     linha(QStringLiteral("window: create, show, paint"), QStringLiteral("window"), false);
     linha(QStringLiteral("window: the whole process (wall-clock)"), QStringLiteral("window"), true);
     out << QStringLiteral("build over floor: x%1 / x%2 at 5,000, x%3 / x%4 at 50,000\n")
-               .arg(m("build", 5000) / m("floor", 5000), 0, 'f', 2).arg(c("build", 5000) / c("floor", 5000), 0, 'f', 2)
+               .arg(m("build", 5000) / m("floor", 5000), 0, 'f', 2)
+               .arg(c("build", 5000) / c("floor", 5000), 0, 'f', 2)
                .arg(m("build", 50000) / m("floor", 50000), 0, 'f', 2)
                .arg(c("build", 50000) / c("floor", 50000), 0, 'f', 2);
-    out << QStringLiteral("build by scanning the tree at 5,000 (one sample): %1 / %2 ms, x%3 the build with the index\n")
-               .arg(m("scan", 5000), 0, 'f', 0).arg(c("scan", 5000), 0, 'f', 0)
+    out << QStringLiteral(
+               "build by scanning the tree at 5,000 (one sample): %1 / %2 ms, x%3 the build with the index\n")
+               .arg(m("scan", 5000), 0, 'f', 0)
+               .arg(c("scan", 5000), 0, 'f', 0)
                .arg(c("scan", 5000) / c("build", 5000), 0, 'f', 1);
     out << QStringLiteral("targets: build 50,000 / 5,000 at most x15: x%1 wall-clock, x%2 processor; "
                           "window at 50,000 within 1000 ms: %3 ms wall-clock, %4 ms processor\n")
                .arg(m("build", 50000) / m("build", 5000), 0, 'f', 2)
                .arg(c("build", 50000) / c("build", 5000), 0, 'f', 2)
-               .arg(m("window", 50000), 0, 'f', 0).arg(c("window", 50000), 0, 'f', 0);
+               .arg(m("window", 50000), 0, 'f', 0)
+               .arg(c("window", 50000), 0, 'f', 0);
     return 0;
 }

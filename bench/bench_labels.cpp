@@ -86,8 +86,8 @@ int runCase(const QString &name, int count)
 {
     QTemporaryDir dir;
     LoteEtiquetas lote;
-    lote.setStringList(NumerosDoLote(QStringLiteral("54321"), QStringLiteral("2005"), QStringLiteral("0"),
-                                     QString::number(count)));
+    lote.setStringList(
+        NumerosDoLote(QStringLiteral("54321"), QStringLiteral("2005"), QStringLiteral("0"), QString::number(count)));
     const ReportRenderer report(sheet(name), &lote);
     QElapsedTimer clock;
     clock.start();
@@ -138,7 +138,7 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -149,8 +149,12 @@ int main(int argc, char *argv[])
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     // 20,000 numbers are 60,000 labels: 750 pages of the first sheet, 1,000 of the second.
-    struct Case { const char *name; int numbers; };
-    const Case cases[] = {{"engine1", 20000}, {"raw1", 20000},    {"engine2", 20000},  {"raw2", 20000},
+    struct Case
+    {
+        const char *name;
+        int numbers;
+    };
+    const Case cases[] = {{"engine1", 20000}, {"raw1", 20000},    {"engine2", 20000}, {"raw2", 20000},
                           {"engine2", 2000},  {"preview2", 2000}, {"preview2", 20000}};
     std::vector<Figures> figures(std::size(cases));
     for (int run = 0; run < runs; ++run)
@@ -160,14 +164,15 @@ int main(int argc, char *argv[])
     auto rate = [&](size_t i) { return figures[i].pages / median(figures[i].seconds); };
     auto cpuRate = [&](size_t i) { return figures[i].pages / median(figures[i].cpu); };
     std::printf("Labels to PDF, medians of %d runs (pages per second of clock time and of processor time; "
-                "peak memory of the process)\n", runs);
+                "peak memory of the process)\n",
+                runs);
     for (size_t i = 0; i < 4; ++i)
         std::printf("  %-8s %6d numbers %5d pages  %8.1f pages/s  %8.1f pages/cpu-s  %6.1f MiB\n", cases[i].name,
                     cases[i].numbers, figures[i].pages, rate(i), cpuRate(i), median(figures[i].peak));
     std::printf("  engine / raw QPdfWriter loop, clock: sheet 1 %.2fx, sheet 2 %.2fx (target at least 0.8x)\n",
                 rate(0) / rate(1), rate(2) / rate(3));
-    std::printf("  engine / raw QPdfWriter loop, processor: sheet 1 %.2fx, sheet 2 %.2fx\n",
-                cpuRate(0) / cpuRate(1), cpuRate(2) / cpuRate(3));
+    std::printf("  engine / raw QPdfWriter loop, processor: sheet 1 %.2fx, sheet 2 %.2fx\n", cpuRate(0) / cpuRate(1),
+                cpuRate(2) / cpuRate(3));
     std::printf("  PDF peak memory, %d against %d pages: %.1f / %.1f MiB = %.2fx (target at most 1.2x)\n",
                 figures[2].pages, figures[4].pages, median(figures[2].peak), median(figures[4].peak),
                 median(figures[2].peak) / median(figures[4].peak));
@@ -176,7 +181,7 @@ int main(int argc, char *argv[])
         std::printf("  %5d pages: %7.1f ms (%6.1f ms of processor)  %6.1f MiB\n", figures[i].pages,
                     median(figures[i].seconds) * 1000, median(figures[i].cpu) * 1000, median(figures[i].peak));
     std::printf("  1,000 against 100 pages: time %.2fx, processor time %.2fx, peak memory %.2fx\n",
-                median(figures[6].seconds) / median(figures[5].seconds), median(figures[6].cpu) / median(figures[5].cpu),
-                median(figures[6].peak) / median(figures[5].peak));
+                median(figures[6].seconds) / median(figures[5].seconds),
+                median(figures[6].cpu) / median(figures[5].cpu), median(figures[6].peak) / median(figures[5].peak));
     return 0;
 }

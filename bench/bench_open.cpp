@@ -93,11 +93,12 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
     const QString chr = postgres ? QStringLiteral("chr") : QStringLiteral("char");
     // Names with mixed case: "Ab nome 17", "aQ nome 18", ...
     const QString name = QStringLiteral("%1(CASE WHEN i % 3 = 0 THEN 97 ELSE 65 END + (i % 97) * 7919 % 26) || "
-                                        "%1(97 + (i % 89) * 104729 % 26) || ' nome ' || i").arg(chr);
+                                        "%1(97 + (i % 89) * 104729 % 26) || ' nome ' || i")
+                             .arg(chr);
     QString sql = postgres
-        ? QStringLiteral("INSERT INTO %1 SELECT i, %2 FROM generate_series(1, %3) i")
-        : QStringLiteral("INSERT INTO %1 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                         "WHERE i < %3) SELECT i, %2 FROM n");
+                      ? QStringLiteral("INSERT INTO %1 SELECT i, %2 FROM generate_series(1, %3) i")
+                      : QStringLiteral("INSERT INTO %1 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                       "WHERE i < %3) SELECT i, %2 FROM n");
     sql = sql.arg(table, name).arg(rows);
     s.startTransaction();
     s.execute(sql);
@@ -105,12 +106,13 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
     // The search indexes of the schema's searchable columns.
     if (postgres) {
         s.execute(QStringLiteral("CREATE INDEX %1_NOME_P ON %1 (NOME varchar_pattern_ops)").arg(table));
-        s.execute(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(NOME) text_pattern_ops) INCLUDE (ID, NOME)")
-                      .arg(table));
+        s.execute(
+            QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(NOME) text_pattern_ops) INCLUDE (ID, NOME)").arg(table));
     } else {
         // As the schema writes it: SQLite's own upper, not the statements' UPPER.
-        s.runScript(QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(replace(replace(NOME, 'ı', 'I'), 'ſ', 'S')), NOME)")
-                        .arg(table));
+        s.runScript(
+            QStringLiteral("CREATE INDEX %1_NOME_U ON %1 (upper(replace(replace(NOME, 'ı', 'I'), 'ſ', 'S')), NOME)")
+                .arg(table));
     }
     s.commit();
     // As the server's autovacuum leaves a table: analysed, its pages marked
@@ -182,8 +184,9 @@ private:
             const char *zero = "0";
             const Oid bigint = 20;
             PQclear(PQexec(c, "BEGIN"));
-            PQclear(declare.contains("$1") ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
-                                           : PQexec(c, declare.constData()));
+            PQclear(declare.contains("$1")
+                        ? PQexecParams(c, declare.constData(), 1, &bigint, &zero, nullptr, nullptr, 0)
+                        : PQexec(c, declare.constData()));
             PGresult *r = PQexec(c, "FETCH FORWARD 100 FROM f");
             for (int i = 0; i < PQntuples(r); ++i)
                 PQgetvalue(r, i, 1);
@@ -242,8 +245,11 @@ void row(const QString &what, const Work &big, const Work &small, const Work &fl
     const double smallMs = bestMs(small);
     out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
         << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
-               .arg(bigMs, 8, 'f', 3).arg(smallMs, 8, 'f', 3).arg(bigMs / smallMs, 0, 'f', 2)
-               .arg(floorMs, 8, 'f', 3).arg(bigMs / floorMs, 0, 'f', 2);
+               .arg(bigMs, 8, 'f', 3)
+               .arg(smallMs, 8, 'f', 3)
+               .arg(bigMs / smallMs, 0, 'f', 2)
+               .arg(floorMs, 8, 'f', 3)
+               .arg(bigMs / floorMs, 0, 'f', 2);
     out.flush();
 }
 
@@ -298,7 +304,7 @@ void runBackend(bool postgres, const QString &file)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -40,12 +40,12 @@ constexpr int kAlunos = 100000;
 
 // First names, then surnames: students are named "first surname surname"
 // from them, 8,000 names in all, each about twelve times.
-const char *const kNomes[] = {"Ana", "Bruno", "Carla", "Daniel", "Elisa", "Fábio", "Gabriela", "Heitor",
-                              "Isabela", "João", "Karina", "Lucas", "Maria", "Mariana", "Marcos", "Natália",
-                              "Otávio", "Paula", "Rafael", "Sofia"};
-const char *const kSobrenomes[] = {"Almeida", "Barbosa", "Cardoso", "Costa", "Dias", "Ferreira", "Gomes",
-                                   "Lima", "Martins", "Moreira", "Nunes", "Oliveira", "Pereira", "Ribeiro",
-                                   "Rocha", "Santos", "Silva", "Souza", "Teixeira", "Vieira"};
+const char *const kNomes[] = {"Ana",    "Bruno",   "Carla",  "Daniel", "Elisa",  "Fábio", "Gabriela",
+                              "Heitor", "Isabela", "João",   "Karina", "Lucas",  "Maria", "Mariana",
+                              "Marcos", "Natália", "Otávio", "Paula",  "Rafael", "Sofia"};
+const char *const kSobrenomes[] = {"Almeida", "Barbosa", "Cardoso", "Costa", "Dias",     "Ferreira", "Gomes",
+                                   "Lima",    "Martins", "Moreira", "Nunes", "Oliveira", "Pereira",  "Ribeiro",
+                                   "Rocha",   "Santos",  "Silva",   "Souza", "Teixeira", "Vieira"};
 
 void fill(Session &s)
 {
@@ -61,14 +61,17 @@ void fill(Session &s)
     }
     const bool postgres = s.dialect().backend() == ConnectionSettings::Backend::Postgres;
     const QString numeros = postgres
-        ? QStringLiteral("(SELECT i FROM generate_series(1, %1) i) n").arg(kAlunos)
-        : QStringLiteral("(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-                         "SELECT i FROM c) n").arg(kAlunos);
+                                ? QStringLiteral("(SELECT i FROM generate_series(1, %1) i) n").arg(kAlunos)
+                                : QStringLiteral(
+                                      "(WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                      "SELECT i FROM c) n")
+                                      .arg(kAlunos);
     s.execute(QStringLiteral("INSERT INTO VORN_USUARIOS (CODUSUARIO, NOME, NUMMATRIC) "
                              "SELECT 1000 + n.i, p.NOME || ' ' || a.NOME || ' ' || b.NOME, 300000 + n.i FROM %1 "
                              "JOIN BENCH_NOMES p ON p.N = n.i % 20 "
                              "JOIN BENCH_SOBRENOMES a ON a.N = (n.i / 20) % 20 "
-                             "JOIN BENCH_SOBRENOMES b ON b.N = (n.i / 400) % 20").arg(numeros));
+                             "JOIN BENCH_SOBRENOMES b ON b.N = (n.i / 400) % 20")
+                  .arg(numeros));
     s.execute(QStringLiteral("INSERT INTO VORN_ALUNOS (CODALUNO) SELECT CODUSUARIO FROM VORN_USUARIOS"));
     s.commit();
     s.execute(QStringLiteral("ANALYZE"));
@@ -200,7 +203,10 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
         const Tempo a = median(ui), b = median(c);
         out << QStringLiteral("   prefix %1").arg(QLatin1String(typed), -12)
             << QStringLiteral("%1 ms (%2 ms)     %3 ms (%4 ms)   x%5\n")
-                   .arg(a.wall, 8, 'f', 3).arg(a.cpu, 7, 'f', 3).arg(b.wall, 8, 'f', 3).arg(b.cpu, 7, 'f', 3)
+                   .arg(a.wall, 8, 'f', 3)
+                   .arg(a.cpu, 7, 'f', 3)
+                   .arg(b.wall, 8, 'f', 3)
+                   .arg(b.cpu, 7, 'f', 3)
                    .arg(a.wall / b.wall, 0, 'f', 2);
         out.flush();
     }
@@ -208,7 +214,7 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
     DM = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -17,8 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -34,7 +34,7 @@ constexpr int kRepeats = 41;
 constexpr int kRounds = 6;  // the two tables measured in turns, so that the machine's load falls on both
 const char *kSelect = "select * from vorn_tipoprocessos order  by descricao";
 
-template<typename F>
+template <typename F>
 std::vector<double> timesMs(F work, int repeats = kRepeats)
 {
     std::vector<double> times;
@@ -53,7 +53,7 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-template<typename F>
+template <typename F>
 double medianMs(F work)
 {
     return median(timesMs(work));
@@ -81,11 +81,11 @@ void prepare(const ConnectionSettings &settings, bool postgres, int rows)
     s.connect();
     DatabaseAdmin::createSchema(s);
     const QString name = QStringLiteral("'TIPO ' || i");
-    QString sql = postgres
-        ? QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (CODTIPOPROCESSO, DESCRICAO) "
-                         "SELECT i, %1 FROM generate_series(1, %2) i")
-        : QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (CODTIPOPROCESSO, DESCRICAO) WITH RECURSIVE n(i) AS "
-                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) SELECT i, %1 FROM n");
+    QString sql = postgres ? QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (CODTIPOPROCESSO, DESCRICAO) "
+                                            "SELECT i, %1 FROM generate_series(1, %2) i")
+                           : QStringLiteral(
+                               "INSERT INTO VORN_TIPOPROCESSOS (CODTIPOPROCESSO, DESCRICAO) WITH RECURSIVE n(i) AS "
+                               "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) SELECT i, %1 FROM n");
     s.startTransaction();
     s.execute(sql.arg(name).arg(rows));
     s.commit();
@@ -103,13 +103,15 @@ std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
     QCoreApplication::processEvents();
     QAction *novo = w->findChild<QAction *>(QStringLiteral("actNovo"));
     QAction *salvar = w->findChild<QAction *>(QStringLiteral("actSalvar"));
-    const std::vector<double> ms = timesMs([&](int i) {
-        novo->trigger();
-        w->DBEdit1->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
-        salvar->trigger();
-        if (w->Query->state() != RecordSet::State::Browse)
-            qFatal("the save did not end");
-    }, kRepeats / kRounds + 1);
+    const std::vector<double> ms = timesMs(
+        [&](int i) {
+            novo->trigger();
+            w->DBEdit1->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
+            salvar->trigger();
+            if (w->Query->state() != RecordSet::State::Browse)
+                qFatal("the save did not end");
+        },
+        kRepeats / kRounds + 1);
     delete w;
     delete DM;
     DM = nullptr;
@@ -153,12 +155,14 @@ double sqliteFloor(const QString &file)
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     // As the program's own connection sets it.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", nullptr, nullptr,
+                 nullptr);
     const double ms = medianMs([&](int i) {
         check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
         const QByteArray insert = QStringLiteral("INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) "
-                                                 "VALUES ('C %1', 0)").arg(i).toUtf8();
+                                                 "VALUES ('C %1', 0)")
+                                      .arg(i)
+                                      .toUtf8();
         check(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr) == SQLITE_OK, "insert");
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
         sqlite3_stmt *st = nullptr;
@@ -174,7 +178,9 @@ double sqliteFloor(const QString &file)
 double pgFloor(const ConnectionSettings &settings)
 {
     const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(settings.host).arg(settings.port).arg(settings.user, settings.database)
+                                    .arg(settings.host)
+                                    .arg(settings.port)
+                                    .arg(settings.user, settings.database)
                                     .toUtf8();
     PGconn *c = PQconnectdb(conninfo.constData());
     auto run = [c](const QByteArray &sql) {
@@ -185,7 +191,8 @@ double pgFloor(const ConnectionSettings &settings)
     const double ms = medianMs([&](int i) {
         PQclear(run("BEGIN"));
         PQclear(run(QStringLiteral("INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) VALUES ('C %1', 0)")
-                        .arg(i).toUtf8()));
+                        .arg(i)
+                        .toUtf8()));
         PQclear(run("COMMIT"));
         PQclear(run("BEGIN"));
         PQclear(run(QByteArray("DECLARE f NO SCROLL CURSOR FOR ") + kSelect));
@@ -202,10 +209,10 @@ double pgFloor(const ConnectionSettings &settings)
 
 void runBackend(bool postgres, const QTemporaryDir &dir)
 {
-    const ConnectionSettings big =
-        settingsFor(postgres, postgres ? QStringLiteral("vorn_bench_big") : dir.filePath(QStringLiteral("big.sqlite")));
-    const ConnectionSettings small = settingsFor(
-        postgres, postgres ? QStringLiteral("vorn_bench_small") : dir.filePath(QStringLiteral("small.sqlite")));
+    const ConnectionSettings big = settingsFor(postgres, postgres ? QStringLiteral("vorn_bench_big")
+                                                                  : dir.filePath(QStringLiteral("big.sqlite")));
+    const ConnectionSettings small = settingsFor(postgres, postgres ? QStringLiteral("vorn_bench_small")
+                                                                    : dir.filePath(QStringLiteral("small.sqlite")));
     prepare(big, postgres, 1000000);
     prepare(small, postgres, 100);
 
@@ -223,12 +230,16 @@ void runBackend(bool postgres, const QTemporaryDir &dir)
     out << (postgres ? "PostgreSQL" : "SQLite    ")
         << QStringLiteral("  save with re-read: 1,000,000 rows %1 ms   100 rows %2 ms   ratio x%3   "
                           "data layer alone %4 ms   C library %5 ms (window x%6)\n")
-               .arg(bigMs, 0, 'f', 2).arg(smallMs, 0, 'f', 2).arg(bigMs / smallMs, 0, 'f', 2)
-               .arg(layerMs, 0, 'f', 2).arg(floorMs, 0, 'f', 2).arg(bigMs / floorMs, 0, 'f', 2);
+               .arg(bigMs, 0, 'f', 2)
+               .arg(smallMs, 0, 'f', 2)
+               .arg(bigMs / smallMs, 0, 'f', 2)
+               .arg(layerMs, 0, 'f', 2)
+               .arg(floorMs, 0, 'f', 2)
+               .arg(bigMs / floorMs, 0, 'f', 2);
     out.flush();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -35,7 +35,7 @@ private:
     bool m_shown = false;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -10,8 +10,8 @@
 #include "app/UPrincipal.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -74,7 +74,7 @@ private:
     bool m_main = false;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

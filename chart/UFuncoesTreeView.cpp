@@ -87,7 +87,7 @@ void adicionaItens(QTreeWidgetItem *item, const ArvoreSetores::No *no, std::vect
     item->addChildren(filhos);
 }
 
-} // namespace
+}  // namespace
 
 ArvoreSetores::ArvoreSetores(Busca busca) : m_busca(busca)
 {
@@ -233,8 +233,8 @@ int LocalizaNivel(const ArvoreSetores &arvore, const QString &texto)
     return 0;
 }
 
-int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &campoNivel,
-                     const QString &texto, const QString &campoNome)
+int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &campoNivel, const QString &texto,
+                     const QString &campoNome)
 {
     arvore.limpa();
     setores->close();
@@ -246,8 +246,8 @@ int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &c
     return LocalizaNivel(arvore, texto);
 }
 
-void MontaOrganograma(QTreeWidget *Organograma, RecordSet *setores, const QString &campoNivel,
-                      const QString &texto, const QString &campoNome)
+void MontaOrganograma(QTreeWidget *Organograma, RecordSet *setores, const QString &campoNivel, const QString &texto,
+                      const QString &campoNome)
 {
     ArvoreSetores arvore(ArvoreSetores::Busca::Indice);
     const int selecionado = MontaOrganograma(arvore, setores, campoNivel, texto, campoNome);

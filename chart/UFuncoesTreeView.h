@@ -33,7 +33,7 @@ public:
         QString texto;
         No *pai = nullptr;
         std::vector<No *> filhos;  // in display order
-        int serie = 0;              // order of creation, which orders equal captions
+        int serie = 0;             // order of creation, which orders equal captions
     };
 
     explicit ArvoreSetores(Busca busca = Busca::Indice);
@@ -98,12 +98,12 @@ int LocalizaNivel(const ArvoreSetores &arvore, const QString &texto);
 
 // Builds the tree from the sectors of a result set, which is closed and
 // reopened, and returns the absolute index of the node to select for texto.
-int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &campoNivel,
-                     const QString &texto, const QString &campoNome);
+int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &campoNivel, const QString &texto,
+                     const QString &campoNome);
 // Builds the chart with the index, fills the tree view in one go (its
 // repainting suspended) and selects the node named by texto, which it shows.
 // When the result set cannot be read the view is left as it was.
-void MontaOrganograma(QTreeWidget *Organograma, RecordSet *setores, const QString &campoNivel,
-                      const QString &texto, const QString &campoNome);
+void MontaOrganograma(QTreeWidget *Organograma, RecordSet *setores, const QString &campoNivel, const QString &texto,
+                      const QString &campoNome);
 // Fills a tree view with a built tree and selects the node of absolute index selecionado.
 void PreencheOrganograma(QTreeWidget *Organograma, const ArvoreSetores &arvore, int selecionado);

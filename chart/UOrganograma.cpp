@@ -39,22 +39,25 @@ struct Coluna
     bool centrada;
 };
 const Coluna kColunas[] = {
-    {1, "Ident. Setor", 0, false},
-    {2, "Descrição", 300, false},
-    {8, "Ramal", 40, true},
-    {9, "Sala", 40, true},
-    {10, "Email", 140, false},
+    {1, "Ident. Setor", 0, false}, {2, "Descrição", 300, false}, {8, "Ramal", 40, true},
+    {9, "Sala", 40, true},         {10, "Email", 140, false},
 };
 
 // The eleven columns of a sector row as both queries declare them.
 void declaraSetores(RecordSet *q, const QString &prefixo)
 {
-    const struct { const char *coluna; FieldType tipo; int tamanho; bool obrigatorio; } campos[] = {
-        {"CODSETOR", FieldType::Float, 0, true},     {"IDENTSETOR", FieldType::String, 10, true},
-        {"DESCRICAO", FieldType::String, 70, true},  {"DATAINCLUSAO", FieldType::DateTime, 0, true},
+    const struct
+    {
+        const char *coluna;
+        FieldType tipo;
+        int tamanho;
+        bool obrigatorio;
+    } campos[] = {
+        {"CODSETOR", FieldType::Float, 0, true},         {"IDENTSETOR", FieldType::String, 10, true},
+        {"DESCRICAO", FieldType::String, 70, true},      {"DATAINCLUSAO", FieldType::DateTime, 0, true},
         {"DATAEXCLUSAO", FieldType::DateTime, 0, false}, {"SITUACAO", FieldType::String, 7, true},
-        {"PERTENCE", FieldType::String, 3, true},    {"NIVEL", FieldType::String, 15, false},
-        {"RAMAL", FieldType::String, 16, false},     {"SALA", FieldType::String, 16, false},
+        {"PERTENCE", FieldType::String, 3, true},        {"NIVEL", FieldType::String, 15, false},
+        {"RAMAL", FieldType::String, 16, false},         {"SALA", FieldType::String, 16, false},
         {"EMAIL", FieldType::String, 40, false},
     };
     for (const auto &c : campos)
@@ -154,7 +157,7 @@ QLabel *titulo(QWidget *parent, const char *name, const QString &texto, const QP
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TFOrganograma::TFOrganograma(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -270,8 +273,8 @@ void TFOrganograma::FormCreate()
     const QFontMetrics medida(DBGrid1->font());
     for (const Coluna &c : kColunas) {
         const Field *f = qryOutrosSetores->field(c.campo);
-        const int padrao = qMax(medida.horizontalAdvance(u'0') * f->size(),
-                                medida.horizontalAdvance(f->displayLabel())) + 4;
+        const int padrao = qMax(medida.horizontalAdvance(u'0') * f->size(), medida.horizontalAdvance(f->displayLabel()))
+                           + 4;
         DBGrid1->setColumnHidden(c.campo, false);
         DBGrid1->setColumnWidth(c.campo, c.largura > 0 ? c.largura : padrao);
     }

@@ -13,7 +13,8 @@ void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed)
     const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
     QString problem;
     if (!file.exists())
-        problem = file.absoluteDir().exists() ? QStringLiteral("não existe") : QStringLiteral("não existe (a pasta não existe)");
+        problem = file.absoluteDir().exists() ? QStringLiteral("não existe")
+                                              : QStringLiteral("não existe (a pasta não existe)");
     else if (file.isDir())
         problem = QStringLiteral("é uma pasta, não um arquivo");
     else if (!file.isReadable())
@@ -32,4 +33,4 @@ bool soDoDono(const QString &path)
     return !(QFileInfo(path).permissions() & others);
 }
 
-} // namespace ArquivoLocal
+}  // namespace ArquivoLocal

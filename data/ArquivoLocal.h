@@ -14,4 +14,4 @@ void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed = 
 // The file can be read by its owner only (no rights for the group or others).
 bool soDoDono(const QString &path);
 
-} // namespace ArquivoLocal
+}  // namespace ArquivoLocal

@@ -44,21 +44,19 @@ int seconds(const QSettings &ini, const char *key, const char *env, int fallback
     return value;
 }
 
-} // namespace
+}  // namespace
 
 QString ConnectionSettings::settingsFilePath()
 {
     const QByteArray explicitPath = qgetenv("VORN_CONFIG");
     if (!explicitPath.isEmpty())
         return QString::fromLocal8Bit(explicitPath);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/vorn/vorn.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vorn/vorn.ini");
 }
 
 QString ConnectionSettings::defaultSqliteFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/vorn/vorn.sqlite");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vorn/vorn.sqlite");
 }
 
 ConnectionSettings::Backend ConnectionSettings::backendFromName(const QString &name)
@@ -76,9 +74,12 @@ ConnectionSettings::Backend ConnectionSettings::backendFromName(const QString &n
 QString ConnectionSettings::backendName(Backend backend)
 {
     switch (backend) {
-    case Backend::Sqlite: return QStringLiteral("sqlite");
-    case Backend::Postgres: return QStringLiteral("postgres");
-    case Backend::Oracle: return QStringLiteral("oracle");
+    case Backend::Sqlite:
+        return QStringLiteral("sqlite");
+    case Backend::Postgres:
+        return QStringLiteral("postgres");
+    case Backend::Oracle:
+        return QStringLiteral("oracle");
     }
     return {};
 }

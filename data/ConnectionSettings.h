@@ -9,13 +9,13 @@ struct ConnectionSettings
     enum class Backend { Sqlite, Postgres, Oracle };
 
     Backend backend = Backend::Sqlite;
-    QString file;      // SQLite database file
-    QString host;      // PostgreSQL host or socket folder; Oracle host of the login session
+    QString file;  // SQLite database file
+    QString host;  // PostgreSQL host or socket folder; Oracle host of the login session
     int port = 0;
     QString database;  // PostgreSQL database; Oracle net service name of the main session
     QString user;
     QString password;
-    bool mayCreate = false;  // the embedded database file may be created (vorn-db create)
+    bool mayCreate = false;     // the embedded database file may be created (vorn-db create)
     int connectTimeout = 5;     // seconds to wait for the server to accept the session
     int statementTimeout = 30;  // seconds to wait for one statement's answer
 

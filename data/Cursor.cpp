@@ -6,8 +6,7 @@
 
 Cursor::Cursor(Session *session, const Statement &statement, const Params &params)
     : m_session(session), m_statement(statement), m_params(params)
-{
-}
+{ }
 
 Cursor::~Cursor()
 {
@@ -73,8 +72,7 @@ void Cursor::close()
 
 QueryCursor::QueryCursor(Session *session, const Statement &statement, const Params &params)
     : Cursor(session, statement, params)
-{
-}
+{ }
 
 QueryCursor::~QueryCursor()
 {
@@ -132,7 +130,8 @@ void ServerCursor::start()
 
 int ServerCursor::read(int n, QVector<RowValues> &rows)
 {
-    const auto reader = m_session->select(BoundStatement(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name)));
+    const auto reader = m_session->select(
+        BoundStatement(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(n).arg(m_name)));
     if (m_columns.isEmpty())
         m_columns = reader->columns();
     return reader->read(n, rows);

@@ -45,7 +45,7 @@ protected:
     virtual void start() = 0;                               // runs the statement, fills m_columns
     virtual int read(int n, QVector<RowValues> &rows) = 0;  // rows read
     virtual void skip(int n) = 0;
-    virtual void release(bool serverClosesIt) = 0;           // frees the server's side
+    virtual void release(bool serverClosesIt) = 0;  // frees the server's side
 
     void closeQuietly();  // for destructors
 

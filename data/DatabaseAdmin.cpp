@@ -26,7 +26,7 @@ QString resource(const QString &path)
 QString folderOf(const Session &session)
 {
     return session.settings().backend == ConnectionSettings::Backend::Postgres ? QStringLiteral("postgres")
-                                                                              : QStringLiteral("sqlite");
+                                                                               : QStringLiteral("sqlite");
 }
 
 void requireBuildable(const Session &session)
@@ -46,7 +46,7 @@ QString checkedIdentifier(const QString &name)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 namespace DatabaseAdmin {
 
@@ -110,4 +110,4 @@ void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst)
     admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
 }
 
-} // namespace DatabaseAdmin
+}  // namespace DatabaseAdmin

@@ -19,4 +19,4 @@ bool create(Session &session, bool demo);
 // server's "postgres" database), dropping it first when asked.
 void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst);
 
-} // namespace DatabaseAdmin
+}  // namespace DatabaseAdmin

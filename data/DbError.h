@@ -24,8 +24,7 @@ class ChangeLostError : public DbError
 public:
     explicit ChangeLostError(const QString &cause = QString())
         : DbError(cause.isEmpty() ? text() : cause + u'\n' + text())
-    {
-    }
+    { }
 
     static QString text()
     {
@@ -42,6 +41,5 @@ public:
     BusyError()
         : DbError(QStringLiteral("Outra estação de trabalho está gravando no banco de dados. "
                                  "Tente novamente em alguns instantes."))
-    {
-    }
+    { }
 };

@@ -20,9 +20,12 @@ QString Statement::text(const QStringList &fills) const
 std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
 {
     switch (backend) {
-    case ConnectionSettings::Backend::Sqlite: return std::make_unique<SqliteDialect>();
-    case ConnectionSettings::Backend::Postgres: return std::make_unique<PostgresDialect>();
-    case ConnectionSettings::Backend::Oracle: return std::make_unique<OracleDialect>();
+    case ConnectionSettings::Backend::Sqlite:
+        return std::make_unique<SqliteDialect>();
+    case ConnectionSettings::Backend::Postgres:
+        return std::make_unique<PostgresDialect>();
+    case ConnectionSettings::Backend::Oracle:
+        return std::make_unique<OracleDialect>();
     }
     return nullptr;
 }
@@ -88,8 +91,10 @@ Statement Dialect::translate(const QString &sql) const
             current += sysdate();
             // A select-list item keeps the column name the server gives it.
             const bool listItem = lastSolid >= 0
-                                  && (tokens[lastSolid].isWord(QLatin1String("SELECT")) || tokens[lastSolid].isSymbol(u','))
-                                  && (after < 0 || tokens[after].isSymbol(u',') || tokens[after].isWord(QLatin1String("FROM")));
+                                  && (tokens[lastSolid].isWord(QLatin1String("SELECT"))
+                                      || tokens[lastSolid].isSymbol(u','))
+                                  && (after < 0 || tokens[after].isSymbol(u',')
+                                      || tokens[after].isWord(QLatin1String("FROM")));
             if (listItem && sysdate() != QLatin1String("SYSDATE"))
                 current += QStringLiteral(" AS SYSDATE");
         } else if (upper == QLatin1String("ROWNUM") && !keepsRownum()) {
@@ -102,8 +107,7 @@ Statement Dialect::translate(const QString &sql) const
                 op += tokens[j].text;
                 j = nextSolid(tokens, j + 1);
             }
-            if (j < 0 || tokens[j].kind != SqlToken::Number
-                || (op != QLatin1String("<=") && op != QLatin1String("<")))
+            if (j < 0 || tokens[j].kind != SqlToken::Number || (op != QLatin1String("<=") && op != QLatin1String("<")))
                 throw DbError(QStringLiteral("Uso de ROWNUM não suportado: %1").arg(sql));
             const int n = tokens[j].text.toInt();
             limit = op == QLatin1String("<") ? n - 1 : n;

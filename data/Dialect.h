@@ -62,7 +62,11 @@ public:
 protected:
     virtual QString sysdate() const = 0;
     // Replacement name of a function, or empty to keep it.
-    virtual QString functionName(const QString &upperName) const { Q_UNUSED(upperName); return {}; }
+    virtual QString functionName(const QString &upperName) const
+    {
+        Q_UNUSED(upperName);
+        return {};
+    }
     virtual QString procedureCall(const QString &name, const QString &argsPlaceholder) const = 0;
     // Written after the pattern of a LIKE that names no escape character, so
     // that the pattern means what it does on the institution's server, where
@@ -73,7 +77,9 @@ protected:
     // can serve; added beside it, it changes no result. Empty for none.
     virtual QString capitalsRange(const QString &column, const QString &value, bool like) const
     {
-        Q_UNUSED(column); Q_UNUSED(value); Q_UNUSED(like);
+        Q_UNUSED(column);
+        Q_UNUSED(value);
+        Q_UNUSED(like);
         return {};
     }
     // Written before the first key of ORDER BY when a range was added, so that

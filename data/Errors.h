@@ -9,8 +9,7 @@
 class AppError : public std::runtime_error
 {
 public:
-    explicit AppError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit AppError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
 
     QString message() const { return m_message; }
 
@@ -25,7 +24,7 @@ class ConversionError : public AppError
 public:
     // "'<text>' não é um valor inteiro válido"
     explicit ConversionError(const QString &text);
-    ConversionError(const QString &text, const QString &message) : AppError(message), m_text(text) {}
+    ConversionError(const QString &text, const QString &message) : AppError(message), m_text(text) { }
 
     QString text() const { return m_text; }
 
@@ -38,7 +37,8 @@ class RequiredFieldError : public AppError
 {
 public:
     explicit RequiredFieldError(const QString &label)
-        : AppError(QStringLiteral("Campo '%1' deve ter um valor").arg(label)), m_label(label) {}
+        : AppError(QStringLiteral("Campo '%1' deve ter um valor").arg(label)), m_label(label)
+    { }
 
     QString label() const { return m_label; }
 
@@ -56,5 +56,4 @@ public:
 
 inline ConversionError::ConversionError(const QString &text)
     : ConversionError(text, QStringLiteral("'%1' não é um valor inteiro válido").arg(text))
-{
-}
+{ }

@@ -6,12 +6,9 @@
 
 #include <QLocale>
 
-Field::Field(RecordSet *owner, int index, const QString &name, const QString &fieldName,
-             FieldType type, int size)
-    : m_owner(owner), m_index(index), m_name(name), m_fieldName(fieldName.toUpper()), m_type(type),
-      m_size(size)
-{
-}
+Field::Field(RecordSet *owner, int index, const QString &name, const QString &fieldName, FieldType type, int size)
+    : m_owner(owner), m_index(index), m_name(name), m_fieldName(fieldName.toUpper()), m_type(type), m_size(size)
+{ }
 
 QVariant Field::value() const
 {
@@ -44,9 +41,12 @@ QVariant Field::coerce(const QVariant &value) const
     if (value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty()))
         return QVariant();
     switch (m_type) {
-    case FieldType::Float: return value.toDouble();
-    case FieldType::Integer: return value.toInt();
-    case FieldType::String: return value.toString();
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Integer:
+        return value.toInt();
+    case FieldType::String:
+        return value.toString();
     case FieldType::DateTime:
         if (value.metaType().id() == QMetaType::QDateTime) {
             QDateTime dt = value.toDateTime();
@@ -65,8 +65,10 @@ QString Field::text(const QVariant &value, FieldType type)
     if (value.isNull())
         return {};
     switch (type) {
-    case FieldType::Float: return QString::number(value.toDouble(), 'g', 15);
-    case FieldType::Integer: return QString::number(value.toInt());
+    case FieldType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case FieldType::Integer:
+        return QString::number(value.toInt());
     case FieldType::DateTime: {
         // The workstation's short formats; a date without a time of day shows the date alone.
         const QDateTime dt = value.toDateTime();
@@ -74,7 +76,8 @@ QString Field::text(const QVariant &value, FieldType type)
         return dt.time() == QTime(0, 0) ? locale.toString(dt.date(), QLocale::ShortFormat)
                                         : locale.toString(dt, QLocale::ShortFormat);
     }
-    case FieldType::String: break;
+    case FieldType::String:
+        break;
     }
     return value.toString();
 }

@@ -16,8 +16,7 @@ class RecordSet;
 class Field
 {
 public:
-    Field(RecordSet *owner, int index, const QString &name, const QString &fieldName,
-          FieldType type, int size);
+    Field(RecordSet *owner, int index, const QString &name, const QString &fieldName, FieldType type, int size);
 
     QString name() const { return m_name; }            // component name, e.g. "DataSYSDATE"
     QString fieldName() const { return m_fieldName; }  // column, upper case

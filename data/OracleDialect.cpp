@@ -31,8 +31,17 @@ void check(bool ok, QSqlDatabase &db)
         throw DbError(serverMessage(db.lastError()));
 }
 
-} // namespace
+}  // namespace
 
-void OracleDialect::begin(QSqlDatabase &db) const { check(db.transaction(), db); }
-void OracleDialect::commit(QSqlDatabase &db) const { check(db.commit(), db); }
-void OracleDialect::rollback(QSqlDatabase &db) const { check(db.rollback(), db); }
+void OracleDialect::begin(QSqlDatabase &db) const
+{
+    check(db.transaction(), db);
+}
+void OracleDialect::commit(QSqlDatabase &db) const
+{
+    check(db.commit(), db);
+}
+void OracleDialect::rollback(QSqlDatabase &db) const
+{
+    check(db.rollback(), db);
+}

@@ -2,9 +2,8 @@
 
 QString portugueseMonthName(int month)
 {
-    static const char *const names[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-                                        "Julho", "Agosto", "Setembro", "Outubro", "Novembro",
-                                        "Dezembro"};
+    static const char *const names[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     if (month < 1 || month > 12)
         return {};
     return QString::fromUtf8(names[month - 1]);
@@ -21,7 +20,7 @@ QString cased(const QString &name, const QString &pattern)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 QString oracleToChar(const QDateTime &value, const QString &format)
 {
@@ -102,7 +101,7 @@ QDateTime storedForm(const QString &s)
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
-} // namespace
+}  // namespace
 
 QDateTime parseStoredDateTime(const QString &text)
 {

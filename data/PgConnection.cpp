@@ -17,8 +17,17 @@ using Clock = std::chrono::steady_clock;
 
 // Type identifiers of the server's built-in types.
 enum : Oid {
-    kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
 };
 
 // A statement's answer may come a little after the server's own statement
@@ -47,7 +56,8 @@ bool waitFor(int socket, short events, Clock::time_point deadline)
 
 // A notice of the server (or the reason it gives as it ends the session)
 // is no failure of a call: the session's state tells.
-void ignoreNotice(void *, const char *) {}
+void ignoreNotice(void *, const char *)
+{ }
 
 QString clientMessage(const PGconn *conn)
 {
@@ -135,7 +145,7 @@ FieldType fieldTypeOf(Oid type)
     }
 }
 
-template<typename T>
+template <typename T>
 T number(const char *s, int len)
 {
     T v{};
@@ -175,10 +185,14 @@ QVariant valueOf(const char *s, int len, Oid type)
     if (type == kBool)
         return len > 0 && s[0] == 't';
     switch (fieldTypeOf(type)) {
-    case FieldType::Integer: return number<int>(s, len);
-    case FieldType::Float: return number<double>(s, len);
-    case FieldType::DateTime: return timestampOf(s, len, type);
-    case FieldType::String: break;
+    case FieldType::Integer:
+        return number<int>(s, len);
+    case FieldType::Float:
+        return number<double>(s, len);
+    case FieldType::DateTime:
+        return timestampOf(s, len, type);
+    case FieldType::String:
+        break;
     }
     return QString::fromUtf8(s, len);
 }
@@ -233,7 +247,7 @@ private:
     int m_next = 0;
 };
 
-} // namespace
+}  // namespace
 
 PgConnection::PgConnection(const ConnectionSettings &settings, const QStringList &serverOptions)
     : m_statementTimeout(settings.statementTimeout)
@@ -251,14 +265,36 @@ PgConnection::PgConnection(const ConnectionSettings &settings, const QStringList
     // Data sent and not acknowledged for as long as a statement may take: the link is gone.
     const QByteArray userTimeout = QByteArray::number(settings.statementTimeout * 1000);
     // Empty values fall back to libpq's environment (PGHOST, PGPORT, ...).
-    const char *keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                          "client_encoding", "options", "application_name", "keepalives",
-                          "keepalives_idle", "keepalives_interval", "keepalives_count",
-                          "tcp_user_timeout", nullptr};
-    const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(),
-                            password.constData(), connectTimeout.constData(), "UTF8", options.constData(),
-                            "vorn", "1", kKeepalivesIdle, kKeepalivesInterval, kKeepalivesCount,
-                            userTimeout.constData(), nullptr};
+    const char *keys[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "password",
+                          "connect_timeout",
+                          "client_encoding",
+                          "options",
+                          "application_name",
+                          "keepalives",
+                          "keepalives_idle",
+                          "keepalives_interval",
+                          "keepalives_count",
+                          "tcp_user_timeout",
+                          nullptr};
+    const char *values[] = {host.constData(),
+                            port.constData(),
+                            database.constData(),
+                            user.constData(),
+                            password.constData(),
+                            connectTimeout.constData(),
+                            "UTF8",
+                            options.constData(),
+                            "vorn",
+                            "1",
+                            kKeepalivesIdle,
+                            kKeepalivesInterval,
+                            kKeepalivesCount,
+                            userTimeout.constData(),
+                            nullptr};
     m_conn = PQconnectStartParams(keys, values, 0);
     if (!m_conn)
         throw DbError(QStringLiteral("Sem memória para conectar ao servidor de banco de dados"));
@@ -330,7 +366,7 @@ void PgConnection::timedOut()
     throw DbError::noAnswer(m_statementTimeout);
 }
 
-template<typename Send>
+template <typename Send>
 PGresult *PgConnection::exchange(Send send)
 {
     if (!m_conn)
@@ -410,7 +446,7 @@ struct Values
     std::vector<const char *> texts;
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -420,11 +456,11 @@ int send(PGconn *c, const QByteArray &text, const Values &values)
 {
     if (values.texts.empty())
         return PQsendQuery(c, text.constData());
-    return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(),
-                             values.texts.data(), nullptr, nullptr, 0);
+    return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(), values.texts.data(),
+                             nullptr, nullptr, 0);
 }
 
-} // namespace
+}  // namespace
 
 int PgConnection::execute(const BoundStatement &statement)
 {
@@ -449,6 +485,15 @@ void PgConnection::runScript(const QString &script)
     PQclear(exchange([&](PGconn *c) { return PQsendQuery(c, text.constData()); }));
 }
 
-void PgConnection::begin() { execute(BoundStatement(QStringLiteral("BEGIN"))); }
-void PgConnection::commit() { execute(BoundStatement(QStringLiteral("COMMIT"))); }
-void PgConnection::rollback() { execute(BoundStatement(QStringLiteral("ROLLBACK"))); }
+void PgConnection::begin()
+{
+    execute(BoundStatement(QStringLiteral("BEGIN")));
+}
+void PgConnection::commit()
+{
+    execute(BoundStatement(QStringLiteral("COMMIT")));
+}
+void PgConnection::rollback()
+{
+    execute(BoundStatement(QStringLiteral("ROLLBACK")));
+}

@@ -31,7 +31,7 @@ public:
     void runScript(const QString &script) override;
 
 private:
-    template<typename Send>
+    template <typename Send>
     pg_result *exchange(Send send);
     [[noreturn]] void fail();
     [[noreturn]] void timedOut();

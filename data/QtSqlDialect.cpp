@@ -5,9 +5,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlField>
 #include <atomic>
 
 QString serverMessage(const QSqlError &error)
@@ -49,8 +49,7 @@ class QtSqlConnection : public Connection
 {
 public:
     QtSqlConnection(const QtSqlDialect &dialect, const ConnectionSettings &settings)
-        : m_dialect(dialect),
-          m_name(QStringLiteral("vorn-connection-%1").arg(++connectionSerial)),
+        : m_dialect(dialect), m_name(QStringLiteral("vorn-connection-%1").arg(++connectionSerial)),
           m_timeout(settings.statementTimeout)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), m_name);
@@ -75,9 +74,18 @@ public:
 
     bool isLost() const override { return !database().isOpen(); }
 
-    void begin() override { call([this](QSqlDatabase &db) { m_dialect.begin(db); }); }
-    void commit() override { call([this](QSqlDatabase &db) { m_dialect.commit(db); }); }
-    void rollback() override { call([this](QSqlDatabase &db) { m_dialect.rollback(db); }); }
+    void begin() override
+    {
+        call([this](QSqlDatabase &db) { m_dialect.begin(db); });
+    }
+    void commit() override
+    {
+        call([this](QSqlDatabase &db) { m_dialect.commit(db); });
+    }
+    void rollback() override
+    {
+        call([this](QSqlDatabase &db) { m_dialect.rollback(db); });
+    }
     void runScript(const QString &script) override
     {
         call([this, &script](QSqlDatabase &db) { m_dialect.runScript(db, script); });
@@ -107,7 +115,7 @@ public:
 private:
     QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
 
-    template<typename F>
+    template <typename F>
     void call(F work)
     {
         QSqlDatabase db = database();
@@ -154,8 +162,7 @@ private:
 class QueryReader : public RowReader
 {
 public:
-    QueryReader(QtSqlConnection *connection, QSqlQuery query)
-        : m_connection(connection), m_query(std::move(query))
+    QueryReader(QtSqlConnection *connection, QSqlQuery query) : m_connection(connection), m_query(std::move(query))
     {
         const QSqlRecord record = m_query.record();
         for (int i = 0; i < record.count(); ++i) {
@@ -220,19 +227,32 @@ std::unique_ptr<RowReader> QtSqlConnection::select(const BoundStatement &stateme
     return std::make_unique<QueryReader>(this, run(statement, true));
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Connection> QtSqlDialect::connect(const ConnectionSettings &settings) const
 {
     return std::make_unique<QtSqlConnection>(*this, settings);
 }
 
-bool QtSqlDialect::limitStatements(QSqlDatabase &, const Deadline *) const { return false; }
-void QtSqlDialect::typeColumn(const QSqlQuery &, int, ColumnInfo *, bool *) const {}
+bool QtSqlDialect::limitStatements(QSqlDatabase &, const Deadline *) const
+{
+    return false;
+}
+void QtSqlDialect::typeColumn(const QSqlQuery &, int, ColumnInfo *, bool *) const
+{ }
 
-void QtSqlDialect::begin(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("BEGIN")); }
-void QtSqlDialect::commit(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("COMMIT")); }
-void QtSqlDialect::rollback(QSqlDatabase &db) const { execOrThrow(db, QStringLiteral("ROLLBACK")); }
+void QtSqlDialect::begin(QSqlDatabase &db) const
+{
+    execOrThrow(db, QStringLiteral("BEGIN"));
+}
+void QtSqlDialect::commit(QSqlDatabase &db) const
+{
+    execOrThrow(db, QStringLiteral("COMMIT"));
+}
+void QtSqlDialect::rollback(QSqlDatabase &db) const
+{
+    execOrThrow(db, QStringLiteral("ROLLBACK"));
+}
 
 void QtSqlDialect::runScript(QSqlDatabase &db, const QString &script) const
 {

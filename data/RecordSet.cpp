@@ -1,8 +1,8 @@
 #include "RecordSet.h"
 
 #include "DbError.h"
-#include "Errors.h"
 #include "Dialect.h"
+#include "Errors.h"
 #include "Session.h"
 
 #include <QRegularExpression>
@@ -11,11 +11,10 @@ namespace {
 
 constexpr int kBatch = 100;
 
-} // namespace
+}  // namespace
 
 RecordSet::RecordSet(Session *session, QObject *parent) : QObject(parent), m_session(session)
-{
-}
+{ }
 
 RecordSet::~RecordSet() = default;
 
@@ -25,8 +24,7 @@ void RecordSet::setSql(const QString &sql)
     m_sql = sql;
 }
 
-Field *RecordSet::addField(const QString &name, const QString &column, FieldType type, int size,
-                           bool required)
+Field *RecordSet::addField(const QString &name, const QString &column, FieldType type, int size, bool required)
 {
     if (isOpen())
         throw UsageError(QStringLiteral("Campos não podem ser definidos com a consulta aberta"));
@@ -174,8 +172,7 @@ bool RecordSet::fetchBatch(int n)
         row.original = row.current;
         rows.push_back(std::move(row));
     }
-    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(rows.begin()),
-                  std::make_move_iterator(rows.end()));
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_serverRows += batch.size();
     if (m_current >= at)
         m_current += batch.size();
@@ -350,9 +347,8 @@ void RecordSet::checkValues() const
             throw RequiredFieldError(f->displayLabel());
         // Checked here, so that every backend gives the same answer before anything is sent.
         if (f->type() == FieldType::String && f->size() > 0 && f->asString().toUcs4().size() > f->size())
-            throw DbError(QStringLiteral("Campo '%1' aceita no máximo %2 caracteres")
-                              .arg(f->displayLabel())
-                              .arg(f->size()));
+            throw DbError(
+                QStringLiteral("Campo '%1' aceita no máximo %2 caracteres").arg(f->displayLabel()).arg(f->size()));
     }
 }
 
@@ -378,9 +374,7 @@ Params RecordSet::statementParams(const QString &sql, const Row &row) const
 
 void RecordSet::send(Change change, const Row &row)
 {
-    const QString &sql = change == Change::Insert ? m_insertSql
-                         : change == Change::Modify ? m_modifySql
-                                                    : m_deleteSql;
+    const QString &sql = change == Change::Insert ? m_insertSql : change == Change::Modify ? m_modifySql : m_deleteSql;
     static const char *const names[] = {"inclusão", "alteração", "exclusão"};
     if (sql.isEmpty())
         throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(names[int(change)])));

@@ -36,8 +36,7 @@ public:
     // Persistent fields, in order. Without any, the fields follow the result's
     // columns; a field keeps its marks across reopenings while its column
     // keeps its name and type.
-    Field *addField(const QString &name, const QString &column, FieldType type, int size = 0,
-                    bool required = false);
+    Field *addField(const QString &name, const QString &column, FieldType type, int size = 0, bool required = false);
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int i) const { return m_fields.at(size_t(i)).get(); }
     Field *findField(const QString &column) const;
@@ -108,7 +107,7 @@ signals:
     void rowsAdded();
     void rowAboutToBeRemoved(int row);
     void rowRemoved();
-    void rowChanged(int row);              // the row as a whole: posted, cancelled, re-read
+    void rowChanged(int row);                // the row as a whole: posted, cancelled, re-read
     void valueChanged(int row, int column);  // one field of the record being edited
     void currentRowChanged(int row);
     void stateChanged();
@@ -127,7 +126,11 @@ private:
     bool fetchBatch(int n);
     void setCurrent(int row);
     void setState(State state);
-    void fire(const Event &event) { if (event) event(); }
+    void fire(const Event &event)
+    {
+        if (event)
+            event();
+    }
     Params statementParams(const QString &sql, const Row &row) const;
     enum class Change { Insert, Modify, Delete };
     // Sends a change; an update or delete that matches no row is an error.
@@ -146,7 +149,7 @@ private:
 
     std::unique_ptr<Cursor> m_cursor;
     std::vector<Row> m_rows;
-    int m_serverRows = 0;  // rows read from the server; rows appended locally follow them
+    int m_serverRows = 0;        // rows read from the server; rows appended locally follow them
     std::vector<Row> m_deleted;  // deletions waiting for applyUpdates
     State m_state = State::Inactive;
     int m_current = -1;

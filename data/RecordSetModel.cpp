@@ -17,8 +17,7 @@ RecordSetModel::RecordSetModel(RecordSet *recordSet, QObject *parent)
     connect(recordSet, &RecordSet::rowsAboutToBeAdded, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(recordSet, &RecordSet::rowsAdded, this, [this] { endInsertRows(); });
-    connect(recordSet, &RecordSet::rowAboutToBeRemoved, this,
-            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(recordSet, &RecordSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(recordSet, &RecordSet::rowRemoved, this, [this] { endRemoveRows(); });
     connect(recordSet, &RecordSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
@@ -107,22 +106,21 @@ void RecordSetModel::follow(QItemSelectionModel *selection)
         // off a hidden one, from which the arrow keys would not move.
         const int column = selection->currentIndex().isValid() ? selection->currentIndex().column() : 0;
         if (row >= 0 && row < shown->rowCount())
-            selection->setCurrentIndex(shown->index(row, column), QItemSelectionModel::ClearAndSelect
-                                                                      | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(shown->index(row, column),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         else
             selection->clearCurrentIndex();
         m_syncing = false;
     };
     connect(m_recordSet, &RecordSet::currentRowChanged, selection, toView);
-    connect(selection, &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (m_syncing || !current.isValid() || !m_recordSet || !m_recordSet->isOpen())
-                    return;
-                if (m_recordSet->state() != RecordSet::State::Browse)
-                    return;
-                m_syncing = true;
-                m_recordSet->moveTo(current.row());
-                m_syncing = false;
-            });
+    connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !current.isValid() || !m_recordSet || !m_recordSet->isOpen())
+            return;
+        if (m_recordSet->state() != RecordSet::State::Browse)
+            return;
+        m_syncing = true;
+        m_recordSet->moveTo(current.row());
+        m_syncing = false;
+    });
     toView(m_recordSet->recNo());
 }

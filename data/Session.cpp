@@ -38,11 +38,10 @@ const QVariant &checked(const QVariant &value)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 Session::Session(QObject *parent) : QObject(parent)
-{
-}
+{ }
 
 Session::~Session()
 {
@@ -123,7 +122,7 @@ void Session::reconnect()
 
 // Runs work on the link; a call that finds the link lost lets go of it, to
 // be made again on the next action.
-template<typename F>
+template <typename F>
 auto Session::onLink(F work)
 {
     Connection &connection = link();
@@ -143,7 +142,7 @@ auto Session::onLink(F work)
 // Where a failed statement spoils the whole transaction, a statement of the
 // user's transaction runs inside a savepoint, so that it fails alone and the
 // transaction goes on, as on the institution's server.
-template<typename F>
+template <typename F>
 auto Session::guarded(F work, bool guard)
 {
     const bool aborts = m_dialect->failedStatementAbortsTransaction();
@@ -188,7 +187,10 @@ void Session::startTransaction()
     }
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
-    onLink([](Connection &c) { c.begin(); return 0; });
+    onLink([](Connection &c) {
+        c.begin();
+        return 0;
+    });
     m_transaction = Transaction::User;
     m_begunOnServer = true;
 }
@@ -208,7 +210,10 @@ void Session::beginBeforeWrite()
         detachCursors(false);
     // When the server refuses (the write lock held too long elsewhere), the
     // transaction stays unbegun and the next write tries again.
-    onLink([](Connection &c) { c.begin(); return 0; });
+    onLink([](Connection &c) {
+        c.begin();
+        return 0;
+    });
     m_begunOnServer = true;
 }
 
@@ -377,7 +382,10 @@ void Session::ensureReadTransaction()
 {
     if (m_transaction != Transaction::None || !m_dialect->cursorsNeedTransaction())
         return;
-    onLink([](Connection &c) { c.begin(); return 0; });
+    onLink([](Connection &c) {
+        c.begin();
+        return 0;
+    });
     m_transaction = Transaction::Read;
 }
 

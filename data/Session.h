@@ -93,8 +93,10 @@ private:
     // Rolls back what a unit lost with the link wrote on the new one.
     void discardWritesAfterLoss();
     void forgetConnection();
-    template<typename F> auto onLink(F work);
-    template<typename F> auto guarded(F work, bool guard);
+    template <typename F>
+    auto onLink(F work);
+    template <typename F>
+    auto guarded(F work, bool guard);
     void detachCursors(bool serverClosesThem);
     void endTransaction(bool commit);
     // Begins on the server a user's transaction whose start waited for its first write.
@@ -105,7 +107,7 @@ private:
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<Connection> m_connection;  // after the dialect: it goes first
-    bool m_open = false;  // connected by the program and not disconnected
+    bool m_open = false;                       // connected by the program and not disconnected
     bool m_autoCommit = true;
     Transaction m_transaction = Transaction::None;
     bool m_begunOnServer = false;  // the transaction's BEGIN has been sent

@@ -10,7 +10,7 @@ class Session;
 class SqlCommand
 {
 public:
-    SqlCommand(Session *session, const QString &sql) : m_session(session), m_sql(sql) {}
+    SqlCommand(Session *session, const QString &sql) : m_session(session), m_sql(sql) { }
 
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }

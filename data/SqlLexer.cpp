@@ -2,19 +2,23 @@
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
-} // namespace
+}  // namespace
 
 QVector<SqlToken> tokenizeSql(const QString &sql)
 {
     QVector<SqlToken> tokens;
     const int n = sql.size();
     int i = 0;
-    auto push = [&](SqlToken::Kind kind, int from, int to) {
-        tokens.push_back({kind, sql.mid(from, to - from)});
-    };
+    auto push = [&](SqlToken::Kind kind, int from, int to) { tokens.push_back({kind, sql.mid(from, to - from)}); };
     while (i < n) {
         const QChar c = sql[i];
         const int start = i;
@@ -45,8 +49,7 @@ QVector<SqlToken> tokenizeSql(const QString &sql)
                 ++i;
             }
             push(c == u'\'' ? SqlToken::String : SqlToken::QuotedName, start, i);
-        } else if (c == u':' && i + 1 < n && isWordStart(sql[i + 1])
-                   && (i == 0 || sql[i - 1] != u':')) {
+        } else if (c == u':' && i + 1 < n && isWordStart(sql[i + 1]) && (i == 0 || sql[i - 1] != u':')) {
             ++i;
             while (i < n && isWordPart(sql[i]))
                 ++i;

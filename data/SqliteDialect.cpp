@@ -11,11 +11,11 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QUrl>
-#include <QSqlRecord>
 #include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace {
@@ -64,7 +64,7 @@ QString quoted(QString text)
     return u'\'' + text + u'\'';
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -105,7 +105,7 @@ void exec(sqlite3 *handle, const char *sql)
     }
 }
 
-} // namespace
+}  // namespace
 
 void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
 {
@@ -140,8 +140,8 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
         throw DbError(QStringLiteral("%1 %2 não pode ser aberto: %3").arg(what, path, error.message()));
     }
     if (semTabelas)
-        throw DbError(QStringLiteral("%1 %2 não tem as tabelas do sistema; crie-o com: vorn-db create --file %2")
-                          .arg(what, path));
+        throw DbError(
+            QStringLiteral("%1 %2 não tem as tabelas do sistema; crie-o com: vorn-db create --file %2").arg(what, path));
 }
 
 bool SqliteDialect::hasSchema(QSqlDatabase &db)

@@ -39,8 +39,8 @@ void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         QList<uint> characters = argText(argv[0]).toUcs4();
         for (uint &c : characters)
             c = QChar::toUpper(c);
-        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()),
-                                          characters.size()));
+        resultText(ctx,
+                   QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size()));
         return;
     }
     char *upper = static_cast<char *>(sqlite3_malloc(size + 1));
@@ -76,10 +76,17 @@ void toCharFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void toNumberFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
-    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
-    default: break;
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
+    default:
+        break;
     }
     bool ok = false;
     const QString text = argText(argv[0]).trimmed();
@@ -115,7 +122,7 @@ void transactionIdFunction(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace
+}  // namespace
 
 int registerSqliteFunctions(sqlite3 *db)
 {
@@ -135,12 +142,13 @@ int registerSqliteFunctions(sqlite3 *db)
     // The id lives as long as the connection: the function frees it when the
     // connection closes, after the last rollback.
     auto *id = new TransactionId;
-    rc = sqlite3_create_function_v2(db, "vorn_transacao", 0, SQLITE_UTF8, id, transactionIdFunction, nullptr,
-                                    nullptr, [](void *p) { delete static_cast<TransactionId *>(p); });
+    rc = sqlite3_create_function_v2(db, "vorn_transacao", 0, SQLITE_UTF8, id, transactionIdFunction, nullptr, nullptr,
+                                    [](void *p) { delete static_cast<TransactionId *>(p); });
     if (rc != SQLITE_OK)
         return rc;
     sqlite3_commit_hook(db, transactionEnded, id);
-    sqlite3_rollback_hook(db, [](void *p) { transactionEnded(p); }, id);
+    sqlite3_rollback_hook(
+        db, [](void *p) { transactionEnded(p); }, id);
     return rc;
 }
 

@@ -23,5 +23,5 @@ struct BoundStatement
     QStringList names;  // for binding by name: the name of each value
 
     BoundStatement() = default;
-    explicit BoundStatement(const QString &plain) : text(plain) {}
+    explicit BoundStatement(const QString &plain) : text(plain) { }
 };

@@ -103,7 +103,7 @@ bool upperOfLiteral(const QVector<SqlToken> &t, int i, QString *value, int *last
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QVector<LikePattern> likesWithoutEscape(const QVector<SqlToken> &tokens)
 {

@@ -38,15 +38,15 @@ TDM::TDM(const ConnectionSettings &settings, QObject *parent) : QObject(parent)
     QryUnidades->setObjectName(QStringLiteral("QryUnidades"));
     QryUnidades->setSql(kUnidadesSql);
     QryUnidades->setReadOnly(true);
-    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"),
-                                                  QStringLiteral("CODUNIDADE"), FieldType::Float, 0, true);
+    QryUnidadesCODUNIDADE = QryUnidades->addField(QStringLiteral("QryUnidadesCODUNIDADE"), QStringLiteral("CODUNIDADE"),
+                                                  FieldType::Float, 0, true);
     QryUnidadesNOME = QryUnidades->addField(QStringLiteral("QryUnidadesNOME"), QStringLiteral("NOME"),
                                             FieldType::String, 100, true);
     QryUnidadesSIGLA = QryUnidades->addField(QStringLiteral("QryUnidadesSIGLA"), QStringLiteral("SIGLA"),
                                              FieldType::String, 20, true);
-    QryUnidadesCOD_UNID_PROTOCOLIZADORA = QryUnidades->addField(
-        QStringLiteral("QryUnidadesCOD_UNID_PROTOCOLIZADORA"), QStringLiteral("COD_UNID_PROTOCOLIZADORA"),
-        FieldType::Float);
+    QryUnidadesCOD_UNID_PROTOCOLIZADORA = QryUnidades->addField(QStringLiteral("QryUnidadesCOD_UNID_PROTOCOLIZADORA"),
+                                                                QStringLiteral("COD_UNID_PROTOCOLIZADORA"),
+                                                                FieldType::Float);
     // A read-only model: typing into a bound list never starts an edit.
     DSUnidades = new RecordSetModel(QryUnidades, this);
     DSUnidades->setObjectName(QStringLiteral("DSUnidades"));

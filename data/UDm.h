@@ -27,8 +27,7 @@ public:
     Field *DataSYSDATE, *DataMES, *DataDD, *DataMM, *DataYYYY, *DataHH, *DataMI, *DataSS;
 
     RecordSet *QryUnidades;
-    Field *QryUnidadesCODUNIDADE, *QryUnidadesNOME, *QryUnidadesSIGLA,
-        *QryUnidadesCOD_UNID_PROTOCOLIZADORA;
+    Field *QryUnidadesCODUNIDADE, *QryUnidadesNOME, *QryUnidadesSIGLA, *QryUnidadesCOD_UNID_PROTOCOLIZADORA;
     RecordSetModel *DSUnidades;
 
     static const QString kDataSql;

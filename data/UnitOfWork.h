@@ -9,7 +9,7 @@ class Session;
 class UnitOfWork
 {
 public:
-    explicit UnitOfWork(Session *session) : m_session(session) {}
+    explicit UnitOfWork(Session *session) : m_session(session) { }
     ~UnitOfWork();  // releases a unit still open
     UnitOfWork(const UnitOfWork &) = delete;
     UnitOfWork &operator=(const UnitOfWork &) = delete;

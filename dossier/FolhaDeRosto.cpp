@@ -17,15 +17,18 @@ struct Elemento
 
 // Positions in millimetres from the page's top left corner.
 const Elemento kElementos[] = {
-    {"LegendaInteressado", "INTERESSADO:", Fonte::Courier12, 51.329, 18.256, 51.594, 119.063, 30.480, 30.480, 4.233, false},
+    {"LegendaInteressado", "INTERESSADO:", Fonte::Courier12, 51.329, 18.256, 51.594, 119.063, 30.480, 30.480, 4.233,
+     false},
     {"Interessado", nullptr, Fonte::Arial16, 51.329, 23.813, 51.594, 124.619, 117.740, 117.740, 12.435, true},
     {"LegendaAssunto", "ASSUNTO:", Fonte::Courier12, 51.329, 41.540, 51.594, 142.346, 20.320, 20.320, 4.233, false},
     {"Assunto", nullptr, Fonte::Arial14, 51.329, 46.038, 51.594, 146.844, 117.475, 117.475, 24.077, true},
-    {"LegendaNrProcesso", "NR.PROCESSO:", Fonte::Courier12, 51.329, 75.142, 51.594, 174.890, 30.480, 30.480, 4.233, false},
+    {"LegendaNrProcesso", "NR.PROCESSO:", Fonte::Courier12, 51.329, 75.142, 51.594, 174.890, 30.480, 30.480, 4.233,
+     false},
     {"NrProcesso", nullptr, Fonte::Arial10, 81.756, 75.142, 82.286, 174.890, 0, 0, 4.233, false},
     {"LegendaData", "DATA:", Fonte::Arial10, 129.117, 75.142, 129.382, 174.890, 10.848, 10.848, 4.233, false},
     {"Data", nullptr, Fonte::Arial10, 141.288, 75.142, 141.552, 174.890, 0, 0, 4.233, false},
-    {"LegendaDestino", "TRAMITACAO/DESTINO:", Fonte::Courier12, 51.329, 81.756, 51.594, 182.563, 52.388, 51.858, 4.233, false},
+    {"LegendaDestino", "TRAMITACAO/DESTINO:", Fonte::Courier12, 51.329, 81.756, 51.594, 182.563, 52.388, 51.858, 4.233,
+     false},
     {"Destino", nullptr, Fonte::Arial10, 51.329, 87.048, 51.594, 187.590, 0, 0, 4.233, false},
 };
 
@@ -36,10 +39,18 @@ TextBox caixa(const Elemento &e, bool baixo)
     if (e.legenda)
         box.text = QLatin1String(e.legenda);
     switch (e.fonte) {
-    case Fonte::Courier12: box.family = QStringLiteral("Courier"), box.pointSize = 12, box.bold = true; break;
-    case Fonte::Arial10: box.family = QStringLiteral("Arial"), box.pointSize = 10, box.bold = true; break;
-    case Fonte::Arial14: box.family = QStringLiteral("Arial"), box.pointSize = 14; break;
-    case Fonte::Arial16: box.family = QStringLiteral("Arial"), box.pointSize = 16; break;
+    case Fonte::Courier12:
+        box.family = QStringLiteral("Courier"), box.pointSize = 12, box.bold = true;
+        break;
+    case Fonte::Arial10:
+        box.family = QStringLiteral("Arial"), box.pointSize = 10, box.bold = true;
+        break;
+    case Fonte::Arial14:
+        box.family = QStringLiteral("Arial"), box.pointSize = 14;
+        break;
+    case Fonte::Arial16:
+        box.family = QStringLiteral("Arial"), box.pointSize = 16;
+        break;
     }
     box.left = baixo ? e.esquerdaBaixo : e.esquerda;
     box.top = baixo ? e.topoBaixo : e.topo;
@@ -53,7 +64,7 @@ TextBox caixa(const Elemento &e, bool baixo)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
 {

@@ -31,7 +31,7 @@ ReportLayout folha(const Folha &f)
     return layout;
 }
 
-} // namespace
+}  // namespace
 
 ReportLayout LayoutEtiqueta1()
 {

@@ -9,8 +9,7 @@ QVariant LoteEtiquetas::headerData(int section, Qt::Orientation orientation, int
     return QStringListModel::headerData(section, orientation, role);
 }
 
-QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QString &inicial,
-                          const QString &quantidade)
+QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QString &inicial, const QString &quantidade)
 {
     const int anoNumero = InteiroDoTexto(ano);
     const QString anoTexto = anoNumero < 0 ? u'-' + QString::number(-qint64(anoNumero)).rightJustified(4, u'0')

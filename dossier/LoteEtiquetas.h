@@ -19,7 +19,7 @@ public:
 class FaixaInvalida : public std::runtime_error
 {
 public:
-    explicit FaixaInvalida(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit FaixaInvalida(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromStdString(what()); }
 };
 

@@ -21,7 +21,7 @@ QString checkDigit(const QString &base, int length)
     return QString::number((11 - sum % 11) % 10);
 }
 
-} // namespace
+}  // namespace
 
 int InteiroDoTexto(const QString &text)
 {

@@ -33,8 +33,8 @@
 
 TFCadProcessos *FCadProcessos = nullptr;
 
-const QString TFCadProcessos::OraSPTramitacaoInicial =
-    QStringLiteral("begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
+const QString TFCadProcessos::OraSPTramitacaoInicial = QStringLiteral(
+    "begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
 
 namespace {
 
@@ -87,7 +87,7 @@ QGroupBox *grupo(const char *name, const QString &caption, QWidget *parent, int 
     return box;
 }
 
-} // namespace
+}  // namespace
 
 TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
 {
@@ -102,24 +102,23 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
         "VALUES\n"
         "  (:CODSETOR, :CODUSUARIO, :CODCOMEXTERNA, :ORIGEM, :DESTINO, :NRPROCESSO, :ANO, :DATAPROCESSO, "
         ":ASSUNTO, :SITUACAO, :CODTIPOPROCESSO, :NOMEINTERESSADO, :CODUNIDADE)"));
-    Query->setModifySql(QStringLiteral(
-        "UPDATE VORN_PROCESSOS\n"
-        "SET\n"
-        "  CODSETOR = :CODSETOR,\n"
-        "  CODUSUARIO = :CODUSUARIO,\n"
-        "  CODCOMEXTERNA = :CODCOMEXTERNA,\n"
-        "  ORIGEM = :ORIGEM,\n"
-        "  DESTINO = :DESTINO,\n"
-        "  NRPROCESSO = :NRPROCESSO,\n"
-        "  ANO = :ANO,\n"
-        "  DATAPROCESSO = :DATAPROCESSO,\n"
-        "  ASSUNTO = :ASSUNTO,\n"
-        "  SITUACAO = :SITUACAO,\n"
-        "  CODTIPOPROCESSO = :CODTIPOPROCESSO,\n"
-        "  NOMEINTERESSADO = :NOMEINTERESSADO,\n"
-        "  CODUNIDADE = :CODUNIDADE\n"
-        "WHERE\n"
-        "  CODPROCESSO = :OLD_CODPROCESSO"));
+    Query->setModifySql(QStringLiteral("UPDATE VORN_PROCESSOS\n"
+                                       "SET\n"
+                                       "  CODSETOR = :CODSETOR,\n"
+                                       "  CODUSUARIO = :CODUSUARIO,\n"
+                                       "  CODCOMEXTERNA = :CODCOMEXTERNA,\n"
+                                       "  ORIGEM = :ORIGEM,\n"
+                                       "  DESTINO = :DESTINO,\n"
+                                       "  NRPROCESSO = :NRPROCESSO,\n"
+                                       "  ANO = :ANO,\n"
+                                       "  DATAPROCESSO = :DATAPROCESSO,\n"
+                                       "  ASSUNTO = :ASSUNTO,\n"
+                                       "  SITUACAO = :SITUACAO,\n"
+                                       "  CODTIPOPROCESSO = :CODTIPOPROCESSO,\n"
+                                       "  NOMEINTERESSADO = :NOMEINTERESSADO,\n"
+                                       "  CODUNIDADE = :CODUNIDADE\n"
+                                       "WHERE\n"
+                                       "  CODPROCESSO = :OLD_CODPROCESSO"));
     Query->setDeleteSql(QStringLiteral("DELETE FROM VORN_PROCESSOS\n"
                                        "WHERE\n"
                                        "  CODPROCESSO = :CODPROCESSO"));
@@ -144,7 +143,8 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
     QueryNOMEINTERESSADO = add("NOMEINTERESSADO", FieldType::String, 60, false, 3);
     QueryCODUNIDADE = add("CODUNIDADE", FieldType::Float, 0, false, 0);
 
-    qryTiposProcesso = lista("qryTiposProcesso", QStringLiteral("select * from vorn_tipoprocessos order by descricao"), this);
+    qryTiposProcesso = lista("qryTiposProcesso", QStringLiteral("select * from vorn_tipoprocessos order by descricao"),
+                             this);
     Field *tipoDescricao = campo(qryTiposProcesso, "DESCRICAO", FieldType::String, 30);
     Field *tipoCodigo = campo(qryTiposProcesso, "CODTIPOPROCESSO", FieldType::Float);
     qryCODTIPOPROCESSO = lista("qryCODTIPOPROCESSO",
@@ -168,8 +168,8 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
                           QStringLiteral("select * from vorn_comexterna where CODCOMEXTERNA=:pCODCOMEXTERNA"), this);
     campo(qryComunidade, "NOME", FieldType::String, 60);
     campo(qryComunidade, "CODCOMEXTERNA", FieldType::Float);
-    qryCODCOMUNIDADE = lista("qryCODCOMUNIDADE",
-                             QStringLiteral("select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA"), this);
+    qryCODCOMUNIDADE = lista("qryCODCOMUNIDADE", QStringLiteral("select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA"),
+                             this);
     campo(qryCODCOMUNIDADE, "CODIGO", FieldType::Float);
     QryPrimeiraTramitacao = lista("QryPrimeiraTramitacao", kSqlPrimeiraTramitacao, this);
     qryProcessoGravado = lista("qryProcessoGravado", DM->Conexao->dialect().processoGravadoSql(), this);
@@ -202,11 +202,23 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
 
     // Tab goes through the window from top to bottom; the pages hidden behind
     // the one showing are skipped.
-    const QList<QWidget *> ordem{DBLookupComboBox2, MaskEditNrProcesso, DBDateEditData, DBMemoAssunto,
-                                 DBLookupComboBox1, SpeedButtonCadTipoProcesso, PageControlOrigem,
-                                 EditNomeSetor, SpeedButtonPesqSetor, EditNomeAluno, SpeedButtonPesqAluno,
-                                 EditNomeServidor, SpeedButtonPesqServidor, EditNomeComunidade,
-                                 SpeedButtonPesqComunidade, SpeedButtonCadComExterna, DBLookupComboBoxSetorInicial};
+    const QList<QWidget *> ordem{DBLookupComboBox2,
+                                 MaskEditNrProcesso,
+                                 DBDateEditData,
+                                 DBMemoAssunto,
+                                 DBLookupComboBox1,
+                                 SpeedButtonCadTipoProcesso,
+                                 PageControlOrigem,
+                                 EditNomeSetor,
+                                 SpeedButtonPesqSetor,
+                                 EditNomeAluno,
+                                 SpeedButtonPesqAluno,
+                                 EditNomeServidor,
+                                 SpeedButtonPesqServidor,
+                                 EditNomeComunidade,
+                                 SpeedButtonPesqComunidade,
+                                 SpeedButtonCadComExterna,
+                                 DBLookupComboBoxSetorInicial};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem.at(i - 1), ordem.at(i));
 
@@ -224,8 +236,8 @@ void TFCadProcessos::criaCorpo()
     GroupBox3 = grupo("GroupBox3", QStringLiteral("DESTINO O PROCESSO "), corpo(), 0, 49);
     GroupBox1 = grupo("GroupBox1", QStringLiteral("D A D O S    D O     P R O C E S S O"), corpo(), 49, 175);
     GroupBox2 = grupo("GroupBox2", QStringLiteral("O R I G E M"), corpo(), 224, 113);
-    GroupBoxTramitacao = grupo("GroupBoxTramitacao",
-                               QStringLiteral("T R A M I T A Ç Ã O    I N I C I A L:"), corpo(), 337, 46);
+    GroupBoxTramitacao = grupo("GroupBoxTramitacao", QStringLiteral("T R A M I T A Ç Ã O    I N I C I A L:"), corpo(),
+                               337, 46);
     // Captions bold; each control sets its own font.
     for (QGroupBox *box : {GroupBox3, GroupBox1, GroupBox2, GroupBoxTramitacao})
         box->setFont(negrito);
@@ -301,8 +313,8 @@ void TFCadProcessos::criaCorpo()
                                EditNomeSetor, false);
     TabSheetAluno = criaPagina("TabSheetAluno", QStringLiteral("Aluno"),
                                QStringLiteral("Digite aqui a parte inicial do nome"), EditNomeAluno, true);
-    TabSheetServidor = criaPagina("TabSheetServidor", QStringLiteral("Servidor"),
-                                  QStringLiteral("Nome do Servidor:"), EditNomeServidor, true);
+    TabSheetServidor = criaPagina("TabSheetServidor", QStringLiteral("Servidor"), QStringLiteral("Nome do Servidor:"),
+                                  EditNomeServidor, true);
     TabSheetComunidade = criaPagina(
         "TabSheetComunidade", QStringLiteral("Comunidade Externa"),
         QStringLiteral("Escolha a origem do processo. Caso não exista na lista abaixo, clique no botão abaixo."),
@@ -349,8 +361,8 @@ void TFCadProcessos::criaCorpo()
             [this] { executaAcao(this, [this] { SpeedButtonEtqClick(); }); });
 }
 
-QWidget *TFCadProcessos::criaPagina(const char *name, const QString &caption, const QString &texto,
-                                    QLineEdit *&nome, bool editavel)
+QWidget *TFCadProcessos::criaPagina(const char *name, const QString &caption, const QString &texto, QLineEdit *&nome,
+                                    bool editavel)
 {
     auto *page = new QWidget;
     page->setObjectName(QLatin1String(name));
@@ -421,8 +433,8 @@ void TFCadProcessos::FormClose()
 {
     TMasterCad::FormClose();
     disconnect(m_segueUnidades);
-    for (RecordSet *query : {qryTiposProcesso, qryCODTIPOPROCESSO, qrySetores, qryComunidade, qryCODCOMUNIDADE,
-                             QryPrimeiraTramitacao})
+    for (RecordSet *query :
+         {qryTiposProcesso, qryCODTIPOPROCESSO, qrySetores, qryComunidade, qryCODCOMUNIDADE, QryPrimeiraTramitacao})
         query->close();
     DM->QryUnidades->close();
     if (FCadProcessos == this)
@@ -545,9 +557,9 @@ void TFCadProcessos::actSalvarExecute()
         return;
     }
     const bool novo = Query->state() == RecordSet::State::Insert;
-    const QString motivo =
-        MotivoRecusa(!QueryCODSETOR->isNull() || !QueryCODUSUARIO->isNull() || !QueryCODCOMEXTERNA->isNull(), novo,
-                     DBLookupComboBoxSetorInicial->currentIndex() >= 0);
+    const QString motivo = MotivoRecusa(!QueryCODSETOR->isNull() || !QueryCODUSUARIO->isNull()
+                                            || !QueryCODCOMEXTERNA->isNull(),
+                                        novo, DBLookupComboBoxSetorInicial->currentIndex() >= 0);
     if (!motivo.isEmpty()) {
         salvo = false;
         MessageBox::Simples(this, motivo);
@@ -559,8 +571,8 @@ void TFCadProcessos::actSalvarExecute()
     if (QLineEdit *nome = nomeDaPagina(PageControlOrigem->currentIndex()))
         QueryNOMEINTERESSADO->setValue(NomeInteressadoGravado(nome->text()));
     QueryCODUNIDADE->setValue(CodUnidade);
-    const QString numero =
-        TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
+    const QString numero = TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
+                                           MaskEditNrProcesso->text());
     QueryNRPROCESSO->setValue(numero.toDouble());
     m_inserindo = novo;
     m_codigoGravado.clear();
@@ -586,7 +598,8 @@ void TFCadProcessos::actSalvarExecute()
         mostraProcessoGravado();
     mostraProcessoAtual();
     if (novo && gravado())
-        MessageBox::Simples(this, QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
+        MessageBox::Simples(this,
+                            QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
 
 void TFCadProcessos::mostraProcessoGravado()

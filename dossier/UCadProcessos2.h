@@ -29,12 +29,12 @@ public:
     // the lists of the window; throws DbError when they cannot be read.
     explicit TFCadProcessos(QWidget *parent = nullptr);
 
-    Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryCODUSUARIO, *QueryCODCOMEXTERNA, *QueryORIGEM,
-        *QueryDESTINO, *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO,
-        *QueryCODTIPOPROCESSO, *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
+    Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryCODUSUARIO, *QueryCODCOMEXTERNA, *QueryORIGEM, *QueryDESTINO,
+        *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO, *QueryCODTIPOPROCESSO,
+        *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
 
-    RecordSet *qryTiposProcesso, *qryCODTIPOPROCESSO, *qrySetores, *qryAlunos, *qryServidores,
-        *qryComunidade, *qryCODCOMUNIDADE, *QryPrimeiraTramitacao, *qryProcessoGravado;
+    RecordSet *qryTiposProcesso, *qryCODTIPOPROCESSO, *qrySetores, *qryAlunos, *qryServidores, *qryComunidade,
+        *qryCODCOMUNIDADE, *QryPrimeiraTramitacao, *qryProcessoGravado;
     static const QString OraSPTramitacaoInicial;
 
     QToolButton *SpeedButtonEtq;
@@ -50,8 +50,8 @@ public:
     QTabWidget *PageControlOrigem;
     QWidget *TabSheetSetor, *TabSheetAluno, *TabSheetServidor, *TabSheetComunidade;
     QLineEdit *EditNomeSetor, *EditNomeAluno, *EditNomeServidor, *EditNomeComunidade;
-    QToolButton *SpeedButtonPesqSetor, *SpeedButtonPesqAluno, *SpeedButtonPesqServidor,
-        *SpeedButtonPesqComunidade, *SpeedButtonCadComExterna;
+    QToolButton *SpeedButtonPesqSetor, *SpeedButtonPesqAluno, *SpeedButtonPesqServidor, *SpeedButtonPesqComunidade,
+        *SpeedButtonCadComExterna;
     DBLookupComboBox *DBLookupComboBoxSetorInicial;
 
     void actNovoExecute() override;

@@ -132,9 +132,8 @@ void TFormEtqProcessos::FormCreate()
 void TFormEtqProcessos::Button1Click()
 {
     try {
-        Lote->setStringList(NumerosDoLote(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
-                                          LabeledEditAno->text(), LabeledEditNumInicial->text(),
-                                          LabeledEditQuantidade->text()));
+        Lote->setStringList(NumerosDoLote(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), LabeledEditAno->text(),
+                                          LabeledEditNumInicial->text(), LabeledEditQuantidade->text()));
         const ReportRenderer report(RadioEtiqueta1->isChecked() ? ppReport1 : ppReport2, Lote);
         ReportPreview::run(report, this);
     } catch (const ConversionError &error) {

@@ -49,9 +49,9 @@ Suporte Suporte::carrega()
 
 QString paragrafoSuporte(const Suporte &s)
 {
-    return QStringLiteral("Para maiores informações, entre contato com a ") + s.departamento
-           + QStringLiteral(" - ") + s.sigla + QStringLiteral(".\n\nFone: ") + s.telefone
-           + QStringLiteral(" Ramal ") + s.ramais + QStringLiteral(" - ") + s.site;
+    return QStringLiteral("Para maiores informações, entre contato com a ") + s.departamento + QStringLiteral(" - ")
+           + s.sigla + QStringLiteral(".\n\nFone: ") + s.telefone + QStringLiteral(" Ramal ") + s.ramais
+           + QStringLiteral(" - ") + s.site;
 }
 
 QString mensagemErroSalvar(const Suporte &suporte)

@@ -59,7 +59,7 @@ void arrumaSeparadores(const QList<T *> &itens, EhSeparador ehSeparador, Mostrad
     }
 }
 
-} // namespace
+}  // namespace
 
 TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao)
 {
@@ -71,8 +71,7 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
     Query = new RecordSet(DM->Conexao, this);
     Query->setObjectName(QStringLiteral("Query"));
     // Queued: the action that met the lost link finishes, with its message, first.
-    connect(DM->Conexao, &Session::changeLost, this, &TMasterCad::descartaAlteracaoPerdida,
-            Qt::QueuedConnection);
+    connect(DM->Conexao, &Session::changeLost, this, &TMasterCad::descartaAlteracaoPerdida, Qt::QueuedConnection);
     DS = new DataSource(Query, this);
     DS->setObjectName(QStringLiteral("DS"));
     Query->afterOpen = [this] { QueryAfterOpen(); };
@@ -80,8 +79,7 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
     Query->afterEdit = [this] { QueryAfterEdit(); };
     Query->afterPost = [this] { QueryAfterPost(); };
     Query->afterCancel = [this] { QueryAfterCancel(); };
-    for (auto signal : {&RecordSet::stateChanged, &RecordSet::wasReset, &RecordSet::rowsAdded,
-                        &RecordSet::rowRemoved})
+    for (auto signal : {&RecordSet::stateChanged, &RecordSet::wasReset, &RecordSet::rowsAdded, &RecordSet::rowRemoved})
         connect(Query, signal, this, &TMasterCad::AtualizaAcoes);
 
     criaAcoes();
@@ -165,9 +163,8 @@ void TMasterCad::criaAcoes()
     };
     // The help topics have no operation.
     for (const auto &[action, operation] : operations)
-        connect(action, &QAction::triggered, this, [this, operation = operation] {
-            executaAcao(this, [this, operation] { (this->*operation)(); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, operation = operation] { executaAcao(this, [this, operation] { (this->*operation)(); }); });
 }
 
 void TMasterCad::criaMenu()
@@ -293,8 +290,8 @@ bool TMasterCad::editando() const
 
 void TMasterCad::AtualizaAcoes()
 {
-    const AcoesDisponiveis a =
-        acoesDisponiveis(Query->isOpen(), Query->isModifiable(), Query->state(), Query->isEmpty());
+    const AcoesDisponiveis a = acoesDisponiveis(Query->isOpen(), Query->isModifiable(), Query->state(),
+                                                Query->isEmpty());
     actNovo->setEnabled(a.novo);
     actEditar->setEnabled(a.editar);
     actExcluir->setEnabled(a.excluir);
@@ -383,8 +380,7 @@ void TMasterCad::actExcluirExecute()
             return;
         } catch (const DbError &) {
             m_unidade.rollback();
-            MessageBox::Dialogo(this, mensagemErroExcluir(Suporte::carrega()), MessageBox::Tipo::Error,
-                                MessageBox::Ok);
+            MessageBox::Dialogo(this, mensagemErroExcluir(Suporte::carrega()), MessageBox::Tipo::Error, MessageBox::Ok);
             ReabreLista();
         }
     }
@@ -523,8 +519,7 @@ void TMasterCad::actLocalizarProximaExecute()
 }
 
 void TMasterCad::actImprimirExecute()
-{
-}
+{ }
 
 void TMasterCad::actFecharExecute()
 {

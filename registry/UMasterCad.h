@@ -45,8 +45,8 @@ public:
     QMenu *menuAcao, *menuAjuda;
     QFrame *PainelDock;
     QStatusBar *StatusBar;
-    QAction *actNovo, *actEditar, *actExcluir, *actSalvar, *actCancelar, *actLocalizar,
-        *actLocalizarProxima, *actImprimir, *actAjuda, *actSobre, *actFechar;
+    QAction *actNovo, *actEditar, *actExcluir, *actSalvar, *actCancelar, *actLocalizar, *actLocalizarProxima,
+        *actImprimir, *actAjuda, *actSobre, *actFechar;
 
     // Search settings, written by the derived window before Executa().
     QString NomeTabela, TituloTela, Fields, Where;

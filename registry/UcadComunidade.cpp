@@ -3,11 +3,8 @@
 TFcadComunidade *FcadComunidade = nullptr;
 
 TFcadComunidade::TFcadComunidade(QWidget *parent)
-    : TFcadSimples({"FcadComunidade",
-                    QStringLiteral("Cadastro de Comunidade Externa"),
-                    QStringLiteral("Nome:"),
-                    QStringLiteral("VORN_COMEXTERNA"),
-                    QStringLiteral("Comunidade Externa"),
+    : TFcadSimples({"FcadComunidade", QStringLiteral("Cadastro de Comunidade Externa"), QStringLiteral("Nome:"),
+                    QStringLiteral("VORN_COMEXTERNA"), QStringLiteral("Comunidade Externa"),
                     QStringLiteral("select * from vorn_comexterna order by nome"),
                     QStringLiteral("INSERT INTO vorn_comexterna\n"
                                    "  (CODCOMEXTERNA, NOME)\n"
@@ -28,10 +25,7 @@ TFcadComunidade::TFcadComunidade(QWidget *parent)
                                    "FOR UPDATE NOWAIT"),
                     QStringLiteral("WHERE\n"
                                    "  CODCOMEXTERNA = :CODCOMEXTERNA"),
-                    QStringLiteral("NOME"),
-                    60,
-                    QStringLiteral("Comunidade Externa"),
-                    QStringLiteral("CODCOMEXTERNA"),
+                    QStringLiteral("NOME"), 60, QStringLiteral("Comunidade Externa"), QStringLiteral("CODCOMEXTERNA"),
                     true},
                    parent)
 {

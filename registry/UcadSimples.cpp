@@ -26,8 +26,8 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     Query->setLockSql(d.lock);
     Query->setRefreshSql(d.refresh);
     auto addNome = [&] {
-        m_nome = Query->addField(QStringLiteral("Query") + d.campoNome, d.campoNome, FieldType::String,
-                                 d.tamanhoNome, true);
+        m_nome = Query->addField(QStringLiteral("Query") + d.campoNome, d.campoNome, FieldType::String, d.tamanhoNome,
+                                 true);
         m_nome->Tag = 3;
         m_nome->setDisplayLabel(d.rotuloNome);
     };

@@ -3,10 +3,8 @@
 TFcadTiposProcesso *FcadTiposProcesso = nullptr;
 
 TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
-    : TFcadSimples({"FcadTiposProcesso",
-                    QStringLiteral("Cadastro de Tipos de Processo"),
-                    QStringLiteral("Descrição do Tipo:"),
-                    QStringLiteral("VORN_TIPOPROCESSOS"),
+    : TFcadSimples({"FcadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
+                    QStringLiteral("Descrição do Tipo:"), QStringLiteral("VORN_TIPOPROCESSOS"),
                     QStringLiteral("Tipos de Processo"),
                     QStringLiteral("select * from vorn_tipoprocessos order  by descricao"),
                     QStringLiteral("INSERT INTO vorn_tipoprocessos\n"
@@ -28,11 +26,8 @@ TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
                                    "FOR UPDATE NOWAIT"),
                     QStringLiteral("WHERE\n"
                                    "  CODTIPOPROCESSO = :CODTIPOPROCESSO"),
-                    QStringLiteral("DESCRICAO"),
-                    30,
-                    QStringLiteral("Descrição do Tipo"),
-                    QStringLiteral("CODTIPOPROCESSO"),
-                    false},
+                    QStringLiteral("DESCRICAO"), 30, QStringLiteral("Descrição do Tipo"),
+                    QStringLiteral("CODTIPOPROCESSO"), false},
                    parent)
 {
     QueryDESCRICAO = campoNome();

@@ -9,7 +9,7 @@ struct ReportLayout;
 struct BandPlace
 {
     int page = 0, column = 0, row = 0;  // from 0
-    QPointF topLeft;  // mm from the paper's top left corner
+    QPointF topLeft;                    // mm from the paper's top left corner
 };
 
 // How many bands of the layout's height fit between the top and bottom margins.

@@ -82,7 +82,8 @@ void PageView::updateScrollBars()
 {
     const QSize page = pageSize();
     const qint64 height = qint64(pageCount()) * pageStride() + kGap;
-    verticalScrollBar()->setRange(0, int(std::min<qint64>(INT_MAX, std::max<qint64>(0, height - viewport()->height()))));
+    verticalScrollBar()->setRange(0,
+                                  int(std::min<qint64>(INT_MAX, std::max<qint64>(0, height - viewport()->height()))));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(std::max(1, page.height() / 20));
     const int width = page.width() + 2 * kGap;

@@ -17,7 +17,7 @@ const QHash<QString, QString> &compatible()
     return map;
 }
 
-} // namespace
+}  // namespace
 
 QString printFamily(const QString &family)
 {

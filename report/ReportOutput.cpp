@@ -3,10 +3,10 @@
 #include "ReportRenderer.h"
 
 #include <QFile>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -34,7 +34,7 @@ QPageLayout paperOf(const ReportRenderer &report)
     return QPageLayout(paper, QPageLayout::Portrait, QMarginsF());
 }
 
-} // namespace
+}  // namespace
 
 bool writePdf(const ReportRenderer &report, const QString &fileName, PageRange range, const Progress &progress)
 {

@@ -23,8 +23,8 @@ public:
     const ReportRenderer &report() const { return m_report; }
 
     QToolBar *ToolBar;
-    QAction *actImprimir, *actSalvarPdf, *actPrimeira, *actAnterior, *actProxima, *actUltima,
-        *actLarguraPagina, *actPaginaInteira, *actTamanhoReal, *actFechar;
+    QAction *actImprimir, *actSalvarPdf, *actPrimeira, *actAnterior, *actProxima, *actUltima, *actLarguraPagina,
+        *actPaginaInteira, *actTamanhoReal, *actFechar;
     QSpinBox *edtPagina;
     QLabel *LabelPaginas;
     PageView *Paginas;

@@ -54,8 +54,8 @@ double layOut(QTextLayout &layout, double width)
 // Word-wrapped text inside its box, at the box's size or as much smaller as
 // it takes to fit (not below minPointSize): the lines that end above the
 // box's bottom are drawn; the first one that would not is dropped with all below it.
-void drawWrapped(QPainter &painter, const QString &text, const QFont &font, const QRectF &box,
-                 double pointSize, double minPointSize)
+void drawWrapped(QPainter &painter, const QString &text, const QFont &font, const QRectF &box, double pointSize,
+                 double minPointSize)
 {
     // The font's size is in the painter's units: the box's points scale alike.
     const double scale = font.pointSizeF() / pointSize;
@@ -76,7 +76,7 @@ void drawWrapped(QPainter &painter, const QString &text, const QFont &font, cons
     }
 }
 
-} // namespace
+}  // namespace
 
 ReportRenderer::ReportRenderer(ReportLayout layout, const QAbstractItemModel *data)
     : m_layout(std::move(layout)), m_data(data)
@@ -141,7 +141,8 @@ void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, c
         if (text.isEmpty())
             continue;
         BoxFont &shaped = fonts[i];
-        const QRectF rect(origin + QPointF(units(box.left), units(box.top)), QSizeF(units(box.width), units(box.height)));
+        const QRectF rect(origin + QPointF(units(box.left), units(box.top)),
+                          QSizeF(units(box.width), units(box.height)));
         if (box.wordWrap && !box.autoSize) {
             drawWrapped(painter, text, shaped.font, rect, box.pointSize, box.minPointSize);
             continue;

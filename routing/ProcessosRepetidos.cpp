@@ -42,7 +42,8 @@ QVector<ProcessoRepetido> leProcessos(const QString &condicaoNaView, const Param
         ProcessoRepetido p;
         p.codigo = query.fieldByName(QStringLiteral("CODPROCESSO"))->asInteger();
         p.codUnidade = query.fieldByName(QStringLiteral("CODUNIDADE"))->asInteger();
-        const PartesNumero partes = PartesDoNumeroArmazenado(query.fieldByName(QStringLiteral("NRPROCESSO"))->asFloat());
+        const PartesNumero partes = PartesDoNumeroArmazenado(
+            query.fieldByName(QStringLiteral("NRPROCESSO"))->asFloat());
         p.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia,
                                          QString::number(query.fieldByName(QStringLiteral("ANO"))->asInteger()));
         p.unidade = query.fieldByName(QStringLiteral("SIGLA"))->asString();
@@ -52,7 +53,7 @@ QVector<ProcessoRepetido> leProcessos(const QString &condicaoNaView, const Param
     return processos;
 }
 
-} // namespace
+}  // namespace
 
 bool EscolheProcessoRepetido(RecordSet *dadosProcesso, const QString &condicaoNaView, const Params &params,
                              QWidget *parent)

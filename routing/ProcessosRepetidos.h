@@ -16,8 +16,8 @@ struct ProcessoRepetido
 {
     qint64 codigo = 0;
     qint64 codUnidade = 0;
-    QString numero;       // full number with its check digits
-    QString unidade;      // the unit's abbreviation
+    QString numero;   // full number with its check digits
+    QString unidade;  // the unit's abbreviation
     QString interessado;
 };
 

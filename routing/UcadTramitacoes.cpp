@@ -38,10 +38,8 @@ const QString TFcadTramitacoes::kSetoresSql = QStringLiteral(
     "select codsetor, descricao from vorn_setores where situacao = 'ATIVO' order by descricao");
 const QString TFcadTramitacoes::kNaoEncontrado = QStringLiteral(
     "Processo não encontrado. Por favor, verifique o número digitado.");
-const QString TFcadTramitacoes::kNumeroInvalido = QStringLiteral(
-    "É necessário digitar um número de processo válido.");
-const QString TFcadTramitacoes::kSemSetor = QStringLiteral(
-    "É necessário escolher o setor de destino do processo.");
+const QString TFcadTramitacoes::kNumeroInvalido = QStringLiteral("É necessário digitar um número de processo válido.");
+const QString TFcadTramitacoes::kSemSetor = QStringLiteral("É necessário escolher o setor de destino do processo.");
 
 TFcadTramitacoes::TFcadTramitacoes(QWidget *parent) : TMasterCad(parent)
 {
@@ -83,8 +81,8 @@ void TFcadTramitacoes::criaConsultas()
     dsDadosProcesso = named(new DataSource(qryDadosProcesso, this), "dsDadosProcesso");
 
     qryUltimoSetor = criaConsulta(conexao, this, "qryUltimoSetor", kUltimoSetorSql);
-    qryUltimoSetorSETOR_ATUAL = qryUltimoSetor->addField(
-        QStringLiteral("qryUltimoSetorSETOR_ATUAL"), QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
+    qryUltimoSetorSETOR_ATUAL = qryUltimoSetor->addField(QStringLiteral("qryUltimoSetorSETOR_ATUAL"),
+                                                         QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
     dsUltimoSetores = named(new DataSource(qryUltimoSetor, this), "dsUltimoSetores");
 
     qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);

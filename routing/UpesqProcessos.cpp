@@ -58,7 +58,7 @@ constexpr int kPainelDadosHeight = 181;
 constexpr int kSetorWidth = 275;
 constexpr int kCellPadding = 6;
 
-} // namespace
+}  // namespace
 
 TFpesqProcessos::TFpesqProcessos(QWidget *parent) : QDialog(parent)
 {
@@ -151,11 +151,11 @@ void TFpesqProcessos::createQueries()
     connect(DBRadioGroup1Itens, &QButtonGroup::buttonClicked, this, &TFpesqProcessos::mostraDadosProcesso);
 
     qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);
-    qrySetoresSETOR_ATUAL = qrySetores->addField(QStringLiteral("qrySetoresSETOR_ATUAL"),
-                                                 QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
+    qrySetoresSETOR_ATUAL = qrySetores->addField(QStringLiteral("qrySetoresSETOR_ATUAL"), QStringLiteral("SETOR_ATUAL"),
+                                                 FieldType::String, 70, true);
     qrySetoresSETOR_ATUAL->setDisplayLabel(QStringLiteral("Setor"));
-    qrySetoresDATA_SETOR = qrySetores->addField(QStringLiteral("qrySetoresDATA_SETOR"),
-                                                QStringLiteral("DATA_SETOR"), FieldType::DateTime);
+    qrySetoresDATA_SETOR = qrySetores->addField(QStringLiteral("qrySetoresDATA_SETOR"), QStringLiteral("DATA_SETOR"),
+                                                FieldType::DateTime);
     qrySetoresDATA_SETOR->setDisplayLabel(QStringLiteral("Data"));
 
     dsSetores = named(new RecordSetModel(qrySetores, this), "dsSetores");

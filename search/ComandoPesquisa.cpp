@@ -55,7 +55,7 @@ QString condicao(const CriterioPesquisa &c, const QLocale &locale)
                : QStringLiteral("UPPER(") + c.origem + QStringLiteral(") LIKE UPPER(") + prefixo + u')';
 }
 
-} // namespace
+}  // namespace
 
 QDate dataDigitada(const QString &valor, const QLocale &locale)
 {
@@ -78,15 +78,12 @@ QDate dataDigitada(const QString &valor, const QLocale &locale)
 QStringList linhasPesquisa(const QString &FieldsSQL, const QString &FromSQL, const QString &WhereSQL,
                            const CriterioPesquisa &criterio, const QLocale &locale)
 {
-    QStringList linhas{QStringLiteral("SELECT "),
-                       FieldsSQL.isEmpty() ? QStringLiteral("*") : FieldsSQL,
-                       QStringLiteral("  FROM ") + FromSQL,
-                       QStringLiteral(" WHERE ")};
+    QStringList linhas{QStringLiteral("SELECT "), FieldsSQL.isEmpty() ? QStringLiteral("*") : FieldsSQL,
+                       QStringLiteral("  FROM ") + FromSQL, QStringLiteral(" WHERE ")};
     if (WhereSQL.isEmpty())
         linhas << QStringLiteral("(");
     else
         linhas << WhereSQL << QStringLiteral(" AND (");
-    linhas << condicao(criterio, locale) << QStringLiteral(" )")
-           << QStringLiteral(" ORDER BY ") + criterio.origem;
+    linhas << condicao(criterio, locale) << QStringLiteral(" )") << QStringLiteral(" ORDER BY ") + criterio.origem;
     return linhas;
 }

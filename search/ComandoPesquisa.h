@@ -23,7 +23,7 @@ struct CriterioPesquisa
 class ValorInvalido : public std::runtime_error
 {
 public:
-    ValorInvalido() : std::runtime_error("valor invalido") {}
+    ValorInvalido() : std::runtime_error("valor invalido") { }
 };
 
 // The lines of the search statement over FromSQL, keeping WhereSQL, ordered

@@ -23,14 +23,11 @@ QString condicao(const QString &campo, bool campoInteiro, const QString &valor)
            + QStringLiteral("%'");
 }
 
-} // namespace
+}  // namespace
 
 QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabela, const QString &campo,
                                  bool campoInteiro, const QString &valor)
 {
-    return {QStringLiteral("SELECT ") + colunas.join(u','),
-            QStringLiteral("  FROM ") + tabela,
-            QStringLiteral(" WHERE "),
-            condicao(campo, campoInteiro, valor),
-            QStringLiteral(" ORDER BY ") + campo};
+    return {QStringLiteral("SELECT ") + colunas.join(u','), QStringLiteral("  FROM ") + tabela,
+            QStringLiteral(" WHERE "), condicao(campo, campoInteiro, valor), QStringLiteral(" ORDER BY ") + campo};
 }

@@ -35,7 +35,7 @@ const QString kMenosDetalhes = QStringLiteral("Mais Detalhes <<<");
 
 // Runs an action's work; an error that escapes it is shown in the
 // application's error box instead of leaving the slot.
-template<typename Work>
+template <typename Work>
 void protegido(QWidget *janela, Work work)
 {
     try {
@@ -47,7 +47,7 @@ void protegido(QWidget *janela, Work work)
     }
 }
 
-template<typename W>
+template <typename W>
 W *nomeado(W *w, const char *nome)
 {
     w->setObjectName(QLatin1String(nome));
@@ -75,7 +75,7 @@ QPushButton *botao(QAction *acao, QWidget *parent, const char *nome, int y)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -365,8 +365,8 @@ void TFpesqPadrao::actLocalizarProximaExecute()
 void TFpesqPadrao::actOKExecute()
 {
     if (!query->isOpen() || query->isEmpty()) {
-        MessageBox::Dialogo(this, QStringLiteral("Atenção! É necessário escolher um ítem."),
-                            MessageBox::Tipo::Warning, MessageBox::Ok);
+        MessageBox::Dialogo(this, QStringLiteral("Atenção! É necessário escolher um ítem."), MessageBox::Tipo::Warning,
+                            MessageBox::Ok);
         FormActivate();
         return;
     }

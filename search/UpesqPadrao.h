@@ -30,7 +30,7 @@ public:
     QString SQL;        // restored by Cancelar
     QString FieldsSQL;  // empty: all columns
     QString FromSQL;
-    QString WhereSQL;   // empty: no fixed condition
+    QString WhereSQL;  // empty: no fixed condition
 
     QFrame *PanelCabecalho;
     QComboBox *ComboBox2;

@@ -27,8 +27,7 @@ QString TfrmPesquisaTabelas::NomeEscolhido;
 
 namespace {
 
-const QString kCampoDefaultInvalido =
-    QStringLiteral("CAMPO DEFAULT INVÁLIDO NA PESQUISA. INFORME SUPORTE TECNICO");
+const QString kCampoDefaultInvalido = QStringLiteral("CAMPO DEFAULT INVÁLIDO NA PESQUISA. INFORME SUPORTE TECNICO");
 
 QLabel *rotulo(const QString &texto, QWidget *parent, const char *name, int x, int y)
 {
@@ -67,12 +66,12 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-} // namespace
+}  // namespace
 
 TfrmPesquisaTabelas::TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave,
                                          const QString &campoNome, const QString &campoDefault, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_modelo(modelo),
-      m_tabela(tabela), m_campoChave(campoChave), m_campoNome(campoNome), m_campoDefault(campoDefault)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_modelo(modelo), m_tabela(tabela),
+      m_campoChave(campoChave), m_campoNome(campoNome), m_campoDefault(campoDefault)
 {
     setObjectName(QStringLiteral("frmPesquisaTabelas"));
     setWindowTitle(QStringLiteral("Pesquisa"));
@@ -279,9 +278,8 @@ void TfrmPesquisaTabelas::ajustaColunas()
     AjustaColunasAosCampos(DBGrid1, *QryPesquisaTabelas);
 }
 
-bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
-                    const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
-                    const QString &CampoDefault)
+bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela, const QString &Titulo,
+                    const QString &CampoChave, const QString &CampoNome, const QString &CampoDefault)
 {
     TfrmPesquisaTabelas picker(Modelo, Tabela, CampoChave, CampoNome, CampoDefault);
     picker.setWindowTitle(picker.windowTitle() + QStringLiteral(" - ") + Titulo);

@@ -24,8 +24,8 @@ class TfrmPesquisaTabelas : public QDialog
 public:
     // Every field name given must be a field of the template; the name field
     // and the default field may be empty.
-    TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave,
-                        const QString &campoNome, const QString &campoDefault, QWidget *parent = nullptr);
+    TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave, const QString &campoNome,
+                        const QString &campoDefault, QWidget *parent = nullptr);
 
     // The last choice made through the picker, kept for the whole run. A
     // choice without a name field leaves the name of the one before.
@@ -66,6 +66,5 @@ private:
 // and, when a name field is given, Nome to its name field, and returns true;
 // otherwise returns false and leaves both as they were. Without a name field
 // Nome becomes the name of the previous choice made through the picker.
-bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
-                    const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
-                    const QString &CampoDefault);
+bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela, const QString &Titulo,
+                    const QString &CampoChave, const QString &CampoNome, const QString &CampoDefault);

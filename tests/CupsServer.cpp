@@ -41,7 +41,7 @@ QString run(const QString &program, const QStringList &arguments, QString *outpu
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 CupsServer::CupsServer() = default;
 

@@ -50,7 +50,10 @@ void ModalDriver::expectBox(const QString &caption, QMessageBox::Icon icon, cons
             m_failures << QStringLiteral("expected the box \"%1\", got %2").arg(text, describe(w));
         else if (box->windowTitle() != caption || box->icon() != icon || box->text() != text)
             m_failures << QStringLiteral("expected the box \"%1\": %2 (icon %3), got %4 (icon %5)")
-                              .arg(caption, text).arg(int(icon)).arg(describe(w)).arg(int(box->icon()));
+                              .arg(caption, text)
+                              .arg(int(icon))
+                              .arg(describe(w))
+                              .arg(int(box->icon()));
         refuse(w);
     });
 }

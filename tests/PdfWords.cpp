@@ -24,8 +24,8 @@ QVector<PdfWord> pdfWords(const QString &fileName)
             continue;
         }
         words.push_back({page, m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")),
-                         m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                         m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+                         m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm, m.captured(3).toDouble() * mm,
+                         m.captured(4).toDouble() * mm});
     }
     return words;
 }
@@ -54,8 +54,8 @@ QImage pdfPage(const QString &fileName, int page, double dpi)
     const QString first = QString::number(page + 1);
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), first, QStringLiteral("-l"), first,
-                    QStringLiteral("-png"), QStringLiteral("-singlefile"), fileName,
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), first, QStringLiteral("-l"),
+                    first, QStringLiteral("-png"), QStringLiteral("-singlefile"), fileName,
                     dir.filePath(QStringLiteral("page"))});
     const bool finished = pdftoppm.waitForFinished(120000);
     [&] { QVERIFY2(finished && pdftoppm.exitCode() == 0, qPrintable(pdftoppm.readAllStandardError())); }();

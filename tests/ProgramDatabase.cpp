@@ -22,8 +22,8 @@ ProgramDatabase::ProgramDatabase()
     m_db = TestDatabase::session(settings, true);
     // Stored in lower case: the look-up ignores case.
     m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
-                  {{"E", NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())
-                             .toLower()}});
+                  {{"E",
+                    NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()).toLower()}});
     DefineSessionContext({});
 }
 

@@ -50,13 +50,13 @@ void verifyDriver(const ModalDriver &driver);
 // The main() of a test that starts the program in its own process: the
 // program sees the switch as its first argument, the test runner the
 // arguments it was given.
-#define VORN_PROGRAM_TEST_MAIN(TestClass)                                     \
-    int main(int argc, char *argv[])                                          \
-    {                                                                         \
-        static int programArgc = 2;                                           \
-        static char programSwitch[] = "//OEPMOT";                             \
-        static char *programArgv[] = {argv[0], programSwitch, nullptr};       \
-        QApplication app(programArgc, programArgv);                           \
-        TestClass test;                                                       \
-        return QTest::qExec(&test, argc, argv);                               \
+#define VORN_PROGRAM_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        static int programArgc = 2;                                                                                    \
+        static char programSwitch[] = "//OEPMOT";                                                                      \
+        static char *programArgv[] = {argv[0], programSwitch, nullptr};                                                \
+        QApplication app(programArgc, programArgv);                                                                    \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -43,7 +43,7 @@ void build(ConnectionSettings settings)
     DatabaseAdmin::create(session, true);
 }
 
-} // namespace
+}  // namespace
 
 namespace TestDatabase {
 
@@ -123,4 +123,4 @@ QVariant scalar(Session &session, const QString &sql, const Params &params)
     return rs.isEmpty() ? QVariant() : rs.currentValue(0);
 }
 
-} // namespace TestDatabase
+}  // namespace TestDatabase

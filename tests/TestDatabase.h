@@ -25,4 +25,4 @@ std::unique_ptr<Session> session(const ConnectionSettings &settings, bool autoCo
 // The first column of the first row, or no value.
 QVariant scalar(Session &session, const QString &sql, const Params &params = {});
 
-} // namespace TestDatabase
+}  // namespace TestDatabase

@@ -14,6 +14,6 @@ void instalaTraducoes()
     InstalaTraducoesDoQt(QLocale::system());
 }
 
-} // namespace
+}  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(instalaTraducoes)

@@ -18,11 +18,11 @@
 #include "widgets/ScrollingTextPanel.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -55,7 +55,7 @@ void enter(TFrmSenha *w, const QString &matricula, const QString &senha)
     QTest::keyClick(w->edtSenha, Qt::Key_Return);
 }
 
-} // namespace
+}  // namespace
 
 class TestAccess : public QObject
 {
@@ -91,11 +91,16 @@ private slots:
         QTest::addColumn<QString>("matricula");
         QTest::addColumn<QString>("senha");
         QTest::addColumn<bool>("found");
-        QTest::newRow("staff member") << "1004" << "123456" << true;
-        QTest::newRow("wrong password") << "1004" << "1234567" << false;
-        QTest::newRow("password with a trailing blank") << "1004" << "123456 " << false;
-        QTest::newRow("user without a staff row") << "1009" << "123456" << false;
-        QTest::newRow("number beyond the column") << "4294968300" << "123456" << false;
+        QTest::newRow("staff member") << "1004"
+                                      << "123456" << true;
+        QTest::newRow("wrong password") << "1004"
+                                        << "1234567" << false;
+        QTest::newRow("password with a trailing blank") << "1004"
+                                                        << "123456 " << false;
+        QTest::newRow("user without a staff row") << "1009"
+                                                  << "123456" << false;
+        QTest::newRow("number beyond the column") << "4294968300"
+                                                  << "123456" << false;
     }
 
     void userLookUpWithoutAWindow()
@@ -131,8 +136,8 @@ private slots:
         // The credits scroll one step every 50 ms, endlessly.
         QVERIFY(w.SecretPanel1->isScrolling());
         QCOMPARE(w.SecretPanel1->interval(), 50);
-        QCOMPARE(w.SecretPanel1->lines().mid(0, 8),
-                 QStringList(7, QString()) << QStringLiteral("Controle de Acesso de Sistemas"));
+        QCOMPARE(w.SecretPanel1->lines().mid(0, 8), QStringList(7, QString())
+                                                        << QStringLiteral("Controle de Acesso de Sistemas"));
         w.show();
         const int onePass = w.SecretPanel1->height() + w.SecretPanel1->contentHeight() + 1;
         for (int i = 0; i < onePass; ++i)
@@ -176,7 +181,10 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{&login, &unidade, &sobre}) {
             w->show();
             QVERIFY2((w->frameGeometry().center() - centre).manhattanLength() <= 2,
-                     qPrintable(describe(w) + QStringLiteral(" at %1,%2").arg(w->frameGeometry().center().x()).arg(w->frameGeometry().center().y())));
+                     qPrintable(describe(w)
+                                + QStringLiteral(" at %1,%2")
+                                      .arg(w->frameGeometry().center().x())
+                                      .arg(w->frameGeometry().center().y())));
             w->hide();
         }
     }
@@ -355,7 +363,8 @@ private slots:
         QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
 
         // Committed at once: another session sees both forms.
-        const QString senha = scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString();
+        const QString senha = scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004"))
+                                  .toString();
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(senha).hasMatch());
         QCOMPARE(senha, MD5Hex(QStringLiteral("Ab1Cdé")));
         QCOMPARE(scalar(QStringLiteral("select PASSWORD from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
@@ -375,7 +384,8 @@ private slots:
     {
         QTest::addColumn<QString>("nova");
         QTest::addColumn<QString>("message");  // the box "Atenção"; empty: the error box naming the column
-        QTest::newRow("outside the Western code page") << QString::fromUtf8("ЖЖЖЖЖЖ")
+        QTest::newRow("outside the Western code page")
+            << QString::fromUtf8("ЖЖЖЖЖЖ")
             << QStringLiteral("A Senha só pode conter letras, algarismos e símbolos do alfabeto ocidental!");
         QTest::newRow("longer than the column") << QString(31, u'a') << QString();
     }
@@ -394,7 +404,8 @@ private slots:
         QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
         verifyDriver(driver);
         if (message.isEmpty())
-            QVERIFY2(driver.errors().value(0).contains(QLatin1String("PASSWORD")), qPrintable(driver.errors().value(0)));
+            QVERIFY2(driver.errors().value(0).contains(QLatin1String("PASSWORD")),
+                     qPrintable(driver.errors().value(0)));
         QVERIFY(w.PanelAlterar->isVisible());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("123456")));
@@ -449,14 +460,15 @@ private slots:
         typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
         typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
         // Meanwhile the user's row goes away.
-        for (const char *sql : {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
-                                "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4",
-                                "DELETE FROM VORN_USUARIOS WHERE CODUSUARIO = 4"})
+        for (const char *sql :
+             {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
+              "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4", "DELETE FROM VORN_USUARIOS WHERE CODUSUARIO = 4"})
             db()->execute(QLatin1String(sql));
         driver.expectError();
         QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
         verifyDriver(driver);
-        QVERIFY2(driver.errors().value(0).contains(QLatin1String("VORN_USUARIOS")), qPrintable(driver.errors().value(0)));
+        QVERIFY2(driver.errors().value(0).contains(QLatin1String("VORN_USUARIOS")),
+                 qPrintable(driver.errors().value(0)));
         QVERIFY(w.PanelAlterar->isVisible());
         QVERIFY(!w.btnOK->isEnabled());
     }
@@ -491,18 +503,34 @@ private slots:
     void profiles_data()
     {
         QTest::addColumn<QString>("matricula");
-        QTest::addColumn<QString>("perfil");      // stored, when the demo's is replaced
+        QTest::addColumn<QString>("perfil");         // stored, when the demo's is replaced
         QTest::addColumn<QString>("dialogCaption");  // empty: no dialog
-        QTest::addColumn<int>("codUnidade");      // -2: the user's own unit
+        QTest::addColumn<int>("codUnidade");         // -2: the user's own unit
 
-        QTest::newRow("A: choose, Enter keeps own unit") << "1001" << "" << "SELECIONE A UNIDADE" << -2;
-        QTest::newRow("U: inform") << "1002" << "" << "VOCÊ ESTÁ NA UNIDADE" << -2;
-        QTest::newRow("C") << "1003" << "" << "" << -2;
-        QTest::newRow("G") << "1004" << "" << "" << -2;
-        QTest::newRow("D") << "1005" << "" << "" << -2;
-        QTest::newRow("unknown letter") << "1006" << "" << "" << -1;
-        QTest::newRow("no profile") << "1007" << "" << "" << -1;
-        QTest::newRow("lower-case a") << "1001" << "a" << "" << -1;
+        QTest::newRow("A: choose, Enter keeps own unit") << "1001"
+                                                         << ""
+                                                         << "SELECIONE A UNIDADE" << -2;
+        QTest::newRow("U: inform") << "1002"
+                                   << ""
+                                   << "VOCÊ ESTÁ NA UNIDADE" << -2;
+        QTest::newRow("C") << "1003"
+                           << ""
+                           << "" << -2;
+        QTest::newRow("G") << "1004"
+                           << ""
+                           << "" << -2;
+        QTest::newRow("D") << "1005"
+                           << ""
+                           << "" << -2;
+        QTest::newRow("unknown letter") << "1006"
+                                        << ""
+                                        << "" << -1;
+        QTest::newRow("no profile") << "1007"
+                                    << ""
+                                    << "" << -1;
+        QTest::newRow("lower-case a") << "1001"
+                                      << "a"
+                                      << "" << -1;
     }
 
     void profiles()
@@ -512,7 +540,8 @@ private slots:
         QFETCH(QString, dialogCaption);
         QFETCH(int, codUnidade);
         const int codUsuario = scalar(QStringLiteral("select CODUSUARIO from VORN_USUARIOS where NUMMATRIC = :M"),
-                                      {{"M", matricula}}).toInt();
+                                      {{"M", matricula}})
+                                   .toInt();
         if (!perfil.isEmpty())
             db()->execute(QStringLiteral("UPDATE VORN_AUTAPLICACOES SET PERFIL = :P WHERE CODUSUARIO = :C"),
                           {{"P", perfil}, {"C", codUsuario}});
@@ -520,9 +549,11 @@ private slots:
             QStringLiteral("select PERFIL from VORN_AUTAPLICACOES where CODUSUARIO = :C and CODAPLICACAO = 7"),
             {{"C", codUsuario}});
         const int ownUnit = scalar(QStringLiteral("select CODUNIDADE from VORN_SERVIDORES where CODSERVIDOR = :C"),
-                                   {{"C", codUsuario}}).toInt();
+                                   {{"C", codUsuario}})
+                                .toInt();
         const QString ownSigla = scalar(QStringLiteral("select SIGLA from VORN_UNIDADES where CODUNIDADE = :U"),
-                                        {{"U", ownUnit}}).toString();
+                                        {{"U", ownUnit}})
+                                     .toString();
         const QString nome = nomeDoUsuario(codUsuario);
 
         ModalDriver driver;
@@ -590,7 +621,8 @@ private slots:
     void auditRowStartsAtMidnight()
     {
         ModalDriver driver;
-        const Login r = autentica(driver, [](TFrmSenha *w) { enter(w, QStringLiteral("1004"), QStringLiteral("123456")); });
+        const Login r = autentica(driver,
+                                  [](TFrmSenha *w) { enter(w, QStringLiteral("1004"), QStringLiteral("123456")); });
         verifyDriver(driver);
         QVERIFY(r.aceito);
         RecordSet rows(db());

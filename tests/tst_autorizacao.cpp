@@ -23,8 +23,8 @@ private slots:
         QTest::newRow("shorter than seven") << "/bin/abc" << withSwitch << "EXE";
         QTest::newRow("without the switch the name stands")
             << "/opt/vorn/Protocolo.vorlane" << QStringList{"prog"} << "Protocolo.vorlane";
-        QTest::newRow("switch not first") << "/opt/vorn/Protocolo.vorlane" << QStringList{"prog", "x", "//OEPMOT"}
-                                          << "Protocolo.vorlane";
+        QTest::newRow("switch not first")
+            << "/opt/vorn/Protocolo.vorlane" << QStringList{"prog", "x", "//OEPMOT"} << "Protocolo.vorlane";
     }
 
     void nomeAplicacao()

@@ -30,7 +30,7 @@ void addDeferredFailure(Session &s)
     s.execute(QStringLiteral("INSERT INTO vorn_teste_filho (PAI) VALUES (999)"));
 }
 
-} // namespace
+}  // namespace
 
 class TestBinding : public QObject
 {

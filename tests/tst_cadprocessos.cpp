@@ -26,6 +26,7 @@
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBLookupComboBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -43,8 +43,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <csignal>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,7 +71,7 @@ void retype(QLineEdit *edit, const QString &text)
     typeText(edit, text);
 }
 
-} // namespace
+}  // namespace
 
 class TestCadProcessos : public QObject
 {
@@ -159,8 +159,7 @@ class TestCadProcessos : public QObject
             if (!QTest::qWaitForWindowActive(f))
                 qWarning("the search window did not become active");
             f->ComboBox2->setFocus();
-            while (f->ComboBox2->currentText() != campo
-                   && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
+            while (f->ComboBox2->currentText() != campo && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
                 QTest::keyClick(f->ComboBox2, Qt::Key_Down);
             retype(f->Edit2, valor);
             QTest::keyClick(f->Edit2, Qt::Key_Return);
@@ -251,10 +250,14 @@ private slots:
     {
         QTest::addColumn<QString>("sequencia");
         QTest::addColumn<QString>("armazenado");
-        QTest::newRow("short") << "123" << "54321000123";
-        QTest::newRow("zero-padded") << "000123" << "54321000123";
-        QTest::newRow("zero") << "0" << "54321000000";
-        QTest::newRow("largest") << "999999" << "54321999999";
+        QTest::newRow("short") << "123"
+                               << "54321000123";
+        QTest::newRow("zero-padded") << "000123"
+                                     << "54321000123";
+        QTest::newRow("zero") << "0"
+                              << "54321000000";
+        QTest::newRow("largest") << "999999"
+                                 << "54321999999";
     }
 
     void rules()
@@ -276,7 +279,12 @@ private slots:
         QCOMPARE(w->objectName(), QStringLiteral("FCadProcessos"));
         QCOMPARE(w->windowTitle(), QStringLiteral("CADASTRO DE PROCESSOS"));
         QVERIFY(noMeioDaTela(w));
-        const struct { QGroupBox *box; const char *title; int height; } grupos[] = {
+        const struct
+        {
+            QGroupBox *box;
+            const char *title;
+            int height;
+        } grupos[] = {
             {w->GroupBox3, "DESTINO O PROCESSO ", 49},
             {w->GroupBox1, "D A D O S    D O     P R O C E S S O", 175},
             {w->GroupBox2, "O R I G E M", 113},
@@ -364,7 +372,13 @@ private slots:
         QCOMPARE(combo->currentData().toInt(), 8);
 
         // Moving it to another unit offers that unit's active sectors, none chosen.
-        const struct { int unidade; QList<int> setores; const char *sigla; const char *codigo; } casos[] = {
+        const struct
+        {
+            int unidade;
+            QList<int> setores;
+            const char *sigla;
+            const char *codigo;
+        } casos[] = {
             {2, {21, 22, 23, 24}, "CAMPUS-CENTRO", "23456"},
             {3, {26, 27}, "CAMPUS-ORLIM", "23457"},
             {1, daReitoria, "REITORIA", "54321"},
@@ -444,8 +458,7 @@ private slots:
         QTest::addColumn<QDate>("data");
         QTest::addColumn<int>("ano");
         QTest::newRow("short sequence") << "123" << QDate() << QDate::currentDate().year();
-        QTest::newRow("zero-padded sequence, dated last year")
-            << "000123" << QDate(2004, 12, 31) << 2004;
+        QTest::newRow("zero-padded sequence, dated last year") << "000123" << QDate(2004, 12, 31) << 2004;
     }
 
     void saveNewDossier()
@@ -464,15 +477,15 @@ private slots:
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
         const QString nova = QStringLiteral("ASSUNTO = 'Pedido de teste'");
-        QCOMPARE(conta("VORN_PROCESSOS", nova + " AND NRPROCESSO = 54321000123 AND ANO = " + QString::number(ano)
-                                             + " AND ORIGEM = 3 AND CODCOMEXTERNA = 1 AND CODSETOR IS NULL"
-                                               " AND CODUSUARIO IS NULL AND CODUNIDADE = 1 AND DESTINO = 0"
-                                               " AND SITUACAO = 'A' AND NOMEINTERESSADO = 'Associação de Pais e Mestres'"),
+        QCOMPARE(conta("VORN_PROCESSOS",
+                       nova + " AND NRPROCESSO = 54321000123 AND ANO = " + QString::number(ano)
+                           + " AND ORIGEM = 3 AND CODCOMEXTERNA = 1 AND CODSETOR IS NULL"
+                             " AND CODUSUARIO IS NULL AND CODUNIDADE = 1 AND DESTINO = 0"
+                             " AND SITUACAO = 'A' AND NOMEINTERESSADO = 'Associação de Pais e Mestres'"),
                  1);
         // Its one first move, to the chosen sector, by the session's user.
         const QString codigo = scalar("select CODPROCESSO from VORN_PROCESSOS where " + nova).toString();
-        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"),
-                 1);
+        QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"), 1);
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
         // The window shows the dossier just saved, as a look-up would.
         QCOMPARE(w->Query->rowCount(), 1);
@@ -610,7 +623,8 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("ORIGEM = 1 AND CODUSUARIO = %1 AND "
-                                                        "NOMEINTERESSADO = 'Nome digitado'").arg(aluno)),
+                                                        "NOMEINTERESSADO = 'Nome digitado'")
+                                             .arg(aluno)),
                  1);
     }
 
@@ -619,8 +633,8 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         // Nothing is being changed: the pickers and registries cannot be
         // pressed, editing an empty list starts nothing.
-        const QList<QToolButton *> botoes{w->SpeedButtonPesqSetor, w->SpeedButtonPesqAluno,
-                                          w->SpeedButtonPesqServidor, w->SpeedButtonPesqComunidade,
+        const QList<QToolButton *> botoes{w->SpeedButtonPesqSetor,     w->SpeedButtonPesqAluno,
+                                          w->SpeedButtonPesqServidor,  w->SpeedButtonPesqComunidade,
                                           w->SpeedButtonCadComExterna, w->SpeedButtonCadTipoProcesso};
         for (QToolButton *b : botoes)
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
@@ -899,7 +913,8 @@ private slots:
         for (QWidget *proximo : esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *foco = QApplication::focusWidget();
-            visto << (foco ? foco->objectName() + u'/' + QString::fromLatin1(foco->metaObject()->className()) : QString());
+            visto << (foco ? foco->objectName() + u'/' + QString::fromLatin1(foco->metaObject()->className())
+                           : QString());
             queria << proximo->objectName();
             if (foco != proximo && !proximo->isAncestorOf(foco))
                 visto.last().prepend(u'*');
@@ -965,14 +980,16 @@ private slots:
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND NRPROCESSO = %2 AND NOMEINTERESSADO = '%3' "
-                                                        "AND ASSUNTO LIKE '%(revisto)'")
-                                             .arg(depois)
-                                             .arg(numero)
-                                             .arg(nome)),
+        QCOMPARE(conta("VORN_PROCESSOS",
+                       QStringLiteral("CODPROCESSO = %1 AND NRPROCESSO = %2 AND NOMEINTERESSADO = '%3' "
+                                      "AND ASSUNTO LIKE '%(revisto)'")
+                           .arg(depois)
+                           .arg(numero)
+                           .arg(nome)),
                  1);
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO IN (54321000123, 54321000124)"), 2);
-        QCOMPARE(conta("VORN_TRAMITACOES", "CODTRAMITACAO = 1 AND CODSETOR_DES = 6 OR CODTRAMITACAO = 4 AND CODSETOR_DES = 8"),
+        QCOMPARE(conta("VORN_TRAMITACOES",
+                       "CODTRAMITACAO = 1 AND CODSETOR_DES = 6 OR CODTRAMITACAO = 4 AND CODSETOR_DES = 8"),
                  2);
     }
 
@@ -997,8 +1014,9 @@ private slots:
         acao(w, "actSalvar")->trigger();  // no success box for an edit
         verifica();
         QVERIFY(w->salvo);
-        QCOMPARE(conta("VORN_PROCESSOS", "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
-                                         "AND ANO = 2005 AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
+        QCOMPARE(conta("VORN_PROCESSOS",
+                       "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
+                       "AND ANO = 2005 AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
                  1);
         // The procedure ran again and rewrote the first move with sector 8;
         // the later moves are as they were and none was added.
@@ -1017,11 +1035,12 @@ private slots:
         QTest::addColumn<int>("tramitacoes");
         // Found before any sector was chosen: the look-up leaves the list
         // where it opened, on its first row, which the selector does not show.
-        QTest::newRow("dossier without moves")
-            << "DELETE FROM VORN_TRAMITACOES WHERE CODPROCESSO = 6" << "54321000002" << 6 << 1;
+        QTest::newRow("dossier without moves") << "DELETE FROM VORN_TRAMITACOES WHERE CODPROCESSO = 6"
+                                               << "54321000002" << 6 << 1;
         // No sector to offer at all: the procedure gets no sector.
         QTest::newRow("unit without active sectors")
-            << "UPDATE VORN_SETORES SET SITUACAO = 'INATIVO' WHERE CODUNIDADE = 1" << "54321000123" << 1 << 3;
+            << "UPDATE VORN_SETORES SET SITUACAO = 'INATIVO' WHERE CODUNIDADE = 1"
+            << "54321000123" << 1 << 3;
     }
 
     void editSavesWithoutInitialSector()
@@ -1171,7 +1190,8 @@ private slots:
                      vezes);
         }
         QCOMPARE(scalar(QStringLiteral("select count(distinct CODPROCESSO) from VORN_PROCESSOS "
-                                       "where ASSUNTO like 'Estação%'")).toInt(),
+                                       "where ASSUNTO like 'Estação%'"))
+                     .toInt(),
                  2 * vezes);
     }
 

@@ -79,7 +79,7 @@ const QStringList kArvoreDemo = {
     "  9.x Setor com nível fora do padrão",
 };
 
-} // namespace
+}  // namespace
 
 class TestChart : public QObject
 {
@@ -100,22 +100,21 @@ class TestChart : public QObject
                 QStringLiteral("INSERT INTO VORN_SETORES (CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, SITUACAO, "
                                "PERTENCE, NIVEL, RAMAL, SALA, EMAIL, CODUNIDADE) VALUES (:C, :I, :D, :DT, :S, :P, :N, "
                                ":R, NULL, NULL, 1)"),
-                {{"C", codigo}, {"I", QStringLiteral("S%1").arg(codigo)}, {"D", s.at(1)},
-                 {"DT", QDateTime(QDate(2024, 5, 6), QTime(0, 0))}, {"S", s.at(2)}, {"P", s.at(3)},
-                 {"N", s.at(0).isEmpty() ? QVariant() : QVariant(s.at(0))}, {"R", QString::number(codigo)}});
+                {{"C", codigo},
+                 {"I", QStringLiteral("S%1").arg(codigo)},
+                 {"D", s.at(1)},
+                 {"DT", QDateTime(QDate(2024, 5, 6), QTime(0, 0))},
+                 {"S", s.at(2)},
+                 {"P", s.at(3)},
+                 {"N", s.at(0).isEmpty() ? QVariant() : QVariant(s.at(0))},
+                 {"R", QString::number(codigo)}});
         }
     }
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<ProgramDataModule>();
-    }
+    void init() { m_fixture = std::make_unique<ProgramDataModule>(); }
 
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void layout()
     {
@@ -141,12 +140,16 @@ private slots:
         QCOMPARE(w.DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(w.StatusBar1->geometry(), QRect(0, 480, 620, 18));
         QVERIFY(w.StatusBar1->currentMessage().isEmpty());
-        QCOMPARE(w.qrySetoresOrganograma->sql(), QStringLiteral(
-            "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, NIVEL,RAMAL,SALA,"
-            "EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'SIM' order by NIVEL"));
-        QCOMPARE(w.qryOutrosSetores->sql(), QStringLiteral(
-            "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, NIVEL,RAMAL,SALA,"
-            "EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'NAO' order by DESCRICAO"));
+        QCOMPARE(w.qrySetoresOrganograma->sql(),
+                 QStringLiteral(
+                     "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
+                     "NIVEL,RAMAL,SALA,"
+                     "EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'SIM' order by NIVEL"));
+        QCOMPARE(w.qryOutrosSetores->sql(),
+                 QStringLiteral(
+                     "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
+                     "NIVEL,RAMAL,SALA,"
+                     "EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'NAO' order by DESCRICAO"));
     }
 
     // Active chart sectors in the tree, the root selected and open; the
@@ -173,19 +176,21 @@ private slots:
             titulos << m->headerData(c, Qt::Horizontal).toString();
             larguras << w.DBGrid1->columnWidth(c);
             alinhamentos << (m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask)
-                         << (m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask);
+                         << (m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
+                             & Qt::AlignHorizontal_Mask);
         }
         QCOMPARE(titulos, (QStringList{"Ident. Setor", "Descrição", "Ramal", "Sala", "Email"}));
         QCOMPARE(larguras.mid(1), (QList<int>{300, 40, 40, 140}));
         QVERIFY(larguras.at(0) > w.DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Ident. Setor")));
         const int left = Qt::AlignLeft, centre = Qt::AlignHCenter;
         QCOMPARE(alinhamentos, (QList<int>{0, left, 0, left, centre, centre, centre, centre, 0, left}));
-        QCOMPARE(linhas(w.DBGrid1), (QList<QStringList>{
-            {"AUDIT", "Auditoria Interna", "2018", "Sala 118", "audit@vorlane.edu.br"},
-            {"COMIS", "Comissão Permanente de Licitação", "2020", "Sala 120", "comis@vorlane.edu.br"},
-            {"OUV", "Ouvidoria", "2019", "Sala 119", "ouv@vorlane.edu.br"},
-            {"CAIXA", "Tesouraria da Caixa Escolar", "2028", "Sala 128", "caixa@vorlane.edu.br"},
-        }));
+        QCOMPARE(linhas(w.DBGrid1),
+                 (QList<QStringList>{
+                     {"AUDIT", "Auditoria Interna", "2018", "Sala 118", "audit@vorlane.edu.br"},
+                     {"COMIS", "Comissão Permanente de Licitação", "2020", "Sala 120", "comis@vorlane.edu.br"},
+                     {"OUV", "Ouvidoria", "2019", "Sala 119", "ouv@vorlane.edu.br"},
+                     {"CAIXA", "Tesouraria da Caixa Escolar", "2028", "Sala 128", "caixa@vorlane.edu.br"},
+                 }));
     }
 
     void fixtures_data()
@@ -195,17 +200,20 @@ private slots:
         QTest::addColumn<QString>("selecionado");
         QTest::addColumn<QStringList>("outros");
 
-        QTest::newRow("no chart sector")
-            << QList<QStringList>{QStringList{"1.", "Fora", "ATIVO", "NAO"}}
-            << QStringList{"VORLANE"} << "VORLANE" << QStringList{"Fora"};
+        QTest::newRow("no chart sector") << QList<QStringList>{QStringList{"1.", "Fora", "ATIVO", "NAO"}}
+                                         << QStringList{"VORLANE"} << "VORLANE" << QStringList{"Fora"};
         // Only "ATIVO" counts, as written.
         QTest::newRow("in the chart but not active")
-            << QList<QStringList>{{"1.", "Ativo", "ATIVO", "SIM"}, {"1.1.", "Suspenso", "SUSPEN", "SIM"},
-                                  {"1.2.", "Minúsculo", "ativo", "SIM"}, {"", "Fora inativo", "INATIVO", "NAO"}}
+            << QList<QStringList>{{"1.", "Ativo", "ATIVO", "SIM"},
+                                  {"1.1.", "Suspenso", "SUSPEN", "SIM"},
+                                  {"1.2.", "Minúsculo", "ativo", "SIM"},
+                                  {"", "Fora inativo", "INATIVO", "NAO"}}
             << QStringList{"VORLANE", "  1. Ativo"} << "VORLANE" << QStringList{};
         QTest::newRow("level 0. selected, empty level")
-            << QList<QStringList>{{"1.", "Um", "ATIVO", "SIM"}, {"0.1.", "Zero um", "ATIVO", "SIM"},
-                                  {"0.", "Zero", "ATIVO", "SIM"}, {"", "Sem nível", "ATIVO", "SIM"},
+            << QList<QStringList>{{"1.", "Um", "ATIVO", "SIM"},
+                                  {"0.1.", "Zero um", "ATIVO", "SIM"},
+                                  {"0.", "Zero", "ATIVO", "SIM"},
+                                  {"", "Sem nível", "ATIVO", "SIM"},
                                   {"0.1.1.", "Neto", "ATIVO", "SIM"}}
             << QStringList{"VORLANE", "   Sem nível", "  0. Zero", "    0.1. Zero um", "      0.1.1. Neto", "  1. Um"}
             << "0. Zero" << QStringList{};

@@ -46,10 +46,14 @@ QString nivelAleatorio(QRandomGenerator &r)
 {
     static const char *const componentes[] = {"1", "2", "3", "10", "0", "a", "", " 2", "1 "};
     switch (r.bounded(20)) {
-    case 0: return QString();
-    case 1: return QStringLiteral(".");
-    case 2: return QStringLiteral("..");
-    default: break;
+    case 0:
+        return QString();
+    case 1:
+        return QStringLiteral(".");
+    case 2:
+        return QStringLiteral("..");
+    default:
+        break;
     }
     QString nivel;
     const int n = 1 + r.bounded(4);
@@ -85,7 +89,7 @@ Setores setoresAleatorios(quint32 semente, int quantidade)
     return setores;
 }
 
-} // namespace
+}  // namespace
 
 class TestChartBuilder : public QObject
 {
@@ -97,17 +101,28 @@ private slots:
         QTest::addColumn<QString>("separador");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("pecas");
-        QTest::newRow("terminated path") << "." << "1.2." << QStringList{"1", "2", ""};
-        QTest::newRow("unterminated path") << "." << "1.2" << QStringList{"1", "2"};
-        QTest::newRow("lone full stop") << "." << "." << QStringList{"", ""};
-        QTest::newRow("empty pieces kept") << "." << "..1" << QStringList{"", "", "1"};
-        QTest::newRow("no separator in text") << "." << "abc" << QStringList{"abc"};
-        QTest::newRow("empty separator") << "" << "1.2." << QStringList{};
-        QTest::newRow("empty text") << "." << "" << QStringList{};
-        QTest::newRow("multi-character separator") << "--" << "a--b----c-" << QStringList{"a", "b", "", "c-"};
-        QTest::newRow("overlapping separator") << "aa" << "aaa" << QStringList{"", "a"};
-        QTest::newRow("separator longer than text") << "..." << "1." << QStringList{"1."};
-        QTest::newRow("space") << " " << "1. Reitoria" << QStringList{"1.", "Reitoria"};
+        QTest::newRow("terminated path") << "."
+                                         << "1.2." << QStringList{"1", "2", ""};
+        QTest::newRow("unterminated path") << "."
+                                           << "1.2" << QStringList{"1", "2"};
+        QTest::newRow("lone full stop") << "."
+                                        << "." << QStringList{"", ""};
+        QTest::newRow("empty pieces kept") << "."
+                                           << "..1" << QStringList{"", "", "1"};
+        QTest::newRow("no separator in text") << "."
+                                              << "abc" << QStringList{"abc"};
+        QTest::newRow("empty separator") << ""
+                                         << "1.2." << QStringList{};
+        QTest::newRow("empty text") << "."
+                                    << "" << QStringList{};
+        QTest::newRow("multi-character separator") << "--"
+                                                   << "a--b----c-" << QStringList{"a", "b", "", "c-"};
+        QTest::newRow("overlapping separator") << "aa"
+                                               << "aaa" << QStringList{"", "a"};
+        QTest::newRow("separator longer than text") << "..."
+                                                    << "1." << QStringList{"1."};
+        QTest::newRow("space") << " "
+                               << "1. Reitoria" << QStringList{"1.", "Reitoria"};
     }
 
     void quebraTexto()
@@ -122,10 +137,14 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("palavra");
-        QTest::newRow("caption") << "1.2. Pró-Reitoria de Administração" << "1.2.";
-        QTest::newRow("no space") << "1.2." << "1.2.";
-        QTest::newRow("leading space") << " Setor sem nível" << "";
-        QTest::newRow("selection text") << "0. nada" << "0.";
+        QTest::newRow("caption") << "1.2. Pró-Reitoria de Administração"
+                                 << "1.2.";
+        QTest::newRow("no space") << "1.2."
+                                  << "1.2.";
+        QTest::newRow("leading space") << " Setor sem nível"
+                                       << "";
+        QTest::newRow("selection text") << "0. nada"
+                                        << "0.";
     }
 
     void primeiraPalavra()
@@ -166,61 +185,72 @@ private slots:
         QTest::addColumn<QStringList>("arvore");
         QTest::addColumn<int>("selecionado");  // for "0. nada"
 
-        struct Caso { const char *nome; Setores setores; QStringList arvore; int selecionado; };
+        struct Caso
+        {
+            const char *nome;
+            Setores setores;
+            QStringList arvore;
+            int selecionado;
+        };
         const Caso casos[] = {
             {"empty result set", {}, {"VORLANE"}, 0},
             {"chart in order",
-             {{"1.", "Reitoria"}, {"1.1.", "Gabinete"}, {"1.2.", "Administração"}, {"1.2.1.", "Contabilidade"},
+             {{"1.", "Reitoria"},
+              {"1.1.", "Gabinete"},
+              {"1.2.", "Administração"},
+              {"1.2.1.", "Contabilidade"},
               {"2.", "Campus"}},
-             {"VORLANE", "  1. Reitoria", "    1.1. Gabinete", "    1.2. Administração",
-              "      1.2.1. Contabilidade", "  2. Campus"},
+             {"VORLANE", "  1. Reitoria", "    1.1. Gabinete", "    1.2. Administração", "      1.2.1. Contabilidade",
+              "  2. Campus"},
              0},
-            {"parent comes later",
-             {{"1.1.", "Filho"}, {"1.", "Pai"}},
-             {"VORLANE", "  1. Pai", "  1.1. Filho"}, 0},
-            {"parent missing",
-             {{"1.", "A"}, {"2.5.", "Sem pai"}},
-             {"VORLANE", "  1. A", "  2.5. Sem pai"}, 0},
+            {"parent comes later", {{"1.1.", "Filho"}, {"1.", "Pai"}}, {"VORLANE", "  1. Pai", "  1.1. Filho"}, 0},
+            {"parent missing", {{"1.", "A"}, {"2.5.", "Sem pai"}}, {"VORLANE", "  1. A", "  2.5. Sem pai"}, 0},
             // The children of a level go under the node of that level that
             // sorts first, not the one whose row came first.
             {"same level twice",
              {{"1.", "Beta"}, {"1.", "Alfa"}, {"1.1.", "Filho"}},
-             {"VORLANE", "  1. Alfa", "    1.1. Filho", "  1. Beta"}, 0},
+             {"VORLANE", "  1. Alfa", "    1.1. Filho", "  1. Beta"},
+             0},
             {"same caption twice",
              {{"1.", "A"}, {"1.", "A"}, {"1.1.", "B"}},
-             {"VORLANE", "  1. A", "    1.1. B", "  1. A"}, 0},
+             {"VORLANE", "  1. A", "    1.1. B", "  1. A"},
+             0},
             // "1.2" has one piece left once its last is removed: no parent.
             // "1.2.3" goes under the first node whose level has two pieces, the first being 1.
             {"no final full stop",
              {{"1.", "A"}, {"1.2", "B"}, {"1.2.3", "C"}},
-             {"VORLANE", "  1. A", "    1.2.3 C", "  1.2 B"}, 0},
+             {"VORLANE", "  1. A", "    1.2.3 C", "  1.2 B"},
+             0},
             {"first node of two pieces is unterminated",
              {{"1.2", "B"}, {"1.2.3", "C"}},
-             {"VORLANE", "  1.2 B", "    1.2.3 C"}, 0},
+             {"VORLANE", "  1.2 B", "    1.2.3 C"},
+             0},
             // The whole level places the sector; as a parent, only its first
             // word counts: "1. 2.1." finds no "1. 2." and goes under the root,
             // where it sorts first, so "1.1." takes it for its parent "1.".
             {"space in level",
              {{"1.", "A"}, {"1. 2.", "B"}, {"1. 2.1.", "C"}, {"1.1.", "D"}},
-             {"VORLANE", "  1. 2.1. C", "    1.1. D", "  1. A", "    1. 2. B"}, 0},
+             {"VORLANE", "  1. 2.1. C", "    1.1. D", "  1. A", "    1. 2. B"},
+             0},
             // An empty level: under the root, never a parent, nothing breaks later.
             {"empty level first and later",
              {{"", "Vazio"}, {"1.", "A"}, {"", "Outro"}, {"1.1.", "B"}, {".", "Ponto"}, {"..", "Dois pontos"}},
-             {"VORLANE", "   Outro", "   Vazio", "  . Ponto", "    .. Dois pontos", "  1. A", "    1.1. B"}, 0},
+             {"VORLANE", "   Outro", "   Vazio", "  . Ponto", "    .. Dois pontos", "  1. A", "    1.1. B"},
+             0},
             {"level 0. selected",
              {{"1.", "A"}, {"1.1.", "B"}, {"0.", "Zero"}, {"0.1.", "Zero um"}},
-             {"VORLANE", "  0. Zero", "    0.1. Zero um", "  1. A", "    1.1. B"}, 1},
-            {"level ending in 0. not selected",
-             {{"1.", "A"}, {"1.0.", "B"}},
-             {"VORLANE", "  1. A", "    1.0. B"}, 0},
+             {"VORLANE", "  0. Zero", "    0.1. Zero um", "  1. A", "    1.1. B"},
+             1},
+            {"level ending in 0. not selected", {{"1.", "A"}, {"1.0.", "B"}}, {"VORLANE", "  1. A", "    1.0. B"}, 0},
             {"unterminated 0 not selected",
              {{"0", "Zero"}, {"00.", "Zeros"}},
-             {"VORLANE", "  0 Zero", "  00. Zeros"}, 0},
+             {"VORLANE", "  0 Zero", "  00. Zeros"},
+             0},
         };
         for (const Caso &c : casos)
             for (Busca busca : {Busca::Varredura, Busca::Indice})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(c.nome),
-                                                                      busca == Busca::Indice ? "index" : "scan")))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QLatin1String(c.nome), busca == Busca::Indice ? "index" : "scan")))
                     << int(busca) << c.setores << c.arvore << c.selecionado;
     }
 
@@ -300,8 +330,13 @@ private slots:
     void fillsTheView()
     {
         ArvoreSetores a;
-        insere(a, {{"2.", "Campus"}, {"1.", "Reitoria"}, {"1.2.", "b"}, {"1.2.", "B"}, {"1.10.", "C"},
-                   {"1.2.1.", "Á"}, {"1.2.1.", "Z"}});
+        insere(a, {{"2.", "Campus"},
+                   {"1.", "Reitoria"},
+                   {"1.2.", "b"},
+                   {"1.2.", "B"},
+                   {"1.10.", "C"},
+                   {"1.2.1.", "Á"},
+                   {"1.2.1.", "Z"}});
         QTreeWidget view;
         PreencheOrganograma(&view, a, 3);
         const QStringList esperado = desenho(a);

@@ -33,7 +33,7 @@ QString condicao(const CriterioPesquisa &c, const QLocale &locale = kBrasil)
     return linhasPesquisa({}, QStringLiteral("T"), {}, c, locale).at(5);
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(CriterioPesquisa)
 
@@ -47,8 +47,14 @@ private slots:
         const QStringList linhas = linhasPesquisa({}, QStringLiteral("VORN_TIPOPROCESSOS"),
                                                   QStringLiteral("CODUNIDADE=12"),
                                                   texto(QStringLiteral("AB"), false, false), kBrasil);
-        const QStringList esperadas{"SELECT ", "*", "  FROM VORN_TIPOPROCESSOS", " WHERE ", "CODUNIDADE=12",
-                                    " AND (", "UPPER(DESCRICAO) LIKE UPPER('AB%')", " )",
+        const QStringList esperadas{"SELECT ",
+                                    "*",
+                                    "  FROM VORN_TIPOPROCESSOS",
+                                    " WHERE ",
+                                    "CODUNIDADE=12",
+                                    " AND (",
+                                    "UPPER(DESCRICAO) LIKE UPPER('AB%')",
+                                    " )",
                                     " ORDER BY DESCRICAO"};
         QCOMPARE(linhas, esperadas);
     }
@@ -58,8 +64,9 @@ private slots:
         const QStringList linhas = linhasPesquisa(QStringLiteral("CODTIPOPROCESSO, DESCRICAO"),
                                                   QStringLiteral("VORN_TIPOPROCESSOS"), {},
                                                   texto(QStringLiteral("ab"), true, true), kBrasil);
-        const QStringList esperadas{"SELECT ", "CODTIPOPROCESSO, DESCRICAO", "  FROM VORN_TIPOPROCESSOS",
-                                    " WHERE ", "(", "DESCRICAO='ab'", " )", " ORDER BY DESCRICAO"};
+        const QStringList esperadas{
+            "SELECT ", "CODTIPOPROCESSO, DESCRICAO", "  FROM VORN_TIPOPROCESSOS", " WHERE ", "(", "DESCRICAO='ab'",
+            " )",      " ORDER BY DESCRICAO"};
         QCOMPARE(linhas, esperadas);
     }
 
@@ -67,8 +74,7 @@ private slots:
     {
         QTest::addColumn<CriterioPesquisa>("criterio");
         QTest::addColumn<QString>("esperada");
-        QTest::newRow("approximate, case ignored") << texto("Ab", false, false)
-                                                   << "UPPER(DESCRICAO) LIKE UPPER('Ab%')";
+        QTest::newRow("approximate, case ignored") << texto("Ab", false, false) << "UPPER(DESCRICAO) LIKE UPPER('Ab%')";
         QTest::newRow("approximate, case kept") << texto("Ab", false, true) << "DESCRICAO LIKE 'Ab%'";
         QTest::newRow("exact, case ignored") << texto("Ab", true, false) << "UPPER(DESCRICAO) = UPPER('Ab')";
         QTest::newRow("exact, case kept") << texto("Ab", true, true) << "DESCRICAO='Ab'";

@@ -43,8 +43,8 @@ int grava(double codProcesso, double codSetor, int moves)
         query.setInsertSql(TFcadTramitacoes::kInsertSql);
         Field *processo = query.addField(QStringLiteral("QueryCODPROCESSO"), QStringLiteral("CODPROCESSO"),
                                          FieldType::Float, 0, true);
-        Field *setor = query.addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"),
-                                      FieldType::Float, 0, true);
+        Field *setor = query.addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"), FieldType::Float, 0,
+                                      true);
         Field *data = query.addField(QStringLiteral("QueryDATA"), QStringLiteral("DATA"), FieldType::DateTime, 0, true);
         query.open();
         for (int i = 0; i < moves; ++i) {
@@ -74,7 +74,7 @@ int grava(double codProcesso, double codSetor, int moves)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestConcorrencia : public QObject
 {
@@ -125,9 +125,9 @@ private slots:
             w.dsSetores->fetchMore({});
         QCOMPARE(w.dsSetores->rowCount(), before + 2 * kMoves);
         RecordSet expected(m_fixture->db());
-        expected.setSql(QStringLiteral(
-            "select S.DESCRICAO from VORN_TRAMITACOES T join VORN_SETORES S on S.CODSETOR = T.CODSETOR "
-            "where T.CODPROCESSO = 1 order by T.DATA desc, T.CODTRAMITACAO desc"));
+        expected.setSql(
+            QStringLiteral("select S.DESCRICAO from VORN_TRAMITACOES T join VORN_SETORES S on S.CODSETOR = T.CODSETOR "
+                           "where T.CODPROCESSO = 1 order by T.DATA desc, T.CODTRAMITACAO desc"));
         expected.open();
         expected.fetchAll();
         QCOMPARE(expected.rowCount(), w.dsSetores->rowCount());

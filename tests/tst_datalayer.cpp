@@ -16,13 +16,13 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -42,18 +42,26 @@ const QString kDossierInsert = QStringLiteral(
 
 Params dossier(double nr, const QString &subject)
 {
-    return {{"CODSETOR", 4.0}, {"CODUSUARIO", QVariant()}, {"CODCOMEXTERNA", QVariant()}, {"ORIGEM", 0.0},
-            {"DESTINO", 0.0}, {"NRPROCESSO", nr}, {"ANO", 2025.0},
-            {"DATAPROCESSO", QDateTime(QDate(2025, 6, 2), QTime(9, 30))}, {"ASSUNTO", subject},
-            {"SITUACAO", QStringLiteral("A")}, {"CODTIPOPROCESSO", 1.0},
-            {"NOMEINTERESSADO", QStringLiteral("Fulano")}, {"CODUNIDADE", 1.0}};
+    return {{"CODSETOR", 4.0},
+            {"CODUSUARIO", QVariant()},
+            {"CODCOMEXTERNA", QVariant()},
+            {"ORIGEM", 0.0},
+            {"DESTINO", 0.0},
+            {"NRPROCESSO", nr},
+            {"ANO", 2025.0},
+            {"DATAPROCESSO", QDateTime(QDate(2025, 6, 2), QTime(9, 30))},
+            {"ASSUNTO", subject},
+            {"SITUACAO", QStringLiteral("A")},
+            {"CODTIPOPROCESSO", 1.0},
+            {"NOMEINTERESSADO", QStringLiteral("Fulano")},
+            {"CODUNIDADE", 1.0}};
 }
 
 // Threads that wait for each other: each arrival returns once all have arrived.
 class Rendezvous
 {
 public:
-    explicit Rendezvous(int parties) : m_parties(parties) {}
+    explicit Rendezvous(int parties) : m_parties(parties) { }
 
     void arrive()
     {
@@ -76,7 +84,7 @@ private:
     std::condition_variable m_allHere;
 };
 
-} // namespace
+}  // namespace
 
 class TestDataLayer : public QObject
 {
@@ -222,8 +230,8 @@ private slots:
             const QFile::Permissions p = QFileInfo(settings.file + suffix).permissions();
             QVERIFY2((p & ~(owner | QFile::ReadUser | QFile::WriteUser)) == 0, qPrintable(suffix));
         }
-        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
         for (const char *folder : {"a", "a/b", "a/b/nova"})
             QVERIFY2(!(QFileInfo(dir.filePath(QLatin1String(folder))).permissions() & others), folder);
     }
@@ -341,7 +349,8 @@ private slots:
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'fér%'")), 0);
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"), QStringLiteral("DESCRICAO LIKE 'Fér%'")), 1);
         QCOMPARE(count(*m_main, QStringLiteral("VORN_TIPOPROCESSOS"),
-                       QStringLiteral("UPPER(DESCRICAO) LIKE UPPER('fér%')")), 1);
+                       QStringLiteral("UPPER(DESCRICAO) LIKE UPPER('fér%')")),
+                 1);
     }
 
     void unitsOfWorkNest()
@@ -391,8 +400,8 @@ private slots:
     {
         m_main->startTransaction();
         m_main->execute(kTiposInsert, {{"DESCRICAO", "Primeiro"}, {"CODTIPOPROCESSO", 0}});
-        QVERIFY_THROWS_EXCEPTION(DbError, m_main->execute(kTiposInsert, {{"DESCRICAO", QString(31, u'x')},
-                                                                          {"CODTIPOPROCESSO", 0}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, m_main->execute(kTiposInsert,
+                                                          {{"DESCRICAO", QString(31, u'x')}, {"CODTIPOPROCESSO", 0}}));
         m_main->execute(kTiposInsert, {{"DESCRICAO", "Segundo"}, {"CODTIPOPROCESSO", 0}});
         m_main->commit();
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Primeiro','Segundo')"), 2);
@@ -407,7 +416,8 @@ private slots:
         QTest::newRow("application's name") << "UPDATE VORN_APLICACOES SET NOME = :V WHERE CODAPLICACAO = 7" << 60;
         QTest::newRow("executable") << "UPDATE VORN_APLICACOES SET EXECUTAVEL = :V WHERE CODAPLICACAO = 7" << 60;
         QTest::newRow("workstation") << "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
-                                        "VALUES (4, 7, CURRENT_TIMESTAMP, :V)" << 64;
+                                        "VALUES (4, 7, CURRENT_TIMESTAMP, :V)"
+                                     << 64;
         QTest::newRow("sector's e-mail") << "UPDATE VORN_SETORES SET EMAIL = :V WHERE CODSETOR = 4" << 40;
     }
 
@@ -425,7 +435,9 @@ private slots:
         m_other->execute(kTiposInsert, {{"DESCRICAO", "Novo tipo"}, {"CODTIPOPROCESSO", 0}});
         QCOMPARE(scalar(*m_main, "select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS").toDouble(), maxType + 1);
         QCOMPARE(scalar(*m_main, "select DESCRICAO from VORN_TIPOPROCESSOS where CODTIPOPROCESSO = :c",
-                        {{"c", maxType + 1}}).toString(), QStringLiteral("Novo tipo"));
+                        {{"c", maxType + 1}})
+                     .toString(),
+                 QStringLiteral("Novo tipo"));
 
         // A code written by hand above the others is passed by the next one.
         m_other->execute("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (500, 'Manual')");
@@ -438,12 +450,15 @@ private slots:
         QCOMPARE(scalar(*m_main, "select CODPROCESSO from VORN_PROCESSOS where NRPROCESSO = 54321000777").toDouble(),
                  maxDossier + 1);
         const double maxMove = scalar(*m_main, "select max(CODTRAMITACAO) C from VORN_TRAMITACOES").toDouble();
-        m_other->execute("INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)",
-                         {{"CODPROCESSO", 1.0}, {"CODSETOR", 5.0}, {"DATA", QDateTime::currentDateTime()}});
+        m_other->execute(
+            "INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)",
+            {{"CODPROCESSO", 1.0}, {"CODSETOR", 5.0}, {"DATA", QDateTime::currentDateTime()}});
         QCOMPARE(scalar(*m_main, "select max(CODTRAMITACAO) C from VORN_TRAMITACOES").toDouble(), maxMove + 1);
         // The routing column names the sector in the first-move column too.
         QCOMPARE(scalar(*m_main, "select CODSETOR_DES from VORN_TRAMITACOES where CODTRAMITACAO = :c",
-                        {{"c", maxMove + 1}}).toDouble(), 5.0);
+                        {{"c", maxMove + 1}})
+                     .toDouble(),
+                 5.0);
     }
 
     void proceduresRecordTheFirstMove()
@@ -451,7 +466,8 @@ private slots:
         m_main->startTransaction();
         m_main->execute(kDossierInsert, dossier(54321000500.0, "Primeira tramitação"));
         m_main->execute(kCall, {{"P_CODUSUARIO", 1.0}, {"P_CODSETOR", 6.0}});
-        const double code = scalar(*m_main, "select CODPROCESSO from VORN_PROCESSOS where NRPROCESSO = 54321000500").toDouble();
+        const double code = scalar(*m_main, "select CODPROCESSO from VORN_PROCESSOS where NRPROCESSO = 54321000500")
+                                .toDouble();
         m_main->commit();
         const QString firstMove = QStringLiteral(
             "select T.CODSETOR_DES, T.CODSETOR, S.DESCRICAO NOMESETOR from VORN_TRAMITACOES T, VORN_SETORES S "
@@ -497,7 +513,8 @@ private slots:
         if (!autoCommit)
             s.rollback();
         QCOMPARE(count(*m_other, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
-                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000700"), 0);
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000700"),
+                 0);
     }
 
     void viewsOrderAndShortNumbers()
@@ -511,18 +528,22 @@ private slots:
         QCOMPARE(moves.field(0)->asString(), QString::fromUtf8("Pró-Reitoria de Administração"));
         moves.last();
         QCOMPARE(moves.field(0)->asString(), QString::fromUtf8("Coordenação de Protocolo"));
-        QCOMPARE(scalar(*m_main, "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1",
-                        {{"codprocesso", 1.0}}).toString(),
+        QCOMPARE(scalar(*m_main,
+                        "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1",
+                        {{"codprocesso", 1.0}})
+                     .toString(),
                  QString::fromUtf8("Pró-Reitoria de Administração"));
 
         RecordSet found(m_main.get());
-        found.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numero = :numprocesso and ano = :ano");
+        found.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numero = "
+                     ":numprocesso and ano = :ano");
         found.setParam("numprocesso", "000060");
         found.setParam("ano", "2003");
         found.open();
         QCOMPARE(found.rowCount(), 2);  // two units, same sequence and year
         RecordSet byShort(m_main.get());
-        byShort.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numprocesso = :numprocesso");
+        byShort.setSql("select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numprocesso "
+                       "= :numprocesso");
         byShort.setParam("numprocesso", "000123/2005");
         byShort.open();
         QCOMPARE(byShort.rowCount(), 1);
@@ -577,7 +598,8 @@ private slots:
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<QString>("meanwhile");  // what another workstation did to the row
         const QString deleted = QStringLiteral("DELETE FROM VORN_TIPOPROCESSOS WHERE CODTIPOPROCESSO = 9");
-        const QString rekeyed = QStringLiteral("UPDATE VORN_TIPOPROCESSOS SET CODTIPOPROCESSO = 99 WHERE CODTIPOPROCESSO = 9");
+        const QString rekeyed = QStringLiteral(
+            "UPDATE VORN_TIPOPROCESSOS SET CODTIPOPROCESSO = 99 WHERE CODTIPOPROCESSO = 9");
         QTest::newRow("posted edit, row deleted") << false << false << deleted;
         QTest::newRow("posted delete, row re-keyed") << false << true << rekeyed;
         QTest::newRow("cached edit, row re-keyed") << true << false << rekeyed;
@@ -630,8 +652,7 @@ private slots:
         for (const char *move : {"first", "next", "prior", "last", "moveTo", "locate"})
             for (bool inserting : {true, false})
                 for (bool post : {true, false})
-                    QTest::addRow("%s, %s, then %s", move, inserting ? "inserting" : "editing",
-                                  post ? "post" : "cancel")
+                    QTest::addRow("%s, %s, then %s", move, inserting ? "inserting" : "editing", post ? "post" : "cancel")
                         << QString::fromLatin1(move) << inserting << post;
     }
 
@@ -649,10 +670,12 @@ private slots:
         const int current = rs.recNo();
         rs.fieldByName("CODTIPOPROCESSO")->setValue(inserting ? 0 : rs.fieldByName("CODTIPOPROCESSO")->value());
         rs.fieldByName("DESCRICAO")->setValue("Mudado");
-        const std::map<QString, std::function<void()>> moves = {
-            {"first", [&] { rs.first(); }}, {"next", [&] { rs.next(); }}, {"prior", [&] { rs.prior(); }},
-            {"last", [&] { rs.last(); }}, {"moveTo", [&] { rs.moveTo(0); }},
-            {"locate", [&] { rs.locate("CODTIPOPROCESSO", 2); }}};
+        const std::map<QString, std::function<void()>> moves = {{"first", [&] { rs.first(); }},
+                                                                {"next", [&] { rs.next(); }},
+                                                                {"prior", [&] { rs.prior(); }},
+                                                                {"last", [&] { rs.last(); }},
+                                                                {"moveTo", [&] { rs.moveTo(0); }},
+                                                                {"locate", [&] { rs.locate("CODTIPOPROCESSO", 2); }}};
         try {
             moves.at(move)();
             QFAIL("moved away from a record being changed");
@@ -796,7 +819,8 @@ private slots:
         rs.post();
         QVERIFY(sawOpenTransaction);
         QCOMPARE(count(*m_main, "VORN_TRAMITACOES T, VORN_PROCESSOS P",
-                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000600"), 1);
+                       "T.CODPROCESSO = P.CODPROCESSO and P.NRPROCESSO = 54321000600"),
+                 1);
         QCOMPARE(count(*m_other, "VORN_PROCESSOS", "NRPROCESSO = 54321000600"), 0);
         m_main->endUnitRollback();
         QCOMPARE(count(*m_main, "VORN_PROCESSOS", "NRPROCESSO = 54321000600"), 0);
@@ -930,7 +954,8 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("conformingStringsOff");
-        const QString unicode = QStringLiteral(u"e\u0301 ß ﬁ İ ı \u200F\u202E\uFEFF \U0001F600 \U00010348 \uFFFD \u00A0");
+        const QString unicode = QStringLiteral(
+            u"e\u0301 ß ﬁ İ ı \u200F\u202E\uFEFF \U0001F600 \U00010348 \uFFFD \u00A0");
         const QList<std::pair<const char *, QString>> corpus = {
             {"quotes", QStringLiteral("O'Brien \"aspas\" '' ''' '")},
             {"backslashes", QStringLiteral("C:\\pasta\\novo \\' \\\\ \\n \\x41 \\0 \\")},
@@ -962,7 +987,8 @@ private slots:
         rs.open();
         QCOMPARE(rs.rowCount(), 1);
         const QString back = rs.fieldByName("T")->asString();
-        QVERIFY2(back == value, qPrintable(QStringLiteral("%1 characters back of %2").arg(back.size()).arg(value.size())));
+        QVERIFY2(back == value,
+                 qPrintable(QStringLiteral("%1 characters back of %2").arg(back.size()).arg(value.size())));
         QCOMPARE(rs.fieldByName("L")->asFloat(), double(value.toUcs4().size()));
     }
 
@@ -1057,8 +1083,8 @@ private slots:
 private:
     static QString oracleMonth(int month)
     {
-        static const char *names[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                                      "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+        static const char *names[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
         return QString::fromUtf8(names[month - 1]);
     }
 };

@@ -20,7 +20,7 @@ constexpr auto Sqlite = ConnectionSettings::Backend::Sqlite;
 constexpr auto Postgres = ConnectionSettings::Backend::Postgres;
 constexpr auto Oracle = ConnectionSettings::Backend::Oracle;
 
-} // namespace
+}  // namespace
 
 class TestDialect : public QObject
 {
@@ -33,24 +33,28 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         const QString call = QStringLiteral("begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
-        QTest::newRow("sqlite call") << int(Sqlite) << call
-                                     << "INSERT INTO VORN_PROC_TRAMITACAO_INICIAL VALUES (<P_CODUSUARIO>, <P_CODSETOR>)";
+        QTest::newRow("sqlite call") << int(
+            Sqlite) << call << "INSERT INTO VORN_PROC_TRAMITACAO_INICIAL VALUES (<P_CODUSUARIO>, <P_CODSETOR>)";
         QTest::newRow("postgres call") << int(Postgres) << call
                                        << "CALL VORN_PROC_TRAMITACAO_INICIAL(<P_CODUSUARIO>, <P_CODSETOR>)";
         QTest::newRow("oracle call") << int(Oracle) << call
                                      << "begin VORN_PROC_TRAMITACAO_INICIAL(<P_CODUSUARIO>, <P_CODSETOR>); end;";
-        const QString first = QStringLiteral("select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
-        QTest::newRow("sqlite rownum") << int(Sqlite) << first
+        const QString first = QStringLiteral(
+            "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
+        QTest::newRow("sqlite rownum")
+            << int(Sqlite) << first
             << "select setor_atual from vorn_vw_tramitacoes where codprocesso = <CODPROCESSO> and 1=1 LIMIT 1";
-        QTest::newRow("oracle rownum") << int(Oracle) << first
+        QTest::newRow("oracle rownum")
+            << int(Oracle) << first
             << "select setor_atual from vorn_vw_tramitacoes where codprocesso = <CODPROCESSO> and rownum <= 1";
         QTest::newRow("sqlite clock") << int(Sqlite) << "select SYSDATE, TO_CHAR(SYSDATE,'Month')mes from DUAL"
-            << "select datetime('now','localtime') AS SYSDATE, TO_CHAR(datetime('now','localtime'),'Month')mes from DUAL";
+                                      << "select datetime('now','localtime') AS SYSDATE, "
+                                         "TO_CHAR(datetime('now','localtime'),'Month')mes from DUAL";
         QTest::newRow("postgres functions") << int(Postgres) << "select TO_NUMBER(TO_CHAR(d,'HH'))hh from x"
-            << "select vorn_to_number(vorn_to_char(d,'HH'))hh from x";
+                                            << "select vorn_to_number(vorn_to_char(d,'HH'))hh from x";
         // Nothing inside a literal, a quoted name or a comment is touched.
-        QTest::newRow("literals untouched") << int(Postgres)
-            << "select 'SYSDATE :x', \"SYSDATE\" from t -- :y rownum\nwhere a = :A"
+        QTest::newRow("literals untouched")
+            << int(Postgres) << "select 'SYSDATE :x', \"SYSDATE\" from t -- :y rownum\nwhere a = :A"
             << "select 'SYSDATE :x', \"SYSDATE\" from t -- :y rownum\nwhere a = <A>";
         QTest::newRow("doubled quote") << int(Sqlite) << "select 'it''s :p' from t where b = :B"
                                        << "select 'it''s :p' from t where b = <B>";
@@ -60,31 +64,33 @@ private slots:
         // capitals, beside a range of SQLite's own capitals that an index serves.
         const QString range = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) >= %2 AND "
                                              "upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) < %3");
-        QTest::newRow("sqlite prefix") << int(Sqlite)
-            << "SELECT \n*\n  FROM T\n WHERE \n(\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME"
+        QTest::newRow("sqlite prefix")
+            << int(Sqlite) << "SELECT \n*\n  FROM T\n WHERE \n(\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME"
             << "SELECT \n*\n  FROM T\n WHERE \n(\n(vorn_upper(NOME) LIKE vorn_upper('ab%') AND "
                    + range.arg("NOME", "'AB'", "'AC'") + ")\n )\n ORDER BY +NOME";
-        QTest::newRow("sqlite exact, qualified, quote") << int(Sqlite) << "where UPPER(t.NOME) = UPPER('d''z')"
+        QTest::newRow("sqlite exact, qualified, quote")
+            << int(Sqlite) << "where UPPER(t.NOME) = UPPER('d''z')"
             << "where (vorn_upper(t.NOME) = vorn_upper('d''z') AND " + range.arg("t.NOME", "'D''Z'", "'D''['") + ")";
-        QTest::newRow("sqlite prefix up to a wildcard or an accent") << int(Sqlite)
-            << "where UPPER(A) LIKE UPPER('jo_o%') and UPPER(B) LIKE UPPER('jé%')"
+        QTest::newRow("sqlite prefix up to a wildcard or an accent")
+            << int(Sqlite) << "where UPPER(A) LIKE UPPER('jo_o%') and UPPER(B) LIKE UPPER('jé%')"
             << "where (vorn_upper(A) LIKE vorn_upper('jo_o%') AND " + range.arg("A", "'JO'", "'JP'")
                    + ") and (vorn_upper(B) LIKE vorn_upper('jé%') AND " + range.arg("B", "'J'", "'K'") + ")";
         QTest::newRow("sqlite no prefix") << int(Sqlite) << "where UPPER(NOME) LIKE UPPER('%')"
                                           << "where vorn_upper(NOME) LIKE vorn_upper('%')";
-        QTest::newRow("sqlite inside an expression") << int(Sqlite)
-            << "where 'x' || UPPER(A) LIKE UPPER('b%') or UPPER(A) LIKE UPPER('b') || 'c'"
+        QTest::newRow("sqlite inside an expression")
+            << int(Sqlite) << "where 'x' || UPPER(A) LIKE UPPER('b%') or UPPER(A) LIKE UPPER('b') || 'c'"
             << "where 'x' || vorn_upper(A) LIKE vorn_upper('b%') or vorn_upper(A) LIKE vorn_upper('b') || 'c'";
         // PostgreSQL's LIKE would take a backslash as an escape character.
-        QTest::newRow("postgres like") << int(Postgres)
+        QTest::newRow("postgres like")
+            << int(Postgres)
             << "where UPPER(NOME) LIKE UPPER('a\\%') and B like :p and C like 'x' escape '!' and D like 'y' || 'z'"
             << "where UPPER(NOME) LIKE UPPER('a\\%') ESCAPE '' and B like <P> ESCAPE '' and C like 'x' escape '!'"
                " and D like 'y' || 'z'";
         // The table picker writes the pattern as a plain literal in capitals.
-        QTest::newRow("sqlite prefix, plain literal") << int(Sqlite)
-            << "SELECT NOME\n  FROM V\n WHERE \nUpper(NOME)  LIKE 'MAR%'\n ORDER BY NOME"
-            << "SELECT NOME\n  FROM V\n WHERE \n(vorn_upper(NOME)  LIKE 'MAR%' AND " + range.arg("NOME", "'MAR'", "'MAS'")
-                   + ")\n ORDER BY +NOME";
+        QTest::newRow("sqlite prefix, plain literal")
+            << int(Sqlite) << "SELECT NOME\n  FROM V\n WHERE \nUpper(NOME)  LIKE 'MAR%'\n ORDER BY NOME"
+            << "SELECT NOME\n  FROM V\n WHERE \n(vorn_upper(NOME)  LIKE 'MAR%' AND "
+                   + range.arg("NOME", "'MAR'", "'MAS'") + ")\n ORDER BY +NOME";
     }
     void translations()
     {
@@ -109,18 +115,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariantList>("values");
         const QString twice = QStringLiteral("select a from t where a = :pA or b = :pB or c = :pa");
-        QTest::newRow("sqlite, one per slot") << int(Sqlite) << twice
-            << "select a from t where a = ? or b = ? or c = ?" << QVariantList{1, "x'y", 1};
-        QTest::newRow("postgres, one number per name") << int(Postgres) << twice
-            << "select a from t where a = $1 or b = $2 or c = $1" << QVariantList{1, "x'y"};
+        QTest::newRow("sqlite, one per slot")
+            << int(Sqlite) << twice << "select a from t where a = ? or b = ? or c = ?" << QVariantList{1, "x'y", 1};
+        QTest::newRow("postgres, one number per name")
+            << int(Postgres) << twice << "select a from t where a = $1 or b = $2 or c = $1" << QVariantList{1, "x'y"};
         QTest::newRow("oracle, by name") << int(Oracle) << twice
-            << "select a from t where a = :PA or b = :PB or c = :PA" << QVariantList{1, "x'y"};
+                                         << "select a from t where a = :PA or b = :PB or c = :PA"
+                                         << QVariantList{1, "x'y"};
         // A minus before the slot stays a minus: nothing can turn it into a comment.
         QTest::newRow("minus before a slot") << int(Postgres) << "update t set a = 1 where b = 100 -:P"
-            << "update t set a = 1 where b = 100 -$1" << QVariantList{1};
+                                             << "update t set a = 1 where b = 100 -$1" << QVariantList{1};
         // A placeholder never joins a word before it into one name.
         QTest::newRow("after a word") << int(Postgres) << "select x from t where a in (1)and:pA=b"
-            << "select x from t where a in (1)and $1=b" << QVariantList{1};
+                                      << "select x from t where a in (1)and $1=b" << QVariantList{1};
     }
     void binding()
     {
@@ -129,8 +136,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QVariantList, values);
         const auto dialect = Dialect::create(ConnectionSettings::Backend(backend));
-        const BoundStatement bound = dialect->bind(dialect->translate(sql),
-                                                   {{"PA", 1}, {"PB", "x'y"}, {"P", 1}});
+        const BoundStatement bound = dialect->bind(dialect->translate(sql), {{"PA", 1}, {"PB", "x'y"}, {"P", 1}});
         QCOMPARE(bound.text, text);
         QCOMPARE(bound.values, values);
     }
@@ -141,16 +147,24 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
         const QDateTime afternoon(QDate(2005, 9, 7), QTime(14, 5, 9));
-        QTest::newRow("HH is the 12-hour clock") << afternoon << "HH" << "02";
-        QTest::newRow("HH24") << afternoon << "HH24" << "14";
-        QTest::newRow("midnight is 12") << QDateTime(QDate(2005, 9, 7), QTime(0, 30)) << "HH" << "12";
-        QTest::newRow("noon is 12") << QDateTime(QDate(2005, 9, 7), QTime(12, 0)) << "HH" << "12";
-        QTest::newRow("Month padded to 9") << afternoon << "Month" << "Setembro ";
-        QTest::newRow("short month name") << QDateTime(QDate(2005, 5, 1), QTime()) << "Month" << "Maio     ";
-        QTest::newRow("longest month name") << QDateTime(QDate(2005, 2, 1), QTime()) << "Month" << "Fevereiro";
-        QTest::newRow("MONTH in capitals") << QDateTime(QDate(2005, 3, 1), QTime()) << "MONTH"
-                                           << QString::fromUtf8("MARÇO    ");
-        QTest::newRow("parts") << afternoon << "dd/mm/yyyy MI:SS" << "07/09/2005 05:09";
+        QTest::newRow("HH is the 12-hour clock") << afternoon << "HH"
+                                                 << "02";
+        QTest::newRow("HH24") << afternoon << "HH24"
+                              << "14";
+        QTest::newRow("midnight is 12") << QDateTime(QDate(2005, 9, 7), QTime(0, 30)) << "HH"
+                                        << "12";
+        QTest::newRow("noon is 12") << QDateTime(QDate(2005, 9, 7), QTime(12, 0)) << "HH"
+                                    << "12";
+        QTest::newRow("Month padded to 9") << afternoon << "Month"
+                                           << "Setembro ";
+        QTest::newRow("short month name") << QDateTime(QDate(2005, 5, 1), QTime()) << "Month"
+                                          << "Maio     ";
+        QTest::newRow("longest month name") << QDateTime(QDate(2005, 2, 1), QTime()) << "Month"
+                                            << "Fevereiro";
+        QTest::newRow("MONTH in capitals")
+            << QDateTime(QDate(2005, 3, 1), QTime()) << "MONTH" << QString::fromUtf8("MARÇO    ");
+        QTest::newRow("parts") << afternoon << "dd/mm/yyyy MI:SS"
+                               << "07/09/2005 05:09";
     }
     void serverDateFormats()
     {

@@ -57,7 +57,7 @@ struct Preview
     bool canPrint = false;
 };
 
-} // namespace
+}  // namespace
 
 class TestEtqProcessos : public QObject
 {
@@ -104,14 +104,8 @@ class TestEtqProcessos : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_fixture = std::make_unique<ProgramDataModule>();
-    }
-    void cleanup()
-    {
-        m_fixture.reset();
-    }
+    void init() { m_fixture = std::make_unique<ProgramDataModule>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void windowOnOpening()
     {
@@ -123,7 +117,13 @@ private slots:
         QVERIFY(w.GroupBox1->font().bold());
         QCOMPARE(w.DBLookupComboBox2->width(), 410);
         QCOMPARE(w.DBLookupComboBox2->font().pointSize(), 10);
-        const struct { QLineEdit *edit; const char *label; const char *text; int maxLength; } edits[] = {
+        const struct
+        {
+            QLineEdit *edit;
+            const char *label;
+            const char *text;
+            int maxLength;
+        } edits[] = {
             {w.LabeledEditAno, "Ano:", "2011", 4},
             {w.LabeledEditNumInicial, "Número Inicial:", "", 6},
             {w.LabeledEditQuantidade, "Quantidade:", "0", 6},
@@ -229,11 +229,22 @@ private slots:
         QTest::addColumn<QString>("inicial");
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty first") << "2011" << "" << "1" << "'' não é um valor inteiro válido";
-        QTest::newRow("year with a letter") << "20x1" << "1" << "1" << "'20x1' não é um valor inteiro válido";
-        QTest::newRow("quantity with a blank inside") << "2011" << "1" << "1 0" << "'1 0' não é um valor inteiro válido";
+        QTest::newRow("empty first") << "2011"
+                                     << ""
+                                     << "1"
+                                     << "'' não é um valor inteiro válido";
+        QTest::newRow("year with a letter") << "20x1"
+                                            << "1"
+                                            << "1"
+                                            << "'20x1' não é um valor inteiro válido";
+        QTest::newRow("quantity with a blank inside") << "2011"
+                                                      << "1"
+                                                      << "1 0"
+                                                      << "'1 0' não é um valor inteiro válido";
         QTest::newRow("past 999999")
-            << "2011" << "999990" << "11"
+            << "2011"
+            << "999990"
+            << "11"
             << "Os números vão de 999990 a 1000000, mas a sequência de um processo vai de 000000 a 999999.\n"
                "Corrija o Número Inicial ou a Quantidade.";
     }
@@ -260,7 +271,8 @@ private slots:
 
     void unitWithoutAFiveDigitCodeIsRefused()
     {
-        m_fixture->db()->execute(QStringLiteral("UPDATE VORN_UNIDADES SET COD_UNID_PROTOCOLIZADORA = 5432 WHERE CODUNIDADE = 1"));
+        m_fixture->db()->execute(
+            QStringLiteral("UPDATE VORN_UNIDADES SET COD_UNID_PROTOCOLIZADORA = 5432 WHERE CODUNIDADE = 1"));
         login(QStringLiteral("U"), 1);
         TFormEtqProcessos w;
         w.show();

@@ -65,7 +65,10 @@ void printedAsWritten(const QString &printed, const QString &written)
     for (const PdfWord &w : expected) {
         QVERIFY2(printedWord(got, w.page, w.text, w.left, w.top, w.bottom),
                  qPrintable(QStringLiteral("%1 not printed at %2, %3 on page %4")
-                                .arg(w.text).arg(w.left).arg(w.top).arg(w.page + 1)));
+                                .arg(w.text)
+                                .arg(w.left)
+                                .arg(w.top)
+                                .arg(w.page + 1)));
         if (!pages.contains(w.page))
             pages.insert(w.page, {pdfPage(written, w.page, kDpi), pdfPage(printed, w.page, kDpi)});
         const double px = kDpi / 25.4;
@@ -76,11 +79,13 @@ void printedAsWritten(const QString &printed, const QString &written)
                      && qAbs(a.top() - b.top()) <= kTolerance && qAbs(a.right() - b.right()) <= kTolerance
                      && qAbs(a.bottom() - b.bottom()) <= kTolerance,
                  qPrintable(QStringLiteral("%1 on page %2: ink %3 written, %4 printed")
-                                .arg(w.text).arg(w.page + 1).arg(describe(a), describe(b))));
+                                .arg(w.text)
+                                .arg(w.page + 1)
+                                .arg(describe(a), describe(b))));
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestImpressaoCups : public QObject
 {
@@ -190,7 +195,10 @@ private slots:
             QVERIFY2(printedWord(words, place.page, lote.stringList().at(label / 3), at.x(), at.y(),
                                  at.y() + numero.height),
                      qPrintable(QStringLiteral("label %1: its number is not at %2, %3 on page %4")
-                                    .arg(label + 1).arg(at.x()).arg(at.y()).arg(place.page + 1)));
+                                    .arg(label + 1)
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(place.page + 1)));
         }
         const QString written = m_dir.filePath(QStringLiteral("etiquetas.pdf"));
         QVERIFY(writePdf(report, written, {0, report.pageCount() - 1}));

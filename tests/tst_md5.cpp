@@ -12,12 +12,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
         // RFC 1321 test suite.
-        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-        QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-        QTest::newRow("message digest") << "message digest" << "f96b697d7cb7938d525a2f31aaf161d0";
+        QTest::newRow("empty") << ""
+                               << "d41d8cd98f00b204e9800998ecf8427e";
+        QTest::newRow("abc") << "abc"
+                             << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("message digest") << "message digest"
+                                        << "f96b697d7cb7938d525a2f31aaf161d0";
         // Case and blanks are kept as typed.
-        QTest::newRow("upper case") << "ABC" << "902fbdd2b1df0c4f70b4a5d23525e932";
-        QTest::newRow("trailing blank") << "abc " << "28a53e303da9f5742476fd6b62434540";
+        QTest::newRow("upper case") << "ABC"
+                                    << "902fbdd2b1df0c4f70b4a5d23525e932";
+        QTest::newRow("trailing blank") << "abc "
+                                        << "28a53e303da9f5742476fd6b62434540";
     }
     void digests()
     {

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString kRoutingInsert =
-    QStringLiteral("INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
+const QString kRoutingInsert = QStringLiteral(
+    "INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
 
 // What the grid shows, row by row: sector and date.
 QStringList gridRows(const TFpesqProcessos &w)
@@ -55,7 +55,7 @@ int destinoMarcado(const TFpesqProcessos &w)
     return marked;
 }
 
-} // namespace
+}  // namespace
 
 class TestMovimentacao : public QObject
 {
@@ -67,8 +67,9 @@ class TestMovimentacao : public QObject
 
     QString setor(int codSetor)
     {
-        return m_fixture->scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = :C"),
-                                 {{"C", codSetor}}).toString();
+        return m_fixture
+            ->scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = :C"), {{"C", codSetor}})
+            .toString();
     }
 
     // Types the text into Edit1 and starts the look-up with the button.
@@ -150,16 +151,17 @@ private slots:
         QCOMPARE(w.DBMemo1->toPlainText(), QStringLiteral("Pagamento de fornecedor do contrato 12/2005"));
         QCOMPARE(destinoMarcado(w), 0);
         QCOMPARE(gridRows(w), (QStringList{
-            setor(3) + " | " + shown(QDateTime(QDate(2005, 3, 15), QTime(10, 0))),
-            setor(4) + " | " + shown(QDateTime(QDate(2005, 3, 11), QTime(14, 5))),
-            setor(6) + " | " + shown(QDateTime(QDate(2005, 3, 10), QTime(9, 20))),
-        }));
+                                  setor(3) + " | " + shown(QDateTime(QDate(2005, 3, 15), QTime(10, 0))),
+                                  setor(4) + " | " + shown(QDateTime(QDate(2005, 3, 11), QTime(14, 5))),
+                                  setor(6) + " | " + shown(QDateTime(QDate(2005, 3, 10), QTime(9, 20))),
+                              }));
         const QAbstractItemModel *m = w.DBGrid1->model();
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Setor"));
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Data"));
         QCOMPARE(w.DBGrid1->columnWidth(0), 275);
         // The whole date and time fit their column; a long name shows its beginning.
-        QVERIFY(w.DBGrid1->columnWidth(1) > w.DBGrid1->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
+        QVERIFY(w.DBGrid1->columnWidth(1)
+                > w.DBGrid1->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
         QCOMPARE(w.DBEdit2->cursorPosition(), 0);
         // A width the user gives a column outlasts the next look-up.
         w.DBGrid1->horizontalHeader()->resizeSection(0, 200);

@@ -2,8 +2,8 @@
 // run once on the embedded database and once on PostgreSQL (VORN_TEST_BACKEND).
 
 #include "ModalDriver.h"
-#include "TextosCortados.h"
 #include "TestDatabase.h"
+#include "TextosCortados.h"
 
 #include "data/RecordSet.h"
 #include "data/Session.h"
@@ -66,7 +66,7 @@ bool bordaFixa(QWidget *w)
     return w->minimumSize() == w->maximumSize();
 }
 
-} // namespace
+}  // namespace
 
 class TestPesquisa : public QObject
 {
@@ -111,8 +111,7 @@ class TestPesquisa : public QObject
     }
 
     // Opens the search over query; returns when the window has closed.
-    void pesquisa(RecordSet *query, const QString &sql, const QString &from, const QString &where,
-                  ModalDriver &driver)
+    void pesquisa(RecordSet *query, const QString &sql, const QString &from, const QString &where, ModalDriver &driver)
     {
         AbrePesquisa(query, sql, from, {}, where, QStringLiteral("Tipos de Processo"));
         QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
@@ -264,31 +263,36 @@ private slots:
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QStringList>("encontrados");
-        QTest::newRow("digits") << "4" << "4" << QStringList{"Férias"};
-        QTest::newRow("sign, separators and letters dropped") << "-1,.a5" << "15" << QStringList();
+        QTest::newRow("digits") << "4"
+                                << "4" << QStringList{"Férias"};
+        QTest::newRow("sign, separators and letters dropped") << "-1,.a5"
+                                                              << "15" << QStringList();
     }
     void campoNumerico()
     {
         QFETCH(QString, teclas);
         QFETCH(QString, valor);
         QFETCH(QStringList, encontrados);
-        procura([&](TFpesqPadrao *f) {
-            digita(f, QStringLiteral("x"));
-            escolheCampo(f, 1);
-            QVERIFY(f->Edit2->text().isEmpty());
-            QVERIFY(!f->RadioGroup1->isEnabled());
-            // Disabled, its caption and items stay readable on the panel's grey.
-            const int fundo = qGray(f->PanelCabecalho->palette().color(QPalette::Window).rgb());
-            for (QWidget *texto : {static_cast<QWidget *>(f->RadioGroup1), static_cast<QWidget *>(f->RadioExata)})
-                QVERIFY(std::abs(qGray(texto->palette().color(QPalette::Disabled, QPalette::WindowText).rgb()) - fundo)
+        procura(
+            [&](TFpesqPadrao *f) {
+                digita(f, QStringLiteral("x"));
+                escolheCampo(f, 1);
+                QVERIFY(f->Edit2->text().isEmpty());
+                QVERIFY(!f->RadioGroup1->isEnabled());
+                // Disabled, its caption and items stay readable on the panel's grey.
+                const int fundo = qGray(f->PanelCabecalho->palette().color(QPalette::Window).rgb());
+                for (QWidget *texto : {static_cast<QWidget *>(f->RadioGroup1), static_cast<QWidget *>(f->RadioExata)})
+                    QVERIFY(
+                        std::abs(qGray(texto->palette().color(QPalette::Disabled, QPalette::WindowText).rgb()) - fundo)
                         >= 48);
-            QVERIFY(!f->SpeedButton4->isEnabled());
-            QVERIFY(std::abs(qGray(f->SpeedButton4->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb())
-                             - fundo)
-                    >= 48);
-            QTest::keyClicks(f->Edit2, teclas);
-            QCOMPARE(f->Edit2->text(), valor);
-        }, encontrados);
+                QVERIFY(!f->SpeedButton4->isEnabled());
+                QVERIFY(std::abs(qGray(f->SpeedButton4->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb())
+                                 - fundo)
+                        >= 48);
+                QTest::keyClicks(f->Edit2, teclas);
+                QCOMPARE(f->Edit2->text(), valor);
+            },
+            encontrados);
     }
 
     // A value that is no number ends in "Valor inválido!"; the field list
@@ -342,7 +346,8 @@ private slots:
             QVERIFY(!bordaFixa(f));
             QVERIFY(f->SpeedButton4->isEnabled());
         });
-        driver.expectBox(kInformacao, QMessageBox::Information, QStringLiteral("A pesquisa não encontrou ocorrências!"));
+        driver.expectBox(kInformacao, QMessageBox::Information,
+                         QStringLiteral("A pesquisa não encontrou ocorrências!"));
         driver.expectBox(kAviso, QMessageBox::Warning, QStringLiteral("Atenção! É necessário escolher um ítem."));
         pesquisaTipos(driver);
     }
@@ -374,7 +379,8 @@ private slots:
             QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
             QVERIFY(!f->isVisible());
         });
-        driver.expectBox(kInformacao, QMessageBox::Information, QStringLiteral("A pesquisa não encontrou ocorrências!"));
+        driver.expectBox(kInformacao, QMessageBox::Information,
+                         QStringLiteral("A pesquisa não encontrou ocorrências!"));
         pesquisaTipos(driver);
         QCOMPARE(m_tipos->sql(), kTipos);
         QCOMPARE(descricoes().size(), 9);
@@ -472,11 +478,13 @@ private slots:
         QFETCH(bool, maiusculas);
         QFETCH(QStringList, encontrados);
         insereTipos({"O'Brien", "a--b", "a;b", "a_b", "x/*y*/", "50% de desconto", "500 cópias", "c\\d"});
-        procura([&](TFpesqPadrao *f) {
-            (exata ? f->RadioExata : f->RadioAproximada)->click();
-            f->Maiuscula->setChecked(maiusculas);
-            digita(f, valor);
-        }, encontrados);
+        procura(
+            [&](TFpesqPadrao *f) {
+                (exata ? f->RadioExata : f->RadioAproximada)->click();
+                f->Maiuscula->setChecked(maiusculas);
+                digita(f, valor);
+            },
+            encontrados);
         RecordSet todos(m_sessao.get());
         todos.setSql(QStringLiteral("select count(*) from VORN_TIPOPROCESSOS"));
         todos.open();
@@ -502,10 +510,12 @@ private slots:
         QFETCH(bool, exata);
         QFETCH(QStringList, encontrados);
         insereTipos({"ıris", "Ísis", "ſala", "Sala", "josé", "JOSÉ MARIA"});
-        procura([&](TFpesqPadrao *f) {
-            (exata ? f->RadioExata : f->RadioAproximada)->click();
-            digita(f, valor);
-        }, encontrados);
+        procura(
+            [&](TFpesqPadrao *f) {
+                (exata ? f->RadioExata : f->RadioAproximada)->click();
+                digita(f, valor);
+            },
+            encontrados);
     }
 
     // The embedded database's search index is built on SQLite's own

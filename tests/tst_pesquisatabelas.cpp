@@ -58,8 +58,8 @@ std::unique_ptr<RecordSet> qryServidores()
 
 std::unique_ptr<RecordSet> qryComunidade()
 {
-    return modelo({{"NOME", FieldType::String, 60, "Comunidade Externa"},
-                   {"CODCOMEXTERNA", FieldType::Float, 0, "Código"}});
+    return modelo(
+        {{"NOME", FieldType::String, 60, "Comunidade Externa"}, {"CODCOMEXTERNA", FieldType::Float, 0, "Código"}});
 }
 
 // Students listed by registration number: an integer first field.
@@ -151,7 +151,7 @@ void nadaMudou(const Escolha &r)
 const QString kSetores = QStringLiteral("VORN_VW_SETORES");
 const QString kComunidade = QStringLiteral("VORN_COMEXTERNA");
 
-} // namespace
+}  // namespace
 
 class TestPesquisaTabelas : public QObject
 {
@@ -225,14 +225,20 @@ private slots:
         QTest::addColumn<bool>("inteiro");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("condicao");
-        QTest::newRow("text prefix") << "DESCRICAO" << false << "SEC" << "Upper(DESCRICAO)  LIKE 'SEC%'";
-        QTest::newRow("small letters a to z") << "NOME" << false << "maria" << "Upper(NOME)  LIKE 'MARIA%'";
-        QTest::newRow("empty text: every row") << "NOME" << false << "" << "Upper(NOME)  LIKE '%'";
-        QTest::newRow("quote doubled") << "NOME" << false << "D'ÁVILA" << "Upper(NOME)  LIKE 'D''ÁVILA%'";
-        QTest::newRow("quotes cannot close the literal")
-            << "NOME" << false << "X' OR '1'='1" << "Upper(NOME)  LIKE 'X'' OR ''1''=''1%'";
-        QTest::newRow("integer from the number up") << "NUMMATRIC" << true << "1003" << "NUMMATRIC >= 1003";
-        QTest::newRow("integer zero") << "NUMMATRIC" << true << "0" << "NUMMATRIC >= 0";
+        QTest::newRow("text prefix") << "DESCRICAO" << false << "SEC"
+                                     << "Upper(DESCRICAO)  LIKE 'SEC%'";
+        QTest::newRow("small letters a to z") << "NOME" << false << "maria"
+                                              << "Upper(NOME)  LIKE 'MARIA%'";
+        QTest::newRow("empty text: every row") << "NOME" << false << ""
+                                               << "Upper(NOME)  LIKE '%'";
+        QTest::newRow("quote doubled") << "NOME" << false << "D'ÁVILA"
+                                       << "Upper(NOME)  LIKE 'D''ÁVILA%'";
+        QTest::newRow("quotes cannot close the literal") << "NOME" << false << "X' OR '1'='1"
+                                                         << "Upper(NOME)  LIKE 'X'' OR ''1''=''1%'";
+        QTest::newRow("integer from the number up") << "NUMMATRIC" << true << "1003"
+                                                    << "NUMMATRIC >= 1003";
+        QTest::newRow("integer zero") << "NUMMATRIC" << true << "0"
+                                      << "NUMMATRIC >= 0";
     }
 
     void statementLines()
@@ -277,8 +283,9 @@ private slots:
             QCOMPARE(p->size(), QSize(519, 304));
             const QPoint centro = p->screen()->availableGeometry().center();
             QVERIFY((p->geometry().center() - centro).manhattanLength() <= 2);
-            QVERIFY(!(p->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
-                                          | Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
+            QVERIFY(!(p->windowFlags()
+                      & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowContextHelpButtonHint)));
             QCOMPARE(p->palette().color(QPalette::Window), QColor(120, 160, 200));
             QCOMPARE(p->Label1->text(), QStringLiteral("Pesquisar por:"));
             QVERIFY(p->Label1->font().bold());
@@ -388,28 +395,28 @@ private slots:
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_ALUNOS"),
                                    QStringLiteral("Tabela de Alunos"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NUMMATRIC"), [&](TfrmPesquisaTabelas *p) {
-            QCOMPARE(p->Edit1->text(), QStringLiteral("0"));
-            QCOMPARE(p->focusWidget(), p->Edit1);
-            QVERIFY(p->Pesquisar->isEnabled());
-            // The search is offered only while a value is typed.
-            p->Edit1->end(false);
-            QTest::keyClick(p->Edit1, Qt::Key_Backspace);
-            vazioDesabilita = !p->Pesquisar->isEnabled() && !p->SpeedButton1->isEnabled();
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            vazioNaoPesquisa = !p->QryPesquisaTabelas->isOpen() && p->isVisible();
+                                       QCOMPARE(p->Edit1->text(), QStringLiteral("0"));
+                                       QCOMPARE(p->focusWidget(), p->Edit1);
+                                       QVERIFY(p->Pesquisar->isEnabled());
+                                       // The search is offered only while a value is typed.
+                                       p->Edit1->end(false);
+                                       QTest::keyClick(p->Edit1, Qt::Key_Backspace);
+                                       vazioDesabilita = !p->Pesquisar->isEnabled() && !p->SpeedButton1->isEnabled();
+                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       vazioNaoPesquisa = !p->QryPesquisaTabelas->isOpen() && p->isVisible();
 
-            type(p->Edit1, QStringLiteral("0"));
-            QVERIFY(p->Pesquisar->isEnabled());
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            todas = inteiros(coluna(p, 0));
+                                       type(p->Edit1, QStringLiteral("0"));
+                                       QVERIFY(p->Pesquisar->isEnabled());
+                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       todas = inteiros(coluna(p, 0));
 
-            p->Edit1->setFocus();
-            p->Edit1->clear();
-            type(p->Edit1, QStringLiteral("202305"));
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
-            aPartir = inteiros(coluna(p, 0));
-            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
-        });
+                                       p->Edit1->setFocus();
+                                       p->Edit1->clear();
+                                       type(p->Edit1, QStringLiteral("202305"));
+                                       QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                                       aPartir = inteiros(coluna(p, 0));
+                                       QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+                                   });
         verifyDriver(driver);
         QVERIFY(vazioDesabilita);
         QVERIFY(vazioNaoPesquisa);
@@ -478,28 +485,28 @@ private slots:
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
                                    QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
-            // The first field (the name) decides the opening value and the search button.
-            aberturaDeTexto = p->Edit1->text().isEmpty() && p->Pesquisar->isEnabled();
-            p->ComboBox1->setFocus();
-            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Matrícula"));
-            type(p->Edit1, QStringLiteral("10a0x 3.-"));
-            digitado = p->Edit1->text();
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            comando = p->QryPesquisaTabelas->sql();
-            matriculas = inteiros(coluna(p, 1));
+                                       // The first field (the name) decides the opening value and the search button.
+                                       aberturaDeTexto = p->Edit1->text().isEmpty() && p->Pesquisar->isEnabled();
+                                       p->ComboBox1->setFocus();
+                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+                                       QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Matrícula"));
+                                       type(p->Edit1, QStringLiteral("10a0x 3.-"));
+                                       digitado = p->Edit1->text();
+                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       comando = p->QryPesquisaTabelas->sql();
+                                       matriculas = inteiros(coluna(p, 1));
 
-            // Nothing typed: the search is still offered, and refused.
-            p->Edit1->clear();
-            QVERIFY(p->Pesquisar->isEnabled());
-            driver.expectError();
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
-            // The box over the picker closed: the picker opens its fields afresh.
-            voltouAoPadrao = p->ComboBox1->currentIndex() == 0 && p->Edit1->text().isEmpty();
-            type(p->Edit1, QStringLiteral("car"));
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
-        });
+                                       // Nothing typed: the search is still offered, and refused.
+                                       p->Edit1->clear();
+                                       QVERIFY(p->Pesquisar->isEnabled());
+                                       driver.expectError();
+                                       QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                                       // The box over the picker closed: the picker opens its fields afresh.
+                                       voltouAoPadrao = p->ComboBox1->currentIndex() == 0 && p->Edit1->text().isEmpty();
+                                       type(p->Edit1, QStringLiteral("car"));
+                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                                   });
         verifyDriver(driver);
         QVERIFY(aberturaDeTexto);
         QCOMPARE(digitado, QStringLiteral("1003"));
@@ -521,15 +528,15 @@ private slots:
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
                                    QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
-            p->ComboBox1->setFocus();
-            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Código"));
-            type(p->Edit1, QStringLiteral("3"));
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            codigos = coluna(p, 2);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
-        });
+                                       p->ComboBox1->setFocus();
+                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+                                       QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Código"));
+                                       type(p->Edit1, QStringLiteral("3"));
+                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       codigos = coluna(p, 2);
+                                       QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                                   });
         verifyDriver(driver);
         QCOMPARE(codigos, QStringList{QStringLiteral("3")});
         confere(r, 3, QStringLiteral("Carla Menezes"));
@@ -595,19 +602,22 @@ private slots:
         bool semSelecao = false;
         driver.expectBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon,
                          QStringLiteral("CAMPO DEFAULT INVÁLIDO NA PESQUISA. INFORME SUPORTE TECNICO"));
-        const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
-            semSelecao = p->ComboBox1->currentIndex() == -1 && p->focusWidget() == p->ComboBox1;
-            // A search without a field is refused; the box closing over the
-            // picker does not bring the message back.
-            driver.expectError();
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
-            QVERIFY(p->isVisible());
-            QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-            QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Comunidade Externa"));
-            type(p->Edit1, QStringLiteral("const"));
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
-        }, QStringLiteral("NOME"), QStringLiteral("DESCRICAO"));
+        const Escolha r = comunidade(
+            driver,
+            [&](TfrmPesquisaTabelas *p) {
+                semSelecao = p->ComboBox1->currentIndex() == -1 && p->focusWidget() == p->ComboBox1;
+                // A search without a field is refused; the box closing over the
+                // picker does not bring the message back.
+                driver.expectError();
+                QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                QVERIFY(p->isVisible());
+                QTest::keyClick(p->ComboBox1, Qt::Key_Down);
+                QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Comunidade Externa"));
+                type(p->Edit1, QStringLiteral("const"));
+                QTest::keyClick(p->Edit1, Qt::Key_Return);
+                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            },
+            QStringLiteral("NOME"), QStringLiteral("DESCRICAO"));
         verifyDriver(driver);
         QVERIFY(semSelecao);
         QCOMPARE(driver.errors(), QStringList{QStringLiteral("Escolha o campo da pesquisa.")});

@@ -9,12 +9,12 @@
 #include "access/ControleAcesso.h"
 #include "access/USenha.h"
 #include "access/md5.h"
+#include "app/SessionContext.h"
 #include "app/Startup.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
-#include "app/SessionContext.h"
 #include "dossier/UCadProcessos2.h"
 #include "registry/UcadTiposProcesso.h"
 #include "routing/UcadTramitacoes.h"
@@ -73,12 +73,12 @@ QString noAnswer(int seconds)
     return DbError::noAnswer(seconds).message();
 }
 
-const QString kChangesLost =
-    QStringLiteral("A conexão com o banco de dados foi perdida; a alteração ainda não gravada foi descartada.");
+const QString kChangesLost = QStringLiteral(
+    "A conexão com o banco de dados foi perdida; a alteração ainda não gravada foi descartada.");
 const QString kTiposInsert = QStringLiteral(
     "INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) VALUES (:DESCRICAO, :CODTIPOPROCESSO)");
 
-} // namespace
+}  // namespace
 
 class TestPgServer : public QObject
 {
@@ -97,7 +97,8 @@ class TestPgServer : public QObject
     int typesNamed(Session &s, const QString &name)
     {
         return scalar(s, QStringLiteral("select count(*) N from VORN_TIPOPROCESSOS where DESCRICAO = :d"),
-                      {{"d", name}}).toInt();
+                      {{"d", name}})
+            .toInt();
     }
 
     static void restartServer()
@@ -249,7 +250,8 @@ private slots:
         TFrmSenha w;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         w.show();
-        const qint64 backend = scalar(*w.Acesso->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        const qint64 backend = scalar(*w.Acesso->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL"))
+                                   .toLongLong();
         w.edtMatricula->setText(QStringLiteral("1004"));
         w.edtSenha->setText(QStringLiteral("123456"));
         {
@@ -443,8 +445,7 @@ private slots:
                 preencheMovimento(*qobject_cast<TFcadTramitacoes *>(w));
         };
         preenche();
-        const qint64 backend =
-            scalar(*DM->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        const qint64 backend = scalar(*DM->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
         {
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
@@ -500,7 +501,8 @@ private slots:
         QVERIFY(w->Query->isEmpty());
         QVERIFY(!w->gravado());
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_PROCESSOS where NRPROCESSO = "
-                                                      "54321000777")).toInt(),
+                                                      "54321000777"))
+                     .toInt(),
                  0);
         w->close();
     }
@@ -516,15 +518,19 @@ private slots:
         auto s = session(true);
 
         // A new password longer than its column.
-        QVERIFY_THROWS_EXCEPTION(DbError, s->execute(
-            QStringLiteral("UPDATE VORN_USUARIOS SET SENHA = :SENHA, PASSWORD = :PASSWORD WHERE CODUSUARIO = :OLD_CODUSUARIO"),
-            {{"SENHA", MD5Hex(password)}, {"PASSWORD", password}, {"OLD_CODUSUARIO", 4.0}}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            s->execute(
+                QStringLiteral(
+                    "UPDATE VORN_USUARIOS SET SENHA = :SENHA, PASSWORD = :PASSWORD WHERE CODUSUARIO = :OLD_CODUSUARIO"),
+                {{"SENHA", MD5Hex(password)}, {"PASSWORD", password}, {"OLD_CODUSUARIO", 4.0}}));
         // A login look-up that fails.
         s->execute(QStringLiteral("ALTER TABLE VORN_SERVIDORES RENAME TO VORN_SERVIDORES_FORA"));
         RecordSet lookUp(s.get());
         lookUp.setSql(QStringLiteral(
             "SELECT A.CODUSUARIO, A.NOME, A.NUMMATRIC, A.SENHA, A.PASSWORD, B.CODUNIDADE FROM VORN_USUARIOS A, "
-            "VORN_SERVIDORES B WHERE A.CODUSUARIO = B.CODSERVIDOR AND A.NUMMATRIC = :pNUMMATRICULA AND A.SENHA = :pSENHA"));
+            "VORN_SERVIDORES B WHERE A.CODUSUARIO = B.CODSERVIDOR AND A.NUMMATRIC = :pNUMMATRICULA AND A.SENHA = "
+            ":pSENHA"));
         lookUp.setParam("pNUMMATRICULA", "1004");
         lookUp.setParam("pSENHA", MD5Hex(typed));
         QVERIFY_THROWS_EXCEPTION(DbError, lookUp.open());

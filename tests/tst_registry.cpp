@@ -35,7 +35,7 @@ const QString kSalvar = QStringLiteral("Deseja SALVAR?");
 const QString kExcluir = QStringLiteral("Deseja realmente EXCLUIR?");
 const QString kFim = QStringLiteral("Não há mais registros. Deseja voltar ao início?");
 
-} // namespace
+}  // namespace
 
 class TestRegistry : public QObject
 {
@@ -52,7 +52,7 @@ class TestRegistry : public QObject
         return m_fixture->scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
     }
 
-    template<class W>
+    template <class W>
     QPointer<W> abre()
     {
         QPointer<W> w = new W;
@@ -64,8 +64,7 @@ class TestRegistry : public QObject
 
     // The next box: the standard dialog with this title and text, answered
     // with the button of this caption; check runs before the answer.
-    void responde(const QString &title, const QString &text, const QString &button,
-                  std::function<void()> check = {})
+    void responde(const QString &title, const QString &text, const QString &button, std::function<void()> check = {})
     {
         m_driver->then([this, title, text, button, check](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -117,8 +116,9 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("message");
-        QTest::newRow("accents untouched") << QStringLiteral("Descrição do Tipo")
-                                           << QStringLiteral("O campo DESCRIçãO DO TIPO deve ser preenchido obrigatoriamente!");
+        QTest::newRow("accents untouched")
+            << QStringLiteral("Descrição do Tipo")
+            << QStringLiteral("O campo DESCRIçãO DO TIPO deve ser preenchido obrigatoriamente!");
         QTest::newRow("field name") << QStringLiteral("CODTIPOPROCESSO")
                                     << QStringLiteral("O campo CODTIPOPROCESSO deve ser preenchido obrigatoriamente!");
     }
@@ -202,7 +202,11 @@ private slots:
         QVERIFY(!w->MainMenu->actions().first()->isEnabled());
         QCOMPARE(w->menuAcao->actions().size(), 12);
 
-        struct Expected { const char *name, *caption, *hint; QList<QKeySequence> keys; };
+        struct Expected
+        {
+            const char *name, *caption, *hint;
+            QList<QKeySequence> keys;
+        };
         const Expected actions[] = {
             {"actNovo", "&Novo", "Novo", {QKeySequence("Ctrl+O")}},
             {"actEditar", "&Editar", "Editar", {}},
@@ -329,7 +333,8 @@ private slots:
         QTest::addColumn<bool>("comunidade");
         QTest::addColumn<QString>("message");
         QTest::newRow("dossier types") << false
-                                       << QStringLiteral("O campo DESCRIçãO DO TIPO deve ser preenchido obrigatoriamente!");
+                                       << QStringLiteral(
+                                              "O campo DESCRIçãO DO TIPO deve ser preenchido obrigatoriamente!");
         QTest::newRow("external community")
             << true << QStringLiteral("O campo COMUNIDADE EXTERNA deve ser preenchido obrigatoriamente!");
     }
@@ -401,8 +406,10 @@ private slots:
         typeText(w->DBEdit1, QStringLiteral("outro nome"));
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(m_fixture->scalar(QStringLiteral("select NOME from VORN_COMEXTERNA where CODCOMEXTERNA = :C"),
-                                   {{"C", codigo}}).toString(),
+        QCOMPARE(m_fixture
+                     ->scalar(QStringLiteral("select NOME from VORN_COMEXTERNA where CODCOMEXTERNA = :C"),
+                              {{"C", codigo}})
+                     .toString(),
                  QStringLiteral("OUTRO NOME"));
     }
 
@@ -485,7 +492,8 @@ private slots:
 
     void typeInUseIsNotDeleted()
     {
-        const double usado = m_fixture->scalar(QStringLiteral("select min(CODTIPOPROCESSO) from VORN_PROCESSOS")).toDouble();
+        const double usado = m_fixture->scalar(QStringLiteral("select min(CODTIPOPROCESSO) from VORN_PROCESSOS"))
+                                 .toDouble();
         QVERIFY(usado > 0);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         QVERIFY(w->Query->locate("CODTIPOPROCESSO", usado));
@@ -731,7 +739,8 @@ private slots:
         UnitOfWork dossier(DM->Conexao);
         if (nested) {
             dossier.begin();
-            DM->Conexao->execute(QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (0, 'DO DOSSIÊ')"));
+            DM->Conexao->execute(
+                QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (0, 'DO DOSSIÊ')"));
         }
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();

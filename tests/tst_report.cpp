@@ -39,7 +39,7 @@ const FolhaDeRosto kFolha{
                    "secretaria não atendeu o pedido feito em tempo hábil por escrito com cópia ao coordenador"),
     QStringLiteral("54321.000123/2005-60"), QStringLiteral("13/12/2026"), QStringLiteral("PROTOCOLO GERAL")};
 
-} // namespace
+}  // namespace
 
 class TestReport : public QObject
 {
@@ -132,11 +132,21 @@ private slots:
         QTest::addColumn<QString>("inicial");
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QStringList>("numeros");
-        QTest::newRow("the example") << "2005" << "123" << "2" << QStringList{"54321.000123/2005-60", "54321.000124/2005-12"};
-        QTest::newRow("year 5 written 0005") << "5" << "123" << "1" << QStringList{FormataNumeroProcesso("54321", 123, "0005")};
-        QTest::newRow("quantity 0") << "2005" << "1" << "0" << QStringList();
-        QTest::newRow("negative quantity") << "2005" << "1" << "-3" << QStringList();
-        QTest::newRow("ends at 999999") << "2005" << "999998" << "2" << QStringList{"54321.999998/2005-11", "54321.999999/2005-57"};
+        QTest::newRow("the example") << "2005"
+                                     << "123"
+                                     << "2" << QStringList{"54321.000123/2005-60", "54321.000124/2005-12"};
+        QTest::newRow("year 5 written 0005") << "5"
+                                             << "123"
+                                             << "1" << QStringList{FormataNumeroProcesso("54321", 123, "0005")};
+        QTest::newRow("quantity 0") << "2005"
+                                    << "1"
+                                    << "0" << QStringList();
+        QTest::newRow("negative quantity") << "2005"
+                                           << "1"
+                                           << "-3" << QStringList();
+        QTest::newRow("ends at 999999") << "2005"
+                                        << "999998"
+                                        << "2" << QStringList{"54321.999998/2005-11", "54321.999999/2005-57"};
     }
     void batchNumbers()
     {
@@ -154,15 +164,39 @@ private slots:
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QString>("naoConverte");  // the text named, or none for a run refused
         QTest::addColumn<QString>("faixa");        // the run a refusal states
-        QTest::newRow("empty first") << "54321" << "2005" << "" << "1" << "" << QString();
-        QTest::newRow("letters in the year") << "54321" << "20a5" << "1" << "1" << "20a5" << QString();
-        QTest::newRow("letters in the quantity") << "54321" << "2005" << "1" << "1x" << "1x" << QString();
-        QTest::newRow("unit of 4 digits") << "5432" << "2005" << "1" << "1" << "" << QString();
-        QTest::newRow("unit without a code") << "" << "2005" << "1" << "1" << "" << QString();
-        QTest::newRow("past 999999") << "54321" << "2005" << "999998" << "3" << QString()
-                                     << "Os números vão de 999998 a 1000000,";
-        QTest::newRow("negative first") << "54321" << "2005" << "-5" << "5" << QString()
-                                        << "Os números vão de -000005 a -000001,";
+        QTest::newRow("empty first") << "54321"
+                                     << "2005"
+                                     << ""
+                                     << "1"
+                                     << "" << QString();
+        QTest::newRow("letters in the year") << "54321"
+                                             << "20a5"
+                                             << "1"
+                                             << "1"
+                                             << "20a5" << QString();
+        QTest::newRow("letters in the quantity") << "54321"
+                                                 << "2005"
+                                                 << "1"
+                                                 << "1x"
+                                                 << "1x" << QString();
+        QTest::newRow("unit of 4 digits") << "5432"
+                                          << "2005"
+                                          << "1"
+                                          << "1"
+                                          << "" << QString();
+        QTest::newRow("unit without a code") << ""
+                                             << "2005"
+                                             << "1"
+                                             << "1"
+                                             << "" << QString();
+        QTest::newRow("past 999999") << "54321"
+                                     << "2005"
+                                     << "999998"
+                                     << "3" << QString() << "Os números vão de 999998 a 1000000,";
+        QTest::newRow("negative first") << "54321"
+                                        << "2005"
+                                        << "-5"
+                                        << "5" << QString() << "Os números vão de -000005 a -000001,";
     }
     void batchRefusals()
     {
@@ -211,7 +245,9 @@ private slots:
             const QPointF expected = place.topLeft + numberOffset(tipo);
             const PdfWord *w = pdfWordAt(words, place.page, expected);
             QVERIFY2(w, qPrintable(QStringLiteral("no word at %1, %2 on page %3")
-                                       .arg(expected.x()).arg(expected.y()).arg(place.page + 1)));
+                                       .arg(expected.x())
+                                       .arg(expected.y())
+                                       .arg(place.page + 1)));
             QCOMPARE(w->text, lote.stringList().at(label / 3));
             // Inside its column.
             QVERIFY(w->right <= place.topLeft.x() + layout.columnWidth);
@@ -238,7 +274,8 @@ private slots:
         QTest::newRow("number") << "54321.000123/2005-60" << QPointF(81.756, 75.142) << QPointF(82.286, 174.890);
         QTest::newRow("DATA:") << "DATA:" << QPointF(129.117, 75.142) << QPointF(129.382, 174.890);
         QTest::newRow("date") << "13/12/2026" << QPointF(141.288, 75.142) << QPointF(141.552, 174.890);
-        QTest::newRow("TRAMITACAO/DESTINO:") << "TRAMITACAO/DESTINO:" << QPointF(51.329, 81.756) << QPointF(51.594, 182.563);
+        QTest::newRow("TRAMITACAO/DESTINO:")
+            << "TRAMITACAO/DESTINO:" << QPointF(51.329, 81.756) << QPointF(51.594, 182.563);
         QTest::newRow("sector") << "PROTOCOLO" << QPointF(51.329, 87.048) << QPointF(51.594, 187.590);
     }
     void coverSheetBlocks()
@@ -249,7 +286,8 @@ private slots:
         static const QVector<PdfWord> words = pdfWords(pdfOf(ReportRenderer(LayoutFolhaDeRosto(kFolha)), "folha.pdf"));
         for (const QPointF &at : {upper, lower}) {
             const PdfWord *w = pdfWordAt(words, 0, at);
-            QVERIFY2(w && w->text == word, qPrintable(QStringLiteral("%1 not at %2, %3").arg(word).arg(at.x()).arg(at.y())));
+            QVERIFY2(w && w->text == word,
+                     qPrintable(QStringLiteral("%1 not at %2, %3").arg(word).arg(at.x()).arg(at.y())));
         }
     }
 
@@ -282,7 +320,8 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<bool>("inteiro");
         QTest::newRow("interested party of 60 characters")
-            << "interessado" << "Zona de Estudos Avançados em Tecnologias Sociais do Sertão 1" << true;
+            << "interessado"
+            << "Zona de Estudos Avançados em Tecnologias Sociais do Sertão 1" << true;
         QTest::newRow("subject of six 14-point lines") << "assunto" << kFolha.assunto << true;
         QTest::newRow("subject of 2000 characters")
             << "assunto" << QStringLiteral("palavra ").repeated(250).trimmed() << false;
@@ -299,9 +338,10 @@ private slots:
         const QString file = m_dir.filePath(campo + ".pdf");
         SalvaFolhaDeRostoPdf(folha, file);
         const QVector<PdfWord> words = pdfWords(file);
-        const QList<QRectF> boxes = interessado
-                                        ? QList<QRectF>{{51.329, 23.813, 117.740, 12.435}, {51.594, 124.619, 117.740, 12.435}}
-                                        : QList<QRectF>{{51.329, 46.038, 117.475, 24.077}, {51.594, 146.844, 117.475, 24.077}};
+        const QList<QRectF> boxes = interessado ? QList<QRectF>{{51.329, 23.813, 117.740, 12.435},
+                                                                {51.594, 124.619, 117.740, 12.435}}
+                                                : QList<QRectF>{{51.329, 46.038, 117.475, 24.077},
+                                                                {51.594, 146.844, 117.475, 24.077}};
         for (const QRectF &box : boxes) {
             const QString printed = wordsInBox(words, box).join(u' ');
             if (inteiro)
@@ -400,9 +440,9 @@ private slots:
             report.paintPage(painter, 0);
         }
         const QString pdf = pdfOf(report, "tela.pdf");
-        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
-                                                                QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                                pdf, m_dir.filePath("tela")}),
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                    QStringLiteral("-singlefile"), pdf, m_dir.filePath("tela")}),
                  0);
         const QImage rendered(m_dir.filePath("tela.png"));
         QVERIFY(!rendered.isNull());
@@ -413,8 +453,14 @@ private slots:
             QVERIFY2(qAbs(a.left() - b.left()) <= 0.2 && qAbs(a.top() - b.top()) <= 0.2
                          && qAbs(a.right() - b.right()) <= 0.2 && qAbs(a.bottom() - b.bottom()) <= 0.2,
                      qPrintable(QStringLiteral("screen %1,%2-%3,%4 pdf %5,%6-%7,%8")
-                                    .arg(a.left()).arg(a.top()).arg(a.right()).arg(a.bottom())
-                                    .arg(b.left()).arg(b.top()).arg(b.right()).arg(b.bottom())));
+                                    .arg(a.left())
+                                    .arg(a.top())
+                                    .arg(a.right())
+                                    .arg(a.bottom())
+                                    .arg(b.left())
+                                    .arg(b.top())
+                                    .arg(b.right())
+                                    .arg(b.bottom())));
         }
     }
 };

@@ -53,7 +53,7 @@ void showActive(ReportPreview &preview)
     QApplication::setActiveWindow(&preview);
 }
 
-} // namespace
+}  // namespace
 
 class TestReportPreview : public QObject
 {
@@ -63,10 +63,7 @@ class TestReportPreview : public QObject
     LoteEtiquetas m_lote;  // 20,000 numbers: 750 pages of the first sheet
 
 private slots:
-    void initTestCase()
-    {
-        m_lote.setStringList(NumerosDoLote("54321", "2005", "0", "20000"));
-    }
+    void initTestCase() { m_lote.setStringList(NumerosDoLote("54321", "2005", "0", "20000")); }
 
     void longBatchOpensDrawingOnlyThePagesInView()
     {

@@ -24,12 +24,18 @@ private slots:
         QTest::newRow("delimiter alone") << slash << "/" << QStringList{""};
         QTest::newRow("two trailing delimiters") << slash << "1//" << QStringList{"1", ""};
         QTest::newRow("empty text") << slash << "" << QStringList{};
-        QTest::newRow("empty delimiter") << "" << "000060/2003" << QStringList{"000060/2003"};
-        QTest::newRow("empty delimiter and text") << "" << "" << QStringList{};
-        QTest::newRow("long delimiter") << "--" << "ab--cd--" << QStringList{"ab", "cd"};
-        QTest::newRow("long delimiter cut short at the end") << "--" << "ab--cd-" << QStringList{"ab", "cd-"};
-        QTest::newRow("long delimiter longer than the rest") << "abc" << "xab" << QStringList{"xab"};
-        QTest::newRow("long delimiter, overlapping runs") << "--" << "a---b" << QStringList{"a", "-b"};
+        QTest::newRow("empty delimiter") << ""
+                                         << "000060/2003" << QStringList{"000060/2003"};
+        QTest::newRow("empty delimiter and text") << ""
+                                                  << "" << QStringList{};
+        QTest::newRow("long delimiter") << "--"
+                                        << "ab--cd--" << QStringList{"ab", "cd"};
+        QTest::newRow("long delimiter cut short at the end") << "--"
+                                                             << "ab--cd-" << QStringList{"ab", "cd-"};
+        QTest::newRow("long delimiter longer than the rest") << "abc"
+                                                             << "xab" << QStringList{"xab"};
+        QTest::newRow("long delimiter, overlapping runs") << "--"
+                                                          << "a---b" << QStringList{"a", "-b"};
     }
     void cuts()
     {

@@ -11,9 +11,9 @@
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "app/USobre.h"
-#include "widgets/FlatButton.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "widgets/FlatButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,12 +21,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QStatusBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QtTest>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -53,7 +53,7 @@ void login(QWidget *w, const QString &matricula)
     QTest::keyClick(window->edtSenha, Qt::Key_Return);
 }
 
-} // namespace
+}  // namespace
 
 class TestStartup : public QObject
 {
@@ -111,9 +111,10 @@ private slots:
     void fullRun()
     {
         const QString here = ObtemNomeMaquina();
-        m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
+        m_fixture->db()->execute(QStringLiteral(
+                                     "INSERT INTO VORN_AUDITUSOS (CODUSUARIO, CODAPLICACAO, DTINICIOUSO, MAQUINA) "
                                      "VALUES (4, 7, :D, 'OUTRA-ESTACAO')"),
-                      {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
+                                 {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
         ModalDriver driver;
         bool splashGone = false, mainHidden = false, maximised = false, openAfterFailure = false;
         int aboutWindows = 0;
@@ -203,22 +204,48 @@ private slots:
 
     void unusableFilesEndTheProgram_data()
     {
-        QTest::addColumn<QString>("file");     // "database" or "settings"
+        QTest::addColumn<QString>("file");  // "database" or "settings"
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("message");  // part of the message, beside the file's name
-        QTest::newRow("database missing") << "database" << "missing" << "não existe";
-        QTest::newRow("database folder missing") << "database" << "no folder" << "a pasta não existe";
-        QTest::newRow("database of zero length") << "database" << "empty" << "está vazio";
-        QTest::newRow("folder in the database's place") << "database" << "folder" << "é uma pasta";
-        QTest::newRow("database of garbage") << "database" << "garbage" << "não pode ser aberto";
-        QTest::newRow("database without the tables") << "database" << "other" << "não tem as tabelas do sistema";
-        QTest::newRow("database unreadable") << "database" << "unreadable" << "não pode ser lido";
-        QTest::newRow("settings missing") << "settings" << "missing" << "não existe";
-        QTest::newRow("folder in the settings' place") << "settings" << "folder" << "é uma pasta";
-        QTest::newRow("settings unreadable") << "settings" << "unreadable" << "não pode ser lido";
-        QTest::newRow("settings of garbage") << "settings" << "garbage" << "não pode ser lido como configuração";
-        QTest::newRow("settings with a password others read") << "settings" << "password" << "chmod 600";
-        QTest::newRow("port that is no number") << "settings" << "port" << "Porta inválida";
+        QTest::newRow("database missing") << "database"
+                                          << "missing"
+                                          << "não existe";
+        QTest::newRow("database folder missing") << "database"
+                                                 << "no folder"
+                                                 << "a pasta não existe";
+        QTest::newRow("database of zero length") << "database"
+                                                 << "empty"
+                                                 << "está vazio";
+        QTest::newRow("folder in the database's place") << "database"
+                                                        << "folder"
+                                                        << "é uma pasta";
+        QTest::newRow("database of garbage") << "database"
+                                             << "garbage"
+                                             << "não pode ser aberto";
+        QTest::newRow("database without the tables") << "database"
+                                                     << "other"
+                                                     << "não tem as tabelas do sistema";
+        QTest::newRow("database unreadable") << "database"
+                                             << "unreadable"
+                                             << "não pode ser lido";
+        QTest::newRow("settings missing") << "settings"
+                                          << "missing"
+                                          << "não existe";
+        QTest::newRow("folder in the settings' place") << "settings"
+                                                       << "folder"
+                                                       << "é uma pasta";
+        QTest::newRow("settings unreadable") << "settings"
+                                             << "unreadable"
+                                             << "não pode ser lido";
+        QTest::newRow("settings of garbage") << "settings"
+                                             << "garbage"
+                                             << "não pode ser lido como configuração";
+        QTest::newRow("settings with a password others read") << "settings"
+                                                              << "password"
+                                                              << "chmod 600";
+        QTest::newRow("port that is no number") << "settings"
+                                                << "port"
+                                                << "Porta inválida";
     }
 
     void unusableFilesEndTheProgram()
@@ -303,7 +330,12 @@ private slots:
             titles << a->text();
         QCOMPARE(titles, (QStringList{"   Principal   ", "Relatórios", "    Ajuda    "}));
 
-        struct Entry { QAction *item; const char *caption; bool enabled; };
+        struct Entry
+        {
+            QAction *item;
+            const char *caption;
+            bool enabled;
+        };
         const Entry entries[] = {
             {w.CadastrodeProcessos1, "Cadastro de Processos", true},
             {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},

@@ -28,7 +28,7 @@ bool traducoesPresentes(const QString &lingua)
 class Traducoes
 {
 public:
-    explicit Traducoes(const QLocale &locale) : m_translator(InstalaTraducoesDoQt(locale)) {}
+    explicit Traducoes(const QLocale &locale) : m_translator(InstalaTraducoesDoQt(locale)) { }
     ~Traducoes()
     {
         if (m_translator) {
@@ -62,7 +62,7 @@ void leBotoesDaProximaCaixa(QStringList &textos)
     timer->start(20);
 }
 
-} // namespace
+}  // namespace
 
 class TestTraducoes : public QObject
 {
@@ -75,14 +75,14 @@ private slots:
         QTest::addColumn<QByteArray>("context");
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pt_BR file dialog") << "pt_BR" << QByteArray("QFileDialog") << QByteArray("File &name:")
-                                           << "&Nome do arquivo:";
-        QTest::newRow("pt_BR print dialog") << "pt_BR" << QByteArray("QPrintDialog") << QByteArray("Print")
-                                            << "Imprimir";
-        QTest::newRow("pt_BR standard button") << "pt_BR" << QByteArray("QPlatformTheme") << QByteArray("Cancel")
-                                               << "Cancelar";
-        QTest::newRow("de standard button") << "de_DE" << QByteArray("QPlatformTheme") << QByteArray("Cancel")
-                                            << "Abbrechen";
+        QTest::newRow("pt_BR file dialog")
+            << "pt_BR" << QByteArray("QFileDialog") << QByteArray("File &name:") << "&Nome do arquivo:";
+        QTest::newRow("pt_BR print dialog")
+            << "pt_BR" << QByteArray("QPrintDialog") << QByteArray("Print") << "Imprimir";
+        QTest::newRow("pt_BR standard button")
+            << "pt_BR" << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "Cancelar";
+        QTest::newRow("de standard button")
+            << "de_DE" << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "Abbrechen";
         QTest::newRow("es file dialog") << "es_ES" << QByteArray("QFileDialog") << QByteArray("File &name:")
                                         << "&Nombre de fichero:";
     }

@@ -9,10 +9,10 @@
 #include "app/SessionContext.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
-#include "dossier/NumeroProcesso.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "dossier/NumeroProcesso.h"
 #include "registry/RegrasRegistro.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
@@ -48,7 +48,7 @@ int destinoMarcado(const TFcadTramitacoes &w)
     return marked;
 }
 
-} // namespace
+}  // namespace
 
 class TestTramitacoes : public QObject
 {
@@ -62,8 +62,9 @@ class TestTramitacoes : public QObject
 
     QString setor(int codSetor)
     {
-        return m_fixture->scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = :C"),
-                                 {{"C", codSetor}}).toString();
+        return m_fixture
+            ->scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = :C"), {{"C", codSetor}})
+            .toString();
     }
 
     int movimentos(const QString &where = QStringLiteral("1 = 1"))
@@ -105,10 +106,7 @@ class TestTramitacoes : public QObject
         QCOMPARE(w.DBLookupComboBox1->keyValue(), QVariant(double(codSetor)));
     }
 
-    void espera(const QString &text)
-    {
-        m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, text);
-    }
+    void espera(const QString &text) { m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, text); }
 
     void responde(const QString &button)
     {
@@ -177,19 +175,35 @@ private slots:
         QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, w.PainelDados->height())).y(),
                  w.StatusBar->mapTo(&w, QPoint(0, 0)).y());
 
-        const struct { QWidget *control; QRect geometry; } layout[] = {
-            {w.Edit1, {11, 30, 109, 21}},        {w.SpeedButton10, {122, 28, 38, 37}},
-            {w.DBRadioGroup1, {12, 87, 138, 69}}, {w.DateTimePicker1, {13, 192, 138, 21}},
-            {w.DBLookupComboBox1, {12, 241, 390, 21}}, {w.Panel5, {165, 8, 234, 207}},
-            {w.DBEdit2, {7, 23, 219, 19}},       {w.DBMemo1, {6, 65, 219, 89}},
+        const struct
+        {
+            QWidget *control;
+            QRect geometry;
+        } layout[] = {
+            {w.Edit1, {11, 30, 109, 21}},
+            {w.SpeedButton10, {122, 28, 38, 37}},
+            {w.DBRadioGroup1, {12, 87, 138, 69}},
+            {w.DateTimePicker1, {13, 192, 138, 21}},
+            {w.DBLookupComboBox1, {12, 241, 390, 21}},
+            {w.Panel5, {165, 8, 234, 207}},
+            {w.DBEdit2, {7, 23, 219, 19}},
+            {w.DBMemo1, {6, 65, 219, 89}},
             {w.DBEdit1, {6, 179, 219, 19}},
         };
         for (const auto &c : layout)
             QVERIFY2(c.control->geometry() == c.geometry, qPrintable(c.control->objectName()));
-        const struct { QLabel *label; QPoint at; const char *text; } labels[] = {
-            {w.Label1, {11, 14}, "Nº do Processo:"},    {w.Label2, {34, 53}, "Ex. 000060/2003"},
-            {w.Label3, {13, 175}, "Data da Tramitação:"}, {w.Label4, {13, 225}, "Setor de Destino:"},
-            {w.Label5, {7, 7}, "Interessado"},           {w.Label6, {9, 51}, "Assunto"},
+        const struct
+        {
+            QLabel *label;
+            QPoint at;
+            const char *text;
+        } labels[] = {
+            {w.Label1, {11, 14}, "Nº do Processo:"},
+            {w.Label2, {34, 53}, "Ex. 000060/2003"},
+            {w.Label3, {13, 175}, "Data da Tramitação:"},
+            {w.Label4, {13, 225}, "Setor de Destino:"},
+            {w.Label5, {7, 7}, "Interessado"},
+            {w.Label6, {9, 51}, "Assunto"},
             {w.Label7, {8, 162}, "Último setor do processo"},
         };
         for (const auto &l : labels) {
@@ -286,9 +300,11 @@ private slots:
         QTest::addColumn<QString>("assunto");
         QTest::addColumn<int>("destino");
         QTest::addColumn<int>("ultimoSetor");
-        QTest::newRow("found") << "000123/2005" << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
+        QTest::newRow("found") << "000123/2005"
+                               << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
                                << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
-        QTest::newRow("trailing slash: number and year") << "000123/2005/" << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
+        QTest::newRow("trailing slash: number and year") << "000123/2005/"
+                                                         << "DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"
                                                          << "Pagamento de fornecedor do contrato 12/2005" << 0 << 3;
     }
     void lookUpShowsTheDossier()
@@ -310,13 +326,15 @@ private slots:
         QCOMPARE(w.DBEdit1->text(), setor(ultimoSetor).toUpper());
         QCOMPARE(w.DBEdit2->cursorPosition(), 0);
         // The active sectors by name; the date holds the server clock, date and time of day.
-        QCOMPARE(w.DBLookupComboBox1->count(),
-                 m_fixture->scalar(QStringLiteral("select count(*) from VORN_SETORES where SITUACAO = 'ATIVO'")).toInt());
+        QCOMPARE(
+            w.DBLookupComboBox1->count(),
+            m_fixture->scalar(QStringLiteral("select count(*) from VORN_SETORES where SITUACAO = 'ATIVO'")).toInt());
         QCOMPARE(w.DBLookupComboBox1->itemText(0), setor(18));
         QCOMPARE(w.DBLookupComboBox1->currentIndex(), -1);
         const QDateTime data = w.DateTimePicker1->valor().toDateTime();
         QVERIFY2(antes <= data && data <= depois, qPrintable(data.toString(Qt::ISODate)));
-        QCOMPARE(w.DateTimePicker1->text(), QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
+        QCOMPARE(w.DateTimePicker1->text(),
+                 QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
         acao(&w, "actCancelar")->trigger();
     }
 

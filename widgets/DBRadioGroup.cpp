@@ -5,8 +5,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values,
-                           QWidget *parent)
+DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_values(values)
 {
     // Items close together under the title, as fixed pixel layouts give them room.

@@ -14,8 +14,7 @@ class DBRadioGroup : public QGroupBox
     Q_PROPERTY(QVariant valor READ valor WRITE setValor USER true)
 
 public:
-    DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values,
-                 QWidget *parent = nullptr);
+    DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent = nullptr);
 
     QVariant valor() const { return m_value; }
     void setValor(const QVariant &value);

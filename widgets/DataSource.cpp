@@ -16,7 +16,7 @@ QByteArray userProperty(const QWidget *control)
     return QByteArray(control->metaObject()->userProperty().name());
 }
 
-} // namespace
+}  // namespace
 
 DataSource::DataSource(RecordSet *dataSet, QObject *parent)
     : QObject(parent), m_dataSet(dataSet), m_model(new RecordSetModel(dataSet, this)),

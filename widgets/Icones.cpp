@@ -10,7 +10,7 @@ namespace {
 class DrawnIconEngine : public QIconEngine
 {
 public:
-    explicit DrawnIconEngine(Icone which) : m_which(which) {}
+    explicit DrawnIconEngine(Icone which) : m_which(which) { }
 
     QIconEngine *clone() const override { return new DrawnIconEngine(m_which); }
 
@@ -86,8 +86,8 @@ private:
             break;
         case Icone::Editar:
             p.setBrush(gold);
-            p.drawPolygon(QPolygonF({QPointF(2, 14), QPointF(3, 10.5), QPointF(11.5, 2), QPointF(14, 4.5),
-                                     QPointF(5.5, 13)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(2, 14), QPointF(3, 10.5), QPointF(11.5, 2), QPointF(14, 4.5), QPointF(5.5, 13)}));
             p.drawLine(QPointF(3, 10.5), QPointF(5.5, 13));
             break;
         case Icone::Salvar:
@@ -163,7 +163,7 @@ private:
     Icone m_which;
 };
 
-} // namespace
+}  // namespace
 
 QIcon icone(Icone which)
 {

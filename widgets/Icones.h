@@ -7,18 +7,18 @@
 enum class Icone {
     Ok,
     Cancelar,
-    Chave,       // password change
-    Documento,   // dossier register
-    Lista,       // dossier types
-    Pessoas,     // external community
-    Seta,        // routing
-    Lupa,        // movement viewer
-    Organograma, // sector chart
-    Etiqueta,    // labels
+    Chave,        // password change
+    Documento,    // dossier register
+    Lista,        // dossier types
+    Pessoas,      // external community
+    Seta,         // routing
+    Lupa,         // movement viewer
+    Organograma,  // sector chart
+    Etiqueta,     // labels
     Ajuda,
     Sobre,
     Sair,
-    Novo,        // registry actions
+    Novo,  // registry actions
     Editar,
     Excluir,
     Salvar,

@@ -16,7 +16,7 @@ constexpr int kMargemTitulo = 16;
 // Wider than this a column would hide the others: its longest values are cut.
 constexpr int kLarguraMaxima = 600;
 
-} // namespace
+}  // namespace
 
 void AjustaColunasAosCampos(QTableView *view, const RecordSet &query)
 {
@@ -32,8 +32,8 @@ void AjustaColunasAosCampos(QTableView *view, const RecordSet &query)
         const int letras = f->type() == FieldType::String ? qBound(10, f->size(), 70) : 12;
         int largura = letras * letra + kMargemCelula;
         if (model) {
-            largura = qMax(largura, titulo.horizontalAdvance(model->headerData(i, Qt::Horizontal).toString())
-                                        + kMargemTitulo);
+            largura = qMax(largura,
+                           titulo.horizontalAdvance(model->headerData(i, Qt::Horizontal).toString()) + kMargemTitulo);
             for (int r = 0; r < model->rowCount(); ++r)
                 largura = qMax(largura, celula.horizontalAdvance(model->index(r, i).data().toString()) + kMargemCelula);
         }

@@ -25,15 +25,19 @@ struct Kind
 Kind kindOf(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::Warning: return {QMessageBox::Warning, "Warning"};
-    case Tipo::Error: return {QMessageBox::Critical, "Error"};
-    case Tipo::Information: return {QMessageBox::Information, "Information"};
-    case Tipo::Confirmation: break;
+    case Tipo::Warning:
+        return {QMessageBox::Warning, "Warning"};
+    case Tipo::Error:
+        return {QMessageBox::Critical, "Error"};
+    case Tipo::Information:
+        return {QMessageBox::Information, "Information"};
+    case Tipo::Confirmation:
+        break;
     }
     return {QMessageBox::Question, "Confirm"};
 }
 
-} // namespace
+}  // namespace
 
 void Atencao(QWidget *parent, const QString &text)
 {
@@ -73,8 +77,7 @@ Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
         answers.insert(b, c.botao);
         if (!box.defaultButton())
             box.setDefaultButton(b);
-        if (c.botao == Cancel || (c.botao == No && !(botoes & Cancel))
-            || (c.botao == Ok && !(botoes & (No | Cancel))))
+        if (c.botao == Cancel || (c.botao == No && !(botoes & Cancel)) || (c.botao == Ok && !(botoes & (No | Cancel))))
             escape = b;
     }
     box.setEscapeButton(escape);
@@ -82,4 +85,4 @@ Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
     return answers.value(box.clickedButton(), escape ? answers.value(escape) : Ok);
 }
 
-} // namespace MessageBox
+}  // namespace MessageBox

@@ -26,4 +26,4 @@ enum Botao { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8 };
 // answers Cancel when offered, else No when offered, else OK.
 Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes);
 
-} // namespace MessageBox
+}  // namespace MessageBox

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{ }
 
 void ShadowLabel::paintEvent(QPaintEvent *)
 {
