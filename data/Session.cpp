@@ -185,14 +185,20 @@ void Session::startTransaction()
         m_begunOnServer = false;
         return;
     }
+    beginOnServer();
+    m_transaction = Transaction::User;
+    m_begunOnServer = true;
+}
+
+void Session::beginOnServer()
+{
+    // A reader still open keeps the snapshot it started on, on which no write may start.
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
     onLink([](Connection &c) {
         c.begin();
         return 0;
     });
-    m_transaction = Transaction::User;
-    m_begunOnServer = true;
 }
 
 void Session::startWriteTransaction()
@@ -205,15 +211,9 @@ void Session::beginBeforeWrite()
 {
     if (m_transaction != Transaction::User || m_begunOnServer)
         return;
-    // A reader still open keeps the snapshot it started on, on which no write may start.
-    if (m_dialect->cursorsEndWithTransaction())
-        detachCursors(false);
     // When the server refuses (the write lock held too long elsewhere), the
     // transaction stays unbegun and the next write tries again.
-    onLink([](Connection &c) {
-        c.begin();
-        return 0;
-    });
+    beginOnServer();
     m_begunOnServer = true;
 }
 

@@ -101,6 +101,8 @@ private:
     void endTransaction(bool commit);
     // Begins on the server a user's transaction whose start waited for its first write.
     void beginBeforeWrite();
+    // Sends BEGIN, its readers let go first where the transaction would end them.
+    void beginOnServer();
     // A change of the user's transaction may be waiting on the server.
     bool changePending() const { return m_transaction == Transaction::User && m_begunOnServer; }
 

@@ -591,25 +591,22 @@ void TFCadProcessos::actSalvarExecute()
     // it rolled back with it.
     if (!gravado())
         releTipos();
-    // A new dossier saved is the one shown; otherwise the list was read
-    // again, and a dossier it shows (a look-up's statement is kept) is
-    // shown whole.
-    if (novo && gravado() && !m_codigoGravado.isNull())
-        mostraProcessoGravado();
+    // The list was read again: a new dossier saved is the one it shows;
+    // otherwise a dossier it shows (a look-up's statement is kept) is shown whole.
     mostraProcessoAtual();
     if (novo && gravado())
         MessageBox::Simples(this,
                             QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
 
-void TFCadProcessos::mostraProcessoGravado()
+void TFCadProcessos::listaAposSalvar()
 {
-    Query->close();
-    Query->setSql(kSqlProcessoGravado);
+    // A new dossier saved is the one the list shows, and shows again after a
+    // later save or cancel.
+    if (!m_inserindo || m_codigoGravado.isNull())
+        return;
     Query->setParam(QStringLiteral("pCODPROCESSO"), m_codigoGravado);
-    Query->open();
-    // Re-read after a later save or cancel as the list it now is.
-    sqlORIG = Query->sql();
+    sqlORIG = kSqlProcessoGravado;
 }
 
 void TFCadProcessos::QueryAfterPost()

@@ -73,6 +73,7 @@ public:
 
 protected:
     void QueryAfterPost() override;
+    void listaAposSalvar() override;
     void FormClose() override;
 
 private:
@@ -93,8 +94,6 @@ private:
     void mostraProcessoAtual();
     // The part of it that needs no server: the number and the origin.
     void mostraNumeroEOrigem();
-    // Opens the list on the dossier just registered, at its row.
-    void mostraProcessoGravado();
     // The origin pickers and registries act only on a dossier being changed.
     void habilitaOrigem();
     // Reads the type list again: a type registered inside a change that was

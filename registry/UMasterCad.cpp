@@ -433,6 +433,7 @@ void TMasterCad::actSalvarExecute()
     m_gravado = true;
     // Saved: a list that cannot be read again is an error of its own, shown
     // as it is, and the save stands.
+    listaAposSalvar();
     ReabreLista();
 }
 

@@ -100,6 +100,10 @@ protected:
     virtual void QueryAfterPost();
     virtual void QueryAfterCancel();
 
+    // After a save has stood, before the list is read again: a window may
+    // make the list read something else (sqlORIG and Query's parameters).
+    virtual void listaAposSalvar() {}
+
     // Runs when the window has really closed: clears the settings. A derived
     // window clears the application's reference to itself after calling it.
     virtual void FormClose();
