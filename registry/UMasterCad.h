@@ -102,7 +102,7 @@ protected:
 
     // After a save has stood, before the list is read again: a window may
     // make the list read something else (sqlORIG and Query's parameters).
-    virtual void listaAposSalvar() {}
+    virtual void listaAposSalvar() { }
 
     // Runs when the window has really closed: clears the settings. A derived
     // window clears the application's reference to itself after calling it.
