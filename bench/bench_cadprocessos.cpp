@@ -84,8 +84,7 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
                     box->close();
             });
             t.start();
-            w->actSalvar->trigger();
-            if (!w->gravado())
+            if (w->salva() != TMasterCad::Gravacao::Gravada)
                 qFatal("a save was not stored");
         }
         delete w;

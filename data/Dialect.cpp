@@ -168,6 +168,11 @@ BoundStatement Dialect::bind(const Statement &statement, const QVariantHash &val
     return bound;
 }
 
+QString Dialect::codigoGeradoSql(const QString &tabela, const QString &chave, const QString &) const
+{
+    return QStringLiteral("select max(%1) CODIGO from %2").arg(chave, tabela);
+}
+
 QString Dialect::processoGravadoSql() const
 {
     return QStringLiteral("select max(CODPROCESSO) CODIGO from VORN_PROCESSOS\n"

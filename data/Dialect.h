@@ -58,6 +58,11 @@ public:
     // By default the highest code of the dossiers so numbered, which is the
     // new one where the transaction holds the whole database's write lock.
     virtual QString processoGravadoSql() const;
+    // Read in the transaction that has just inserted a row whose code the
+    // server gave from the sequence: that code, as CODIGO. The names are the
+    // program's own. By default the table's highest code, which is the new
+    // one where the transaction holds the whole database's write lock.
+    virtual QString codigoGeradoSql(const QString &tabela, const QString &chave, const QString &sequencia) const;
 
 protected:
     virtual QString sysdate() const = 0;

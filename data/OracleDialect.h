@@ -19,6 +19,10 @@ public:
     {
         return QStringLiteral("select VORN_PROCESSO_GRAVADO() CODIGO from DUAL");
     }
+    QString codigoGeradoSql(const QString &, const QString &, const QString &sequencia) const override
+    {
+        return QStringLiteral("select %1.CURRVAL CODIGO from DUAL").arg(sequencia);
+    }
     // The OCI driver keeps the transaction in its own calls.
     void begin(QSqlDatabase &db) const override;
     void commit(QSqlDatabase &db) const override;

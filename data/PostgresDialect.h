@@ -19,6 +19,12 @@ public:
         return QStringLiteral("select cast(nullif(current_setting('vorn.processo_gravado', true), '') as bigint) "
                               "CODIGO");
     }
+    // The sequence's last value in this session: the code this transaction
+    // took, whatever other workstations commit meanwhile.
+    QString codigoGeradoSql(const QString &, const QString &, const QString &sequencia) const override
+    {
+        return QStringLiteral("select currval('%1') CODIGO").arg(sequencia);
+    }
 
 protected:
     // The statement's own clock, to the second (not the transaction's start).

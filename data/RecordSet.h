@@ -42,12 +42,10 @@ public:
     Field *findField(const QString &column) const;
     Field *fieldByName(const QString &column) const;  // throws UsageError when missing
 
-    // Editing statements (the lock and refresh statements are kept, never issued).
+    // Editing statements. No row is locked: the later of two saves stands.
     void setInsertSql(const QString &sql) { m_insertSql = sql; }
     void setModifySql(const QString &sql) { m_modifySql = sql; }
     void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
-    void setLockSql(const QString &sql) { m_lockSql = sql; }
-    void setRefreshSql(const QString &sql) { m_refreshSql = sql; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isModifiable() const;
     void setCachedUpdates(bool cached) { m_cachedUpdates = cached; }
@@ -143,7 +141,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_persistentFields = false;
     QVector<int> m_columnOfField;  // result column of each field
-    QString m_insertSql, m_modifySql, m_deleteSql, m_lockSql, m_refreshSql;
+    QString m_insertSql, m_modifySql, m_deleteSql;
     bool m_readOnly = false;
     bool m_cachedUpdates = false;
 

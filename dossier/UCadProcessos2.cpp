@@ -30,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
+#include <utility>
 
 TFCadProcessos *FCadProcessos = nullptr;
 
@@ -147,9 +148,6 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
                              this);
     Field *tipoDescricao = campo(qryTiposProcesso, "DESCRICAO", FieldType::String, 30);
     Field *tipoCodigo = campo(qryTiposProcesso, "CODTIPOPROCESSO", FieldType::Float);
-    qryCODTIPOPROCESSO = lista("qryCODTIPOPROCESSO",
-                               QStringLiteral("select max(CODTIPOPROCESSO)CODIGO from VORN_TIPOPROCESSOS"), this);
-    campo(qryCODTIPOPROCESSO, "CODIGO", FieldType::Float);
     qrySetores = lista("qrySetores",
                        QStringLiteral("select codsetor, descricao2 descricao from vorn_vw_setores where situacao = "
                                       "'ATIVO' and CODUNIDADE=:CODUNIDADE order by descricao"),
@@ -168,9 +166,6 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
                           QStringLiteral("select * from vorn_comexterna where CODCOMEXTERNA=:pCODCOMEXTERNA"), this);
     campo(qryComunidade, "NOME", FieldType::String, 60);
     campo(qryComunidade, "CODCOMEXTERNA", FieldType::Float);
-    qryCODCOMUNIDADE = lista("qryCODCOMUNIDADE", QStringLiteral("select max(CODCOMEXTERNA)CODIGO from VORN_COMEXTERNA"),
-                             this);
-    campo(qryCODCOMUNIDADE, "CODIGO", FieldType::Float);
     QryPrimeiraTramitacao = lista("QryPrimeiraTramitacao", kSqlPrimeiraTramitacao, this);
     qryProcessoGravado = lista("qryProcessoGravado", DM->Conexao->dialect().processoGravadoSql(), this);
     campo(qryProcessoGravado, "CODIGO", FieldType::Float);
@@ -433,8 +428,7 @@ void TFCadProcessos::FormClose()
 {
     TMasterCad::FormClose();
     disconnect(m_segueUnidades);
-    for (RecordSet *query :
-         {qryTiposProcesso, qryCODTIPOPROCESSO, qrySetores, qryComunidade, qryCODCOMUNIDADE, QryPrimeiraTramitacao})
+    for (RecordSet *query : {qryTiposProcesso, qrySetores, qryComunidade, QryPrimeiraTramitacao})
         query->close();
     DM->QryUnidades->close();
     if (FCadProcessos == this)
@@ -550,68 +544,33 @@ void TFCadProcessos::actLocalizarProximaExecute()
     mostraProcessoAtual();
 }
 
-void TFCadProcessos::actSalvarExecute()
+bool TFCadProcessos::podeGravar()
 {
-    if (!editandoProcesso()) {
-        TMasterCad::actSalvarExecute();
-        return;
-    }
-    const bool novo = Query->state() == RecordSet::State::Insert;
     const QString motivo = MotivoRecusa(!QueryCODSETOR->isNull() || !QueryCODUSUARIO->isNull()
                                             || !QueryCODCOMEXTERNA->isNull(),
-                                        novo, DBLookupComboBoxSetorInicial->currentIndex() >= 0);
-    if (!motivo.isEmpty()) {
-        salvo = false;
-        MessageBox::Simples(this, motivo);
-        return;
-    }
+                                        Query->state() == RecordSet::State::Insert,
+                                        DBLookupComboBoxSetorInicial->currentIndex() >= 0);
+    if (motivo.isEmpty())
+        return true;
+    MessageBox::Simples(this, motivo);
+    return false;
+}
+
+void TFCadProcessos::preparaRegistro()
+{
     // The date as typed decides the year.
-    DS->updateRecord();
     QueryANO->setValue(AnoDoProcesso(QueryDATAPROCESSO->asDateTime()));
     if (QLineEdit *nome = nomeDaPagina(PageControlOrigem->currentIndex()))
         QueryNOMEINTERESSADO->setValue(NomeInteressadoGravado(nome->text()));
     QueryCODUNIDADE->setValue(CodUnidade);
-    const QString numero = TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
-                                           MaskEditNrProcesso->text());
-    QueryNRPROCESSO->setValue(numero.toDouble());
-    m_inserindo = novo;
+    m_numeroGravado = TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
+    QueryNRPROCESSO->setValue(m_numeroGravado.toDouble());
+    m_inserindo = Query->state() == RecordSet::State::Insert;
     m_codigoGravado.clear();
-    TMasterCad::actSalvarExecute();
-    m_inserindo = false;
-    if (Query->state() != RecordSet::State::Browse)
-        return;
-    if (perdeuLigacao()) {
-        // Dropped with the link: the listed dossier's boxes come back from
-        // what is at hand, the lists are read by the next change.
-        m_releTipos = true;
-        mostraNumeroEOrigem();
-        return;
-    }
-    // A save the server refused was cancelled, and a type registered inside
-    // it rolled back with it.
-    if (!gravado())
-        releTipos();
-    // The list was read again: a new dossier saved is the one it shows;
-    // otherwise a dossier it shows (a look-up's statement is kept) is shown whole.
-    mostraProcessoAtual();
-    if (novo && gravado())
-        MessageBox::Simples(this,
-                            QStringLiteral("O processo: [ ") + numero + QStringLiteral(" ] foi incluído com sucesso"));
 }
 
-void TFCadProcessos::listaAposSalvar()
+void TFCadProcessos::dentroDaTransacao()
 {
-    // A new dossier saved is the one the list shows, and shows again after a
-    // later save or cancel.
-    if (!m_inserindo || m_codigoGravado.isNull())
-        return;
-    Query->setParam(QStringLiteral("pCODPROCESSO"), m_codigoGravado);
-    sqlORIG = kSqlProcessoGravado;
-}
-
-void TFCadProcessos::QueryAfterPost()
-{
-    TMasterCad::QueryAfterPost();
     if (m_inserindo) {
         qryProcessoGravado->close();
         qryProcessoGravado->setParam(QStringLiteral("pCODUNIDADE"), CodUnidade);
@@ -628,22 +587,51 @@ void TFCadProcessos::QueryAfterPost()
                          {{QStringLiteral("P_CODUSUARIO"), CodUsuario}, {QStringLiteral("P_CODSETOR"), setor}});
 }
 
-qint64 TFCadProcessos::maiorCodigo(RecordSet *query)
+void TFCadProcessos::listaAposSalvar()
 {
-    query->close();
-    query->open();
-    return query->isEmpty() ? 0 : query->field(0)->asInteger();
+    // A new dossier saved is the one the list shows, and shows again after a
+    // later save or cancel.
+    if (!m_inserindo || m_codigoGravado.isNull())
+        return;
+    Query->setParam(QStringLiteral("pCODPROCESSO"), m_codigoGravado);
+    sqlORIG = kSqlProcessoGravado;
 }
 
-qint64 TFCadProcessos::codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro)
+void TFCadProcessos::aposGravacao(Gravacao gravacao)
 {
-    // Where a transaction locks the whole database at its first write, the
-    // lock is taken now: no other workstation adds a row between the two reads.
-    DM->Conexao->startWriteTransaction();
-    const qint64 antes = maiorCodigo(maximo);
-    registro()->Executa();
-    const qint64 depois = maiorCodigo(maximo);
-    return depois == antes ? 0 : depois;
+    const bool inseriu = std::exchange(m_inserindo, false);
+    switch (gravacao) {
+    case Gravacao::LigacaoPerdida:
+        // Dropped with the link: the listed dossier's boxes come back from
+        // what is at hand, the lists are read by the next change.
+        m_releTipos = true;
+        mostraNumeroEOrigem();
+        break;
+    case Gravacao::Falhou:
+        // Refused and cancelled: a type registered inside it rolled back with it.
+        releTipos();
+        mostraProcessoAtual();
+        break;
+    case Gravacao::Gravada:
+        // The list was read again: a new dossier saved is the one it shows;
+        // otherwise a dossier it shows (a look-up's statement is kept) is shown whole.
+        mostraProcessoAtual();
+        if (inseriu)
+            MessageBox::Simples(this, QStringLiteral("O processo: [ ") + m_numeroGravado
+                                          + QStringLiteral(" ] foi incluído com sucesso"));
+        break;
+    default:
+        break;
+    }
+}
+
+qint64 TFCadProcessos::codigoRegistrado(TFcadSimples *registro)
+{
+    qint64 codigo = 0;
+    // The registry goes when it closes, and the connection with it.
+    connect(registro, &TFcadSimples::codigoIncluido, this, [&codigo](qint64 incluido) { codigo = incluido; });
+    registro->Executa();
+    return codigo;
 }
 
 void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
@@ -651,12 +639,12 @@ void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
     // The new type is written into the dossier: only while one is being changed.
     if (!editandoProcesso())
         return;
-    const qint64 novo = codigoRegistrado(qryCODTIPOPROCESSO, [this] { return new TFcadTiposProcesso(this); });
-    if (novo == 0)
-        return;
+    const qint64 novo = codigoRegistrado(new TFcadTiposProcesso(this));
     qryTiposProcesso->close();
     qryTiposProcesso->open();
-    QueryCODTIPOPROCESSO->setValue(novo);
+    // A type added and then deleted in the registry is not taken.
+    if (novo != 0 && qryTiposProcesso->locate(QStringLiteral("CODTIPOPROCESSO"), novo))
+        QueryCODTIPOPROCESSO->setValue(novo);
 }
 
 void TFCadProcessos::defineOrigem(int kind, qint64 codigo)
@@ -690,15 +678,19 @@ void TFCadProcessos::SpeedButtonCadComExternaClick()
 {
     if (!editandoProcesso())
         return;
-    const qint64 novo = codigoRegistrado(qryCODCOMUNIDADE, [this] { return new TFcadComunidade(this); });
+    const qint64 novo = codigoRegistrado(new TFcadComunidade(this));
     if (novo == 0)
         return;
     qryComunidade->close();
     qryComunidade->setParam(QStringLiteral("pCODCOMEXTERNA"), novo);
     qryComunidade->open();
-    EditNomeComunidade->setText(qryComunidade->fieldByName(QStringLiteral("NOME"))->asString());
+    // A member added and then deleted in the registry is not taken.
+    const bool existe = !qryComunidade->isEmpty();
+    if (existe)
+        EditNomeComunidade->setText(qryComunidade->fieldByName(QStringLiteral("NOME"))->asString());
     qryComunidade->close();
-    defineOrigem(3, novo);
+    if (existe)
+        defineOrigem(3, novo);
 }
 
 void TFCadProcessos::PageControlOrigemChange()

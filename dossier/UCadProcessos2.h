@@ -4,8 +4,6 @@
 
 #include "registry/UMasterCad.h"
 
-#include <functional>
-
 class DBDateEdit;
 class DBLookupComboBox;
 class QGroupBox;
@@ -33,8 +31,8 @@ public:
         *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO, *QueryCODTIPOPROCESSO,
         *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
 
-    RecordSet *qryTiposProcesso, *qryCODTIPOPROCESSO, *qrySetores, *qryAlunos, *qryServidores, *qryComunidade,
-        *qryCODCOMUNIDADE, *QryPrimeiraTramitacao, *qryProcessoGravado;
+    RecordSet *qryTiposProcesso, *qrySetores, *qryAlunos, *qryServidores, *qryComunidade, *QryPrimeiraTramitacao,
+        *qryProcessoGravado;
     static const QString OraSPTramitacaoInicial;
 
     QToolButton *SpeedButtonEtq;
@@ -56,7 +54,6 @@ public:
 
     void actNovoExecute() override;
     void actEditarExecute() override;
-    void actSalvarExecute() override;
     void actCancelarExecute() override;
     void actLocalizarExecute() override;
     void actLocalizarProximaExecute() override;
@@ -72,8 +69,11 @@ public:
     void SpeedButtonCadComExternaClick();
 
 protected:
-    void QueryAfterPost() override;
+    bool podeGravar() override;
+    void preparaRegistro() override;
+    void dentroDaTransacao() override;
     void listaAposSalvar() override;
+    void aposGravacao(Gravacao gravacao) override;
     void FormClose() override;
 
 private:
@@ -102,10 +102,9 @@ private:
     void defineOrigem(int kind, qint64 codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;
-    qint64 maiorCodigo(RecordSet *query);
-    // Opens a registry and returns the highest code once it has closed, or
-    // 0 when it did not change: the row added last.
-    qint64 codigoRegistrado(RecordSet *maximo, const std::function<TFcadSimples *()> &registro);
+    // Shows a registry and returns the code of the last row saved new in
+    // it, or 0 when none was.
+    qint64 codigoRegistrado(TFcadSimples *registro);
 
     FolhaDeRosto m_folha;
     bool m_mostrandoOrigem = false;
@@ -115,6 +114,7 @@ private:
     // The code the server gave the dossier being inserted, read inside its save.
     bool m_inserindo = false;
     QVariant m_codigoGravado;
+    QString m_numeroGravado;
     QMetaObject::Connection m_segueUnidades;
 };
 

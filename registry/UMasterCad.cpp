@@ -269,7 +269,7 @@ void TMasterCad::escondeAcoes(const QList<QAction *> &acoes)
 
 void TMasterCad::Executa()
 {
-    salvo = true;
+    m_salvo = true;
     exec();
 }
 
@@ -347,13 +347,13 @@ void TMasterCad::actEditarExecute()
 
 void TMasterCad::comecaAlteracao(const std::function<void()> &comeca)
 {
-    salvo = false;
+    m_salvo = false;
     m_unidade.begin();
     try {
         comeca();
     } catch (const AppError &) {
         m_unidade.rollback();
-        salvo = true;
+        m_salvo = true;
         throw;
     }
 }
@@ -388,53 +388,66 @@ void TMasterCad::actExcluirExecute()
         ReabreLista();
 }
 
-void TMasterCad::actSalvarExecute()
+TMasterCad::Gravacao TMasterCad::salva()
 {
-    salvo = false;
-    m_gravado = false;
-    m_perdeuLigacao = false;
     if (!editando())
-        return;
+        return Gravacao::NadaAGravar;
+    const Gravacao g = gravaRegistro();
+    if (g == Gravacao::Gravada) {
+        // Saved: a list that cannot be read again is an error of its own,
+        // shown as it is, and the save stands.
+        listaAposSalvar();
+        ReabreLista();
+    }
+    aposGravacao(g);
+    return g;
+}
+
+TMasterCad::Gravacao TMasterCad::gravaRegistro()
+{
+    // Until the save stands, the change counts as pending: a save stopped
+    // here keeps the window open when it was asked to close.
+    m_salvo = false;
+    if (!podeGravar())
+        return Gravacao::Recusada;
     // The control being typed in hands its text over, and so do the others.
     focusNextChild();
     DS->updateRecord();
+    preparaRegistro();
     if (const Field *vazio = primeiroObrigatorioVazio(*Query)) {
         MessageBox::Dialogo(this, mensagemCampoObrigatorio(vazio->displayLabel()), MessageBox::Tipo::Warning,
                             MessageBox::Ok);
-        return;
+        return Gravacao::Recusada;
     }
     try {
         Query->post();
+        dentroDaTransacao();
         m_unidade.commit();
     } catch (const BusyError &error) {
         // Another workstation kept the write lock: nothing was written, and the
         // record stays as typed, to be saved again.
         if (editando()) {
             MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Warning, MessageBox::Ok);
-            return;
+            return Gravacao::Recusada;
         }
         falhaAoSalvar(error.message());
-        return;
+        return Gravacao::Falhou;
     } catch (const ChangeLostError &error) {
         // The post may have gone through before the link went: taken back too.
         descartaSemReler(true);
         MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
-        return;
+        return Gravacao::LigacaoPerdida;
     } catch (const DbError &) {
         // A refused post or a failed commit: the change is dropped before
         // the box is shown.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
-        return;
+        return Gravacao::Falhou;
     } catch (const RequiredFieldError &) {
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
-        return;
+        return Gravacao::Falhou;
     }
-    salvo = true;
-    m_gravado = true;
-    // Saved: a list that cannot be read again is an error of its own, shown
-    // as it is, and the save stands.
-    listaAposSalvar();
-    ReabreLista();
+    m_salvo = true;
+    return Gravacao::Gravada;
 }
 
 void TMasterCad::falhaAoSalvar(const QString &mensagem)
@@ -445,8 +458,7 @@ void TMasterCad::falhaAoSalvar(const QString &mensagem)
 
 void TMasterCad::descartaSemReler(bool desfazPost)
 {
-    salvo = true;
-    m_perdeuLigacao = true;
+    m_salvo = true;
     if (editando())
         Query->cancel();
     else if (desfazPost)
@@ -457,7 +469,7 @@ void TMasterCad::descartaSemReler(bool desfazPost)
 
 void TMasterCad::actCancelarExecute()
 {
-    salvo = true;
+    m_salvo = true;
     if (editando())
         Query->cancel();
     m_unidade.rollback();
@@ -477,8 +489,7 @@ bool TMasterCad::resolveAlteracaoPendente()
     switch (MessageBox::Dialogo(this, QStringLiteral("Deseja SALVAR?"), MessageBox::Tipo::Confirmation,
                                 MessageBox::Yes | MessageBox::No | MessageBox::Cancel)) {
     case MessageBox::Yes:
-        actSalvarExecute();
-        return !editando() && gravado();
+        return salva() == Gravacao::Gravada;
     case MessageBox::No:
         actCancelarExecute();
         return true;
@@ -566,8 +577,9 @@ bool TMasterCad::podeFechar()
         switch (MessageBox::Dialogo(this, QStringLiteral("Deseja SALVAR?"), MessageBox::Tipo::Confirmation,
                                     MessageBox::Yes | MessageBox::No | MessageBox::Cancel)) {
         case MessageBox::Yes:
-            actSalvarExecute();
-            if (!salvo)
+            // A save stopped by a check keeps the window open; one that
+            // failed has dropped the change.
+            if (salva() == Gravacao::Recusada)
                 return false;
             break;
         case MessageBox::No:

@@ -50,16 +50,24 @@ public:
 
     // Search settings, written by the derived window before Executa().
     QString NomeTabela, TituloTela, Fields, Where;
-    // Kept by the window: the statement to restore, and whether no change of
-    // this window's own is pending.
+    // Kept by the window: the statement to restore.
     QString sqlORIG;
-    bool salvo = true;
-    // Whether the last save stored the record: salvo is true as well after
-    // a save that failed and was cancelled.
-    bool gravado() const { return m_gravado; }
-    // Whether the last save met a lost database link: the change was dropped
-    // here, and nothing was read again (the next action makes the link anew).
-    bool perdeuLigacao() const { return m_perdeuLigacao; }
+    // Whether no change of this window's own is pending.
+    bool salvo() const { return m_salvo; }
+
+    // What a save did.
+    enum class Gravacao {
+        NadaAGravar,     // no record was being inserted or edited
+        Recusada,        // a check stopped it, with its message shown: the record stays as typed
+        Gravada,         // stored and committed (or posted into an outer window's unit)
+        Falhou,          // the server refused it: the change was dropped, the message shown
+        LigacaoPerdida,  // the link went with it: dropped here, nothing read again
+    };
+    // The window's whole save: the window's own check, the record's
+    // preparation, the required fields, the post, the work that stands or
+    // falls with it, the commit, the list read again. Tells what happened;
+    // every message has been shown by then.
+    Gravacao salva();
 
     // Shows the window modally; returns once it has been closed.
     void Executa();
@@ -71,7 +79,7 @@ public:
     virtual void actNovoExecute();
     virtual void actEditarExecute();
     virtual void actExcluirExecute();
-    virtual void actSalvarExecute();
+    void actSalvarExecute() { salva(); }
     virtual void actCancelarExecute();
     virtual void actLocalizarExecute();
     virtual void actLocalizarProximaExecute();
@@ -100,9 +108,20 @@ protected:
     virtual void QueryAfterPost();
     virtual void QueryAfterCancel();
 
+    // The steps of a save, in their order. A window's own check: false
+    // stops the save, with the window's message already shown.
+    virtual bool podeGravar() { return true; }
+    // Sets what the user does not type, before the required-field check.
+    virtual void preparaRegistro() { }
+    // After the post, inside the transaction: what must stand or fall with
+    // the record.
+    virtual void dentroDaTransacao() { }
     // After a save has stood, before the list is read again: a window may
     // make the list read something else (sqlORIG and Query's parameters).
     virtual void listaAposSalvar() { }
+    // At the end of every save that had a record to save, with its outcome
+    // (a saved one's list read again).
+    virtual void aposGravacao(Gravacao) { }
 
     // Runs when the window has really closed: clears the settings. A derived
     // window clears the application's reference to itself after calling it.
@@ -121,6 +140,7 @@ private:
     void AtualizaAcoes();
     void FormActivate();
     void ReabreLista();
+    Gravacao gravaRegistro();
     bool editando() const;
     // The record being inserted or edited when the link went down with it is
     // dropped, as "Cancelar" drops it: nothing of it is left on the server.
@@ -143,6 +163,5 @@ private:
     UnitOfWork m_unidade;
     bool m_aberturaFalhou = false;
     bool m_fechando = false;
-    bool m_gravado = false;
-    bool m_perdeuLigacao = false;
+    bool m_salvo = true;
 };

@@ -19,14 +19,8 @@ TFcadComunidade::TFcadComunidade(QWidget *parent)
                     QStringLiteral("DELETE FROM vorn_comexterna\n"
                                    "WHERE\n"
                                    "  CODCOMEXTERNA = :CODCOMEXTERNA"),
-                    QStringLiteral("SELECT * FROM vorn_comexterna\n"
-                                   "WHERE\n"
-                                   "  CODCOMEXTERNA = :CODCOMEXTERNA\n"
-                                   "FOR UPDATE NOWAIT"),
-                    QStringLiteral("WHERE\n"
-                                   "  CODCOMEXTERNA = :CODCOMEXTERNA"),
                     QStringLiteral("NOME"), 60, QStringLiteral("Comunidade Externa"), QStringLiteral("CODCOMEXTERNA"),
-                    true},
+                    QStringLiteral("vorn_seq_comexterna"), true},
                    parent)
 {
     QueryCODCOMEXTERNA = campoChave();

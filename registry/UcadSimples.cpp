@@ -1,7 +1,9 @@
 #include "UcadSimples.h"
 
+#include "data/Dialect.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
+#include "data/Session.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataSource.h"
 #include "widgets/Maiusculas.h"
@@ -23,8 +25,6 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     Query->setInsertSql(d.insert);
     Query->setModifySql(d.update);
     Query->setDeleteSql(d.remove);
-    Query->setLockSql(d.lock);
-    Query->setRefreshSql(d.refresh);
     auto addNome = [&] {
         m_nome = Query->addField(QStringLiteral("Query") + d.campoNome, d.campoNome, FieldType::String, d.tamanhoNome,
                                  true);
@@ -73,47 +73,52 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     DBGrid1->addColumn(m_nome, m_nome->displayLabel(), 473, Qt::AlignHCenter);
     gridLayout->addWidget(DBGrid1);
     layout->addWidget(PainelGrid, 1);
+
+    m_codigoGerado = new RecordSet(Query->session(), this);
+    m_codigoGerado->setObjectName(QStringLiteral("qryCodigoGerado"));
+    m_codigoGerado->setSql(Query->session()->dialect().codigoGeradoSql(d.nomeTabela, d.campoChave, d.sequencia));
+    m_codigoGerado->setReadOnly(true);
+    m_codigoGerado->addField(QStringLiteral("qryCodigoGeradoCODIGO"), QStringLiteral("CODIGO"), FieldType::Float);
+    connect(Query, &RecordSet::stateChanged, this, &TFcadSimples::segueEstado);
 }
 
-void TFcadSimples::editaNoPainel()
+void TFcadSimples::segueEstado()
 {
-    PainelDados->setEnabled(true);
-    PainelGrid->setEnabled(false);
-    DBEdit1->setFocus();
-}
-
-void TFcadSimples::voltaALista()
-{
-    PainelDados->setEnabled(false);
-    PainelGrid->setEnabled(true);
+    const bool editando = Query->state() != RecordSet::State::Browse;
+    PainelDados->setEnabled(editando);
+    PainelGrid->setEnabled(!editando);
+    if (editando)
+        DBEdit1->setFocus();
 }
 
 void TFcadSimples::actNovoExecute()
 {
     if (Query->state() != RecordSet::State::Browse)
         return;
-    editaNoPainel();
     TMasterCad::actNovoExecute();
     m_chave->setValue(0.0);
 }
 
-void TFcadSimples::actEditarExecute()
+void TFcadSimples::preparaRegistro()
 {
-    if (Query->state() != RecordSet::State::Browse)
+    m_incluindo = Query->state() == RecordSet::State::Insert && m_chave->asInteger() == 0;
+}
+
+void TFcadSimples::dentroDaTransacao()
+{
+    // The code is read before the commit, in the transaction that took it.
+    m_codigoIncluido = 0;
+    if (!m_incluindo)
         return;
-    editaNoPainel();
-    TMasterCad::actEditarExecute();
+    m_codigoGerado->close();
+    m_codigoGerado->open();
+    m_codigoIncluido = m_codigoGerado->field(0)->asInteger();
+    m_codigoGerado->close();
 }
 
-void TFcadSimples::actSalvarExecute()
+void TFcadSimples::aposGravacao(Gravacao gravacao)
 {
-    TMasterCad::actSalvarExecute();
-    if (Query->state() == RecordSet::State::Browse)
-        voltaALista();
-}
-
-void TFcadSimples::actCancelarExecute()
-{
-    TMasterCad::actCancelarExecute();
-    voltaALista();
+    if (gravacao == Gravacao::Gravada && m_incluindo && m_codigoIncluido != 0)
+        emit codigoIncluido(m_codigoIncluido);
+    m_incluindo = false;
 }

@@ -9,7 +9,8 @@ class QLineEdit;
 // A registry of one table with a code and a name: a one-field edit panel,
 // usable only while a record is being inserted or edited, above a
 // one-column list, usable only while browsing. A new record's code is 0:
-// the server gives it the next code when the row is inserted.
+// the server gives it the next code when the row is inserted, and the
+// window tells which code that was once the save stands.
 class TFcadSimples : public TMasterCad
 {
     Q_OBJECT
@@ -22,20 +23,23 @@ public:
     DBGrid *DBGrid1;
 
     void actNovoExecute() override;
-    void actEditarExecute() override;
-    void actSalvarExecute() override;
-    void actCancelarExecute() override;
+
+signals:
+    // A new row was saved with this code (inside an outer window's unit of
+    // work, it stands or falls with that unit).
+    void codigoIncluido(qint64 codigo);
 
 protected:
     struct Definicao
     {
         const char *objectName;
         QString caption, rotulo, nomeTabela, tituloTela;
-        QString select, insert, update, remove, lock, refresh;
+        QString select, insert, update, remove;
         QString campoNome;
         int tamanhoNome;
         QString rotuloNome;
         QString campoChave;
+        QString sequencia;   // where the server takes a new row's code from
         bool chavePrimeiro;  // field order of the record set
     };
     TFcadSimples(const Definicao &definicao, QWidget *parent);
@@ -43,10 +47,17 @@ protected:
     Field *campoNome() const { return m_nome; }
     Field *campoChave() const { return m_chave; }
 
+    void preparaRegistro() override;
+    void dentroDaTransacao() override;
+    void aposGravacao(Gravacao gravacao) override;
+
 private:
-    void editaNoPainel();
-    void voltaALista();
+    // The edit panel while a record is being inserted or edited, the list otherwise.
+    void segueEstado();
 
     Field *m_nome = nullptr;
     Field *m_chave = nullptr;
+    RecordSet *m_codigoGerado = nullptr;
+    bool m_incluindo = false;
+    qint64 m_codigoIncluido = 0;
 };

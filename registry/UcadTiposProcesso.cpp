@@ -20,14 +20,8 @@ TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
                     QStringLiteral("DELETE FROM vorn_tipoprocessos\n"
                                    "WHERE\n"
                                    "  CODTIPOPROCESSO = :CODTIPOPROCESSO"),
-                    QStringLiteral("SELECT * FROM vorn_tipoprocessos\n"
-                                   "WHERE\n"
-                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO\n"
-                                   "FOR UPDATE NOWAIT"),
-                    QStringLiteral("WHERE\n"
-                                   "  CODTIPOPROCESSO = :CODTIPOPROCESSO"),
                     QStringLiteral("DESCRICAO"), 30, QStringLiteral("Descrição do Tipo"),
-                    QStringLiteral("CODTIPOPROCESSO"), false},
+                    QStringLiteral("CODTIPOPROCESSO"), QStringLiteral("vorn_seq_tipoprocessos"), false},
                    parent)
 {
     QueryDESCRICAO = campoNome();

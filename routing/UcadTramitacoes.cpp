@@ -230,29 +230,35 @@ void TFcadTramitacoes::actNovoExecute()
     Edit1->setFocus();
 }
 
-void TFcadTramitacoes::actSalvarExecute()
+bool TFcadTramitacoes::podeGravar()
 {
-    // A save stopped here keeps the move being entered, and the window open
-    // when it was asked to close.
-    salvo = false;
+    // A save stopped here keeps the move being entered.
     if (!qrySetores->isOpen() || !qryUltimoSetor->isOpen()) {
         MessageBox::Dialogo(this, kNumeroInvalido, MessageBox::Tipo::Warning, MessageBox::Ok);
         Edit1->setFocus();
-        return;
+        return false;
     }
     DS->updateRecord();
     if (QueryCODSETOR->isNull()) {
         MessageBox::Dialogo(this, kSemSetor, MessageBox::Tipo::Warning, MessageBox::Ok);
         DBLookupComboBox1->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFcadTramitacoes::preparaRegistro()
+{
     // The dossier found last, whatever Edit1 holds now.
     QueryCODPROCESSO->setValue(qryDadosProcessoCODPROCESSO->value());
     QueryDATA->setValue(DateTimePicker1->valor());
-    TMasterCad::actSalvarExecute();
-    // Saved, or refused and dropped; a required field left empty keeps the
-    // move being entered.
-    if (Query->state() != RecordSet::State::Insert)
+}
+
+void TFcadTramitacoes::aposGravacao(Gravacao gravacao)
+{
+    // Saved, or refused and dropped; a check that stopped it keeps the move
+    // being entered.
+    if (gravacao != Gravacao::Recusada)
         encerraEntrada();
 }
 

@@ -52,12 +52,14 @@ public:
     static const QString kSemSetor;
 
     void actNovoExecute() override;
-    void actSalvarExecute() override;
     void actCancelarExecute() override;
     // The look-up of the short number typed in Edit1.
     void SpeedButton10Click();
 
 protected:
+    bool podeGravar() override;
+    void preparaRegistro() override;
+    void aposGravacao(Gravacao gravacao) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void FormClose() override;
 

@@ -418,7 +418,7 @@ private slots:
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Insert);
         QVERIFY(w->QueryNRPROCESSO->isNull());
-        QVERIFY(!w->salvo);
+        QVERIFY(!w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), antes);
     }
@@ -473,7 +473,7 @@ private slots:
         esperaCaixa(QStringLiteral("O processo: [ 54321000123 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
         const QString nova = QStringLiteral("ASSUNTO = 'Pedido de teste'");
@@ -669,21 +669,24 @@ private slots:
     }
 
     // Opens the type or community registry from the dossier window's button,
-    // adds "NOVO DO DOSSIE" there or not, and closes it.
-    void registraPeloBotao(TFCadProcessos *w, bool tipo, bool adiciona)
+    // adds "NOVO DO DOSSIE" there or not, runs antesDeFechar, and closes it.
+    void registraPeloBotao(TFCadProcessos *w, bool tipo, bool adiciona, const std::function<void()> &antesDeFechar = {})
     {
-        m_driver->thenWindow(tipo ? "TFcadTiposProcesso" : "TFcadComunidade", [this, adiciona](QWidget *win) {
-            auto *r = qobject_cast<TFcadSimples *>(win);
-            r->activateWindow();
-            if (!QTest::qWaitForWindowActive(r))
-                qWarning("the registry did not become active");
-            if (adiciona) {
-                acao(r, "actNovo")->trigger();
-                typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
-                acao(r, "actSalvar")->trigger();
-            }
-            acao(r, "actFechar")->trigger();
-        });
+        m_driver->thenWindow(tipo ? "TFcadTiposProcesso" : "TFcadComunidade",
+                             [this, adiciona, antesDeFechar](QWidget *win) {
+                                 auto *r = qobject_cast<TFcadSimples *>(win);
+                                 r->activateWindow();
+                                 if (!QTest::qWaitForWindowActive(r))
+                                     qWarning("the registry did not become active");
+                                 if (adiciona) {
+                                     acao(r, "actNovo")->trigger();
+                                     typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
+                                     acao(r, "actSalvar")->trigger();
+                                 }
+                                 if (antesDeFechar)
+                                     antesDeFechar();
+                                 acao(r, "actFechar")->trigger();
+                             });
         QTest::mouseClick(tipo ? w->SpeedButtonCadTipoProcesso : w->SpeedButtonCadComExterna, Qt::LeftButton);
         verifica();
         w->activateWindow();
@@ -707,20 +710,36 @@ private slots:
     {
         QTest::addColumn<bool>("tipo");
         QTest::addColumn<bool>("adiciona");
-        QTest::newRow("new type") << true << true;
-        QTest::newRow("type registry closed without adding") << true << false;
-        QTest::newRow("new community member") << false << true;
-        QTest::newRow("community registry closed without adding") << false << false;
+        // Another workstation commits a row of the same registry while it is
+        // open, after the row added there: the dossier still takes its own.
+        QTest::addColumn<bool>("outraEstacao");
+        for (bool outra : {false, true}) {
+            const char *sufixo = outra ? ", another workstation adding one meanwhile" : "";
+            QTest::addRow("new type%s", sufixo) << true << true << outra;
+            QTest::addRow("type registry closed without adding%s", sufixo) << true << false << outra;
+            QTest::addRow("new community member%s", sufixo) << false << true << outra;
+            QTest::addRow("community registry closed without adding%s", sufixo) << false << false << outra;
+        }
     }
 
     void registriesOpenedFromTheWindow()
     {
         QFETCH(bool, tipo);
         QFETCH(bool, adiciona);
+        QFETCH(bool, outraEstacao);
+        if (outraEstacao && TestDatabase::backend() == ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded file lets no other writer in while a save is pending");
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("321"), 6);
         const QVariant tipoAntes = w->QueryCODTIPOPROCESSO->value();
-        registraPeloBotao(w, tipo, adiciona);
+        registraPeloBotao(w, tipo, adiciona, [this, tipo, outraEstacao] {
+            if (!outraEstacao)
+                return;
+            db()->execute(tipo ? QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO, CODTIPOPROCESSO) "
+                                                "VALUES ('DE OUTRA ESTACAO', 0)")
+                               : QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) "
+                                                "VALUES (0, 'DE OUTRA ESTACAO')"));
+        });
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         if (tipo) {
             if (adiciona) {
@@ -1013,7 +1032,7 @@ private slots:
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();  // no success box for an edit
         verifica();
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QCOMPARE(conta("VORN_PROCESSOS",
                        "CODPROCESSO = 1 AND ASSUNTO LIKE '%(revisto)' AND NRPROCESSO = 54321000123 "
                        "AND ANO = 2005 AND NOMEINTERESSADO = 'Departamento de Contabilidade e Finanças'"),
@@ -1059,7 +1078,7 @@ private slots:
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();  // neither a refusal nor an error box
         verifica();
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
@@ -1267,8 +1286,7 @@ int estacao(int setor, int vezes)
         w->QueryCODCOMEXTERNA->setValue(1);
         w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
         driver.then([](QWidget *box) { box->close(); });
-        w->actSalvar->trigger();
-        if (!w->gravado()) {
+        if (w->salva() != TMasterCad::Gravacao::Gravada) {
             std::printf("save %d not stored\n", i);
             return 1;
         }

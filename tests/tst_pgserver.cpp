@@ -372,7 +372,7 @@ private slots:
             QVERIFY2(e.message().contains(kChangesLost), qPrintable(e.message()));
         }
         QTRY_COMPARE(w->Query->state(), RecordSet::State::Browse);
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
         w->close();
@@ -468,9 +468,8 @@ private slots:
         if (processo)
             driver.then([](QWidget *box) { box->close(); });  // the dossier's confirmation
         preenche();
-        w->actSalvar->trigger();
+        QCOMPARE(w->salva(), TMasterCad::Gravacao::Gravada);
         verifyDriver(driver);
-        QVERIFY(w->gravado());
         QVERIFY(DM->Conexao->isConnected());
         w->close();
     }
@@ -494,12 +493,11 @@ private slots:
         preencheProcesso(*w);
         ModalDriver driver;
         driver.expectError();
-        w->actSalvar->trigger();
+        QCOMPARE(w->salva(), TMasterCad::Gravacao::LigacaoPerdida);
         verifyDriver(driver);
         QVERIFY2(driver.errors().value(0).endsWith(kChangesLost), qPrintable(driver.errors().value(0)));
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QVERIFY(w->Query->isEmpty());
-        QVERIFY(!w->gravado());
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_PROCESSOS where NRPROCESSO = "
                                                       "54321000777"))
                      .toInt(),

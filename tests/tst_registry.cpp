@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->DBEdit1);
         QCOMPARE(w->Query->fieldByName(key)->asString(), QStringLiteral("0"));
         QCOMPARE(nivel(), 1);
-        QVERIFY(!w->salvo);
+        QVERIFY(!w->salvo());
 
         typeText(w->DBEdit1, QStringLiteral("ação nova"));
         QCOMPARE(w->DBEdit1->text(), QStringLiteral("AÇÃO NOVA"));
@@ -313,7 +313,7 @@ private slots:
 
         QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QCOMPARE(nivel(), 0);
         QCOMPARE(w->textoStatus(), QString());
         QVERIFY(!w->PainelDados->isEnabled());
@@ -353,7 +353,7 @@ private slots:
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Insert);
         QCOMPARE(nivel(), 1);
-        QVERIFY(!w->salvo);
+        QVERIFY(!w->salvo());
         QVERIFY(w->PainelDados->isEnabled());
 
         // Yes at closing tries to save, is refused again, and the window stays.
@@ -367,7 +367,7 @@ private slots:
         acao(w, "actCancelar")->trigger();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
-        QVERIFY(w->salvo);
+        QVERIFY(w->salvo());
         QVERIFY(!w->PainelDados->isEnabled());
         QCOMPARE(conta(table, "1=1"), antes);
     }
@@ -424,7 +424,7 @@ private slots:
         m_driver->then([this, w, linhas](QWidget *box) {
             // Cancelled, the unit rolled back and the list read again before the box shows.
             if (w->Query->state() != RecordSet::State::Browse || nivel() != 0 || !w->Query->isOpen()
-                || w->Query->rowCount() != linhas || !w->salvo)
+                || w->Query->rowCount() != linhas || !w->salvo())
                 m_falhas << QStringLiteral("the save error came before the change was cancelled");
             auto *b = qobject_cast<QMessageBox *>(box);
             if (!b || b->windowTitle() != "Error" || !b->text().startsWith("Não foi possível salvar!\n"))
@@ -661,7 +661,7 @@ private slots:
         acao(inner, "actSalvar")->trigger();
         verifica();
         QCOMPARE(nivel(), 1);
-        QVERIFY(inner->salvo);
+        QVERIFY(inner->salvo());
         // Seen by this session at once, not by another one.
         QVERIFY(inner->Query->locate("DESCRICAO", QStringLiteral("DE DENTRO")));
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'DE DENTRO'"), 0);
@@ -788,7 +788,7 @@ private slots:
         if (pesquisa) {
             QCOMPARE(w->Query->state(), RecordSet::State::Browse);
             QCOMPARE(nivel(), 0);
-            QVERIFY(w->salvo);
+            QVERIFY(w->salvo());
             QVERIFY(!w->PainelDados->isEnabled());
         } else {
             QCOMPARE(w->Query->state(), RecordSet::State::Insert);

@@ -528,7 +528,7 @@ private slots:
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
         verificaOcioso(w);
-        QVERIFY(w.salvo);
+        QVERIFY(w.salvo());
         QCOMPARE(movimentos(), antes);
     }
 
