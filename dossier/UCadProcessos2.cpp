@@ -1,4 +1,5 @@
 #include "UCadProcessos2.h"
+#include "ui_CorpoProcessos.h"
 
 #include "ImprimeFolhaDeRosto.h"
 #include "NumeroProcesso.h"
@@ -69,28 +70,9 @@ Field *campo(RecordSet *query, const char *column, FieldType type, int size = 0)
     return query->addField(query->objectName() + name, name, type, size);
 }
 
-QLabel *rotulo(const QString &text, QWidget *parent, int left, int top, int width = 120)
-{
-    auto *label = new QLabel(text, parent);
-    QFont dez = parent->font();
-    dez.setBold(false);
-    dez.setPointSize(10);
-    label->setFont(dez);
-    label->setGeometry(left, top, width, 20);
-    return label;
-}
-
-QGroupBox *grupo(const char *name, const QString &caption, QWidget *parent, int top, int height)
-{
-    auto *box = new QGroupBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(0, top, 712, height);
-    return box;
-}
-
 }  // namespace
 
-TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
+TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::make_unique<Ui::CorpoProcessos>())
 {
     setObjectName(QStringLiteral("FCadProcessos"));
     setWindowTitle(QStringLiteral("CADASTRO DE PROCESSOS"));
@@ -172,50 +154,16 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
 
     setFont(FonteDasJanelas(font()));
     setTamanhoCliente(712, 484);
-    criaCorpo();
-
-    DBLookupComboBox2 = new DBLookupComboBox(DM->QryUnidades, DM->QryUnidadesCODUNIDADE, DM->QryUnidadesSIGLA,
-                                             GroupBox3);
-    DBLookupComboBox1 = new DBLookupComboBox(qryTiposProcesso, tipoCodigo, tipoDescricao, GroupBox1);
-    DBLookupComboBoxSetorInicial = new DBLookupComboBox(qrySetores, setorCodigo, setorDescricao, GroupBoxTramitacao);
-    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-    DBLookupComboBox2->setGeometry(70, 18, 466, 24);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setGeometry(130, 140, 308, 24);
-    DBLookupComboBoxSetorInicial->setObjectName(QStringLiteral("DBLookupComboBoxSetorInicial"));
-    DBLookupComboBoxSetorInicial->setGeometry(10, 16, 554, 24);
+    m_ui->setupUi(corpo());
+    ligaCorpo();
+    m_ui->DBLookupComboBox2->setList(DM->QryUnidades, DM->QryUnidadesCODUNIDADE, DM->QryUnidadesSIGLA);
+    m_ui->DBLookupComboBox1->setList(qryTiposProcesso, tipoCodigo, tipoDescricao);
+    m_ui->DBLookupComboBoxSetorInicial->setList(qrySetores, setorCodigo, setorDescricao);
     DBLookupComboBoxSetorInicial->followList();
-    QFont dez = font();
-    dez.setPointSize(10);
-    dez.setBold(false);
-    for (DBLookupComboBox *combo : {DBLookupComboBox2, DBLookupComboBox1, DBLookupComboBoxSetorInicial})
-        combo->setFont(dez);
     DS->bind(DBLookupComboBox2, QueryDESTINO);
     DS->bind(DBLookupComboBox1, QueryCODTIPOPROCESSO);
-    // The unit's abbreviation covers the selector's text: only its button shows.
-    DBEdit5->raise();
-
-    // Tab goes through the window from top to bottom; the pages hidden behind
-    // the one showing are skipped.
-    const QList<QWidget *> ordem{DBLookupComboBox2,
-                                 MaskEditNrProcesso,
-                                 DBDateEditData,
-                                 DBMemoAssunto,
-                                 DBLookupComboBox1,
-                                 SpeedButtonCadTipoProcesso,
-                                 PageControlOrigem,
-                                 EditNomeSetor,
-                                 SpeedButtonPesqSetor,
-                                 EditNomeAluno,
-                                 SpeedButtonPesqAluno,
-                                 EditNomeServidor,
-                                 SpeedButtonPesqServidor,
-                                 EditNomeComunidade,
-                                 SpeedButtonPesqComunidade,
-                                 SpeedButtonCadComExterna,
-                                 DBLookupComboBoxSetorInicial};
-    for (qsizetype i = 1; i < ordem.size(); ++i)
-        setTabOrder(ordem.at(i - 1), ordem.at(i));
+    DS->bind(DBDateEditData, QueryDATAPROCESSO);
+    DS->bind(DBMemoAssunto, QueryASSUNTO);
 
     connect(Query, &RecordSet::stateChanged, this, &TFCadProcessos::habilitaOrigem);
     habilitaOrigem();
@@ -224,116 +172,59 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent)
     FCadProcessos = this;
 }
 
-void TFCadProcessos::criaCorpo()
+TFCadProcessos::~TFCadProcessos() = default;
+
+void TFCadProcessos::ligaCorpo()
 {
-    QFont negrito = font();
-    negrito.setBold(true);
-    GroupBox3 = grupo("GroupBox3", QStringLiteral("DESTINO O PROCESSO "), corpo(), 0, 49);
-    GroupBox1 = grupo("GroupBox1", QStringLiteral("D A D O S    D O     P R O C E S S O"), corpo(), 49, 175);
-    GroupBox2 = grupo("GroupBox2", QStringLiteral("O R I G E M"), corpo(), 224, 113);
-    GroupBoxTramitacao = grupo("GroupBoxTramitacao", QStringLiteral("T R A M I T A Ç Ã O    I N I C I A L:"), corpo(),
-                               337, 46);
-    // Captions bold; each control sets its own font.
-    for (QGroupBox *box : {GroupBox3, GroupBox1, GroupBox2, GroupBoxTramitacao})
-        box->setFont(negrito);
-    // Set, not inherited: the group boxes' bold stays in their captions.
-    QFont dez = font();
-    dez.setPointSize(10);
-    dez.setBold(false);
+    const Ui::CorpoProcessos &ui = *m_ui;
+    GroupBox3 = ui.GroupBox3;
+    GroupBox1 = ui.GroupBox1;
+    GroupBox2 = ui.GroupBox2;
+    GroupBoxTramitacao = ui.GroupBoxTramitacao;
+    DBLookupComboBox2 = ui.DBLookupComboBox2;
+    DBEdit5 = ui.DBEdit5;
+    DBEditCodUnidade = ui.DBEditCodUnidade;
+    MaskEditNrProcesso = ui.MaskEditNrProcesso;
+    DBDateEditData = ui.DBDateEditData;
+    DBMemoAssunto = ui.DBMemoAssunto;
+    DBLookupComboBox1 = ui.DBLookupComboBox1;
+    SpeedButtonCadTipoProcesso = ui.SpeedButtonCadTipoProcesso;
+    PageControlOrigem = ui.PageControlOrigem;
+    TabSheetSetor = ui.TabSheetSetor;
+    TabSheetAluno = ui.TabSheetAluno;
+    TabSheetServidor = ui.TabSheetServidor;
+    TabSheetComunidade = ui.TabSheetComunidade;
+    EditNomeSetor = ui.EditNomeSetor;
+    EditNomeAluno = ui.EditNomeAluno;
+    EditNomeServidor = ui.EditNomeServidor;
+    EditNomeComunidade = ui.EditNomeComunidade;
+    SpeedButtonPesqSetor = ui.SpeedButtonPesqSetor;
+    SpeedButtonPesqAluno = ui.SpeedButtonPesqAluno;
+    SpeedButtonPesqServidor = ui.SpeedButtonPesqServidor;
+    SpeedButtonPesqComunidade = ui.SpeedButtonPesqComunidade;
+    SpeedButtonCadComExterna = ui.SpeedButtonCadComExterna;
+    DBLookupComboBoxSetorInicial = ui.DBLookupComboBoxSetorInicial;
 
-    rotulo(QStringLiteral("Unidade:"), GroupBox3, 8, 20, 60);
-    DBEdit5 = new QLineEdit(GroupBox3);
-    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
-    DBEdit5->setGeometry(70, 18, 446, 24);
-    DBEdit5->setReadOnly(true);
-    DBEdit5->setFocusPolicy(Qt::NoFocus);
-    DBEdit5->setFont(dez);
-
-    rotulo(QStringLiteral("Nº do Processo:"), GroupBox1, 8, 24);
-    DBEditCodUnidade = new QLineEdit(GroupBox1);
-    DBEditCodUnidade->setObjectName(QStringLiteral("DBEditCodUnidade"));
-    DBEditCodUnidade->setGeometry(130, 22, 60, 24);
-    DBEditCodUnidade->setReadOnly(true);
-    DBEditCodUnidade->setFocusPolicy(Qt::NoFocus);
-    DBEditCodUnidade->setFont(dez);
-    auto *ponto = new QLabel(QStringLiteral("."), GroupBox1);
-    ponto->setObjectName(QStringLiteral("LabelPonto"));
-    QFont grande = dez;
-    grande.setPointSize(16);
-    grande.setBold(true);
-    ponto->setFont(grande);
-    ponto->setGeometry(194, 18, 10, 28);
-    MaskEditNrProcesso = new QLineEdit(GroupBox1);
-    MaskEditNrProcesso->setObjectName(QStringLiteral("MaskEditNrProcesso"));
-    MaskEditNrProcesso->setGeometry(206, 22, 69, 24);
-    MaskEditNrProcesso->setFont(dez);
-    // Only digits, and no more than the sequence's six: a longer one would
-    // not read back from the stored number.
-    MaskEditNrProcesso->setMaxLength(6);
+    // Only digits: a sequence of any other text would not read back from the stored number.
     MaskEditNrProcesso->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), MaskEditNrProcesso));
-
-    rotulo(QStringLiteral("Data do Processo:"), GroupBox1, 8, 54);
-    DBDateEditData = new DBDateEdit(GroupBox1);
-    DBDateEditData->setObjectName(QStringLiteral("DBDateEditData"));
-    DBDateEditData->setGeometry(130, 52, 120, 24);
-    DBDateEditData->setFont(dez);
-    DS->bind(DBDateEditData, QueryDATAPROCESSO);
-
-    rotulo(QStringLiteral("Assunto:"), GroupBox1, 8, 84);
-    DBMemoAssunto = new QPlainTextEdit(GroupBox1);
-    DBMemoAssunto->setObjectName(QStringLiteral("DBMemoAssunto"));
-    DBMemoAssunto->setGeometry(130, 82, 363, 48);
-    DBMemoAssunto->setFont(dez);
-    // Tab moves on, as in every other box, instead of typing a tab into the subject.
-    DBMemoAssunto->setTabChangesFocus(true);
-    DS->bind(DBMemoAssunto, QueryASSUNTO);
-
-    rotulo(QStringLiteral("Tipo de Processo:"), GroupBox1, 8, 142);
-    SpeedButtonCadTipoProcesso = new QToolButton(GroupBox1);
-    SpeedButtonCadTipoProcesso->setObjectName(QStringLiteral("SpeedButtonCadTipoProcesso"));
-    SpeedButtonCadTipoProcesso->setToolTip(QStringLiteral("CADASTRO DE TIPO DE PROCESSO"));
     SpeedButtonCadTipoProcesso->setIcon(icone(Icone::Lista));
-    SpeedButtonCadTipoProcesso->setAutoRaise(true);
-    SpeedButtonCadTipoProcesso->setGeometry(442, 138, 28, 28);
-    SpeedButtonCadTipoProcesso->setCursor(Qt::PointingHandCursor);
+    SpeedButtonCadComExterna->setIcon(icone(Icone::Pessoas));
     connect(SpeedButtonCadTipoProcesso, &QToolButton::clicked, this,
             [this] { executaAcao(this, [this] { SpeedButtonCadTipoProcessoClick(); }); });
-
-    PageControlOrigem = new QTabWidget(GroupBox2);
-    PageControlOrigem->setObjectName(QStringLiteral("PageControlOrigem"));
-    PageControlOrigem->setGeometry(4, 16, 704, 97);
-    PageControlOrigem->setFont(dez);
-    TabSheetSetor = criaPagina("TabSheetSetor", QStringLiteral("Setor"), QStringLiteral("Setor de Origem."),
-                               EditNomeSetor, false);
-    TabSheetAluno = criaPagina("TabSheetAluno", QStringLiteral("Aluno"),
-                               QStringLiteral("Digite aqui a parte inicial do nome"), EditNomeAluno, true);
-    TabSheetServidor = criaPagina("TabSheetServidor", QStringLiteral("Servidor"), QStringLiteral("Nome do Servidor:"),
-                                  EditNomeServidor, true);
-    TabSheetComunidade = criaPagina(
-        "TabSheetComunidade", QStringLiteral("Comunidade Externa"),
-        QStringLiteral("Escolha a origem do processo. Caso não exista na lista abaixo, clique no botão abaixo."),
-        EditNomeComunidade, true);
-    QFont nomeNegrito = EditNomeSetor->font();
-    nomeNegrito.setBold(true);
-    EditNomeSetor->setFont(nomeNegrito);
-    SpeedButtonPesqSetor = botaoPesquisa(TabSheetSetor, "SpeedButtonPesqSetor", 440, 0);
-    SpeedButtonPesqAluno = botaoPesquisa(TabSheetAluno, "SpeedButtonPesqAluno", 440, 1);
-    SpeedButtonPesqServidor = botaoPesquisa(TabSheetServidor, "SpeedButtonPesqServidor", 440, 2);
-    SpeedButtonPesqComunidade = botaoPesquisa(TabSheetComunidade, "SpeedButtonPesqComunidade", 440, 3);
-    SpeedButtonCadComExterna = new QToolButton(TabSheetComunidade);
-    SpeedButtonCadComExterna->setObjectName(QStringLiteral("SpeedButtonCadComExterna"));
-    SpeedButtonCadComExterna->setToolTip(QStringLiteral("CADASTRO DE COMUNIDADE EXTERNA"));
-    SpeedButtonCadComExterna->setIcon(icone(Icone::Pessoas));
-    SpeedButtonCadComExterna->setIconSize(QSize(28, 28));
-    SpeedButtonCadComExterna->setAutoRaise(true);
-    SpeedButtonCadComExterna->setCursor(Qt::PointingHandCursor);
-    SpeedButtonCadComExterna->setGeometry(484, 22, 40, 40);
     connect(SpeedButtonCadComExterna, &QToolButton::clicked, this,
             [this] { executaAcao(this, [this] { SpeedButtonCadComExternaClick(); }); });
-    PageControlOrigem->setCurrentWidget(TabSheetComunidade);
+    const QToolButton *pesquisas[] = {SpeedButtonPesqSetor, SpeedButtonPesqAluno, SpeedButtonPesqServidor,
+                                      SpeedButtonPesqComunidade};
+    for (int kind = 0; kind < 4; ++kind) {
+        const_cast<QToolButton *>(pesquisas[kind])->setIcon(icone(Icone::Lupa));
+        connect(pesquisas[kind], &QToolButton::clicked, this,
+                [this, kind] { executaAcao(this, [this, kind] { SpeedButtonPesqSetorClick(kind); }); });
+    }
     connect(PageControlOrigem, &QTabWidget::currentChanged, this,
             [this] { executaAcao(this, [this] { PageControlOrigemChange(); }); });
+    // The unit's abbreviation covers the selector's text: only its button shows.
+    DBEdit5->raise();
 
     // The cover sheet's button stands right of the base buttons.
     SpeedButtonEtq = new QToolButton(PainelDock);
@@ -354,37 +245,6 @@ void TFCadProcessos::criaCorpo()
     barra->insertWidget(barra->count() - 1, SpeedButtonEtq);
     connect(SpeedButtonEtq, &QToolButton::clicked, this,
             [this] { executaAcao(this, [this] { SpeedButtonEtqClick(); }); });
-}
-
-QWidget *TFCadProcessos::criaPagina(const char *name, const QString &caption, const QString &texto, QLineEdit *&nome,
-                                    bool editavel)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QLatin1String(name));
-    PageControlOrigem->addTab(page, caption);
-    rotulo(texto, page, 8, 4, 680);
-    nome = new QLineEdit(page);
-    nome->setObjectName(QStringLiteral("EditNome") + caption.section(u' ', 0, 0));
-    nome->setGeometry(8, 28, 420, 24);
-    nome->setReadOnly(!editavel);
-    QPalette azul = nome->palette();
-    azul.setColor(QPalette::Base, QColor(0, 144, 240));
-    nome->setPalette(azul);
-    return page;
-}
-
-QToolButton *TFCadProcessos::botaoPesquisa(QWidget *page, const char *name, int left, int kind)
-{
-    auto *b = new QToolButton(page);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(icone(Icone::Lupa));
-    b->setIconSize(QSize(28, 28));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setGeometry(left, 22, 40, 40);
-    connect(b, &QToolButton::clicked, this,
-            [this, kind] { executaAcao(this, [this, kind] { SpeedButtonPesqSetorClick(kind); }); });
-    return b;
 }
 
 void TFCadProcessos::FormCreate()

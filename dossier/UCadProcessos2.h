@@ -4,6 +4,8 @@
 
 #include "registry/UMasterCad.h"
 
+#include <memory>
+
 class DBDateEdit;
 class DBLookupComboBox;
 class QGroupBox;
@@ -12,6 +14,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class TFcadSimples;
+namespace Ui {
+class CorpoProcessos;
+}
 class QToolButton;
 
 // The dossier register: a new dossier's number, date, subject, type,
@@ -26,6 +31,7 @@ public:
     // Restricts the data module's units list to the session's unit and opens
     // the lists of the window; throws DbError when they cannot be read.
     explicit TFCadProcessos(QWidget *parent = nullptr);
+    ~TFCadProcessos() override;
 
     Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryCODUSUARIO, *QueryCODCOMEXTERNA, *QueryORIGEM, *QueryDESTINO,
         *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO, *QueryCODTIPOPROCESSO,
@@ -77,10 +83,8 @@ protected:
     void FormClose() override;
 
 private:
-    void criaCorpo();
-    QWidget *criaPagina(const char *name, const QString &caption, const QString &rotulo, QLineEdit *&nome,
-                        bool editavel);
-    QToolButton *botaoPesquisa(QWidget *page, const char *name, int left, int kind);
+    // Gives the form's controls what a form cannot hold: lists, icons, bindings, event operations.
+    void ligaCorpo();
     void FormCreate();
     // Shows the units list's current unit and, when it is another one than
     // the sector list's, reopens the sector list on it.
@@ -106,6 +110,7 @@ private:
     // it, or 0 when none was.
     qint64 codigoRegistrado(TFcadSimples *registro);
 
+    std::unique_ptr<Ui::CorpoProcessos> m_ui;
     FolhaDeRosto m_folha;
     bool m_mostrandoOrigem = false;
     // The type list missed its re-read when the link went down: the next

@@ -3,12 +3,25 @@
 #include "data/Field.h"
 #include "data/RecordSet.h"
 
-DBLookupComboBox::DBLookupComboBox(RecordSet *list, Field *keyField, Field *listField, QWidget *parent)
-    : QComboBox(parent), m_list(list), m_keyField(keyField), m_listField(listField)
+DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(list, &RecordSet::wasReset, this, &DBLookupComboBox::reload);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &DBLookupComboBox::choose);
+}
+
+DBLookupComboBox::DBLookupComboBox(RecordSet *list, Field *keyField, Field *listField, QWidget *parent)
+    : DBLookupComboBox(parent)
+{
+    setList(list, keyField, listField);
+}
+
+void DBLookupComboBox::setList(RecordSet *list, Field *keyField, Field *listField)
+{
+    Q_ASSERT(!m_list);
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    connect(list, &RecordSet::wasReset, this, &DBLookupComboBox::reload);
     reload();
 }
 
@@ -35,7 +48,7 @@ void DBLookupComboBox::reload()
 
 void DBLookupComboBox::setKeyValue(const QVariant &key)
 {
-    const QVariant wanted = key.isNull() ? QVariant() : m_keyField->coerce(key);
+    const QVariant wanted = key.isNull() ? QVariant() : m_keyField ? m_keyField->coerce(key) : key;
     if (wanted == m_key && wanted.isNull() == m_key.isNull())
         return;
     m_key = wanted;

@@ -17,7 +17,12 @@ class DBLookupComboBox : public QComboBox
     Q_PROPERTY(QVariant keyValue READ keyValue WRITE setKeyValue NOTIFY keyValueChanged USER true)
 
 public:
+    // A form creates the box first and gives it its list afterwards.
+    explicit DBLookupComboBox(QWidget *parent = nullptr);
     DBLookupComboBox(RecordSet *list, Field *keyField, Field *listField, QWidget *parent = nullptr);
+
+    // The list whose rows the box offers; given once.
+    void setList(RecordSet *list, Field *keyField, Field *listField);
 
     // Follows the list's current row instead of holding a key of its own.
     void followList();
@@ -33,9 +38,9 @@ private:
     void choose(int entry);
     void mark();
 
-    RecordSet *m_list;
-    Field *m_keyField;
-    Field *m_listField;
+    RecordSet *m_list = nullptr;
+    Field *m_keyField = nullptr;
+    Field *m_listField = nullptr;
     QVariant m_key;
     bool m_following = false;
 };
