@@ -19,6 +19,7 @@
 #include "data/Session.h"
 #include "data/SqliteFunctions.h"
 #include "data/UDm.h"
+#include "dossier/CadastroProcessos.h"
 #include "dossier/UCadProcessos2.h"
 #include "search/UpesqPadrao.h"
 
@@ -69,14 +70,14 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
     {
         auto *w = new TFCadProcessos;
         w->show();
-        w->qrySetores->locate(QStringLiteral("CODSETOR"), 6);
+        w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
         QElapsedTimer t;
         for (int i = 0; i < kSaves; ++i) {
             w->actNovo->trigger();
             w->MaskEditNrProcesso->setText(QString::number(primeiraSequencia + i));
-            w->QueryASSUNTO->setValue(QStringLiteral("Medida"));
-            w->QueryORIGEM->setValue(3);
-            w->QueryCODCOMEXTERNA->setValue(1);
+            w->cadastro().ASSUNTO->setValue(QStringLiteral("Medida"));
+            w->cadastro().ORIGEM->setValue(3);
+            w->cadastro().CODCOMEXTERNA->setValue(1);
             w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
             QTimer::singleShot(0, [&] {
                 ms.push_back(t.nsecsElapsed() / 1e6);

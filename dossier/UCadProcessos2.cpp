@@ -1,4 +1,5 @@
 #include "UCadProcessos2.h"
+#include "CadastroProcessos.h"
 #include "ui_CorpoProcessos.h"
 
 #include "ImprimeFolhaDeRosto.h"
@@ -35,135 +36,25 @@
 
 TFCadProcessos *FCadProcessos = nullptr;
 
-const QString TFCadProcessos::OraSPTramitacaoInicial = QStringLiteral(
-    "begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
-
-namespace {
-
-// What each origin page picks: ORIGEM is the page's index.
-struct Origem
-{
-    const char *tabela;
-    const char *titulo;
-    const char *chave;
-    const char *nome;
-};
-const Origem kOrigens[] = {
-    {"VORN_VW_SETORES", "Tabela de Setores", "CODSETOR", "DESCRICAO"},
-    {"VORN_VW_ALUNOS", "Tabela de Alunos", "CODUSUARIO", "NOME"},
-    {"VORN_VW_SERVIDORES", "Tabela de Servidores", "CODUSUARIO", "NOME"},
-    {"VORN_COMEXTERNA", "Tabela de Comunidade", "CODCOMEXTERNA", "NOME"},
-};
-
-RecordSet *lista(const char *name, const QString &sql, QObject *parent)
-{
-    auto *query = new RecordSet(DM->Conexao, parent);
-    query->setObjectName(QLatin1String(name));
-    query->setSql(sql);
-    query->setReadOnly(true);
-    return query;
-}
-
-Field *campo(RecordSet *query, const char *column, FieldType type, int size = 0)
-{
-    const QString name = QLatin1String(column);
-    return query->addField(query->objectName() + name, name, type, size);
-}
-
-}  // namespace
-
 TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::make_unique<Ui::CorpoProcessos>())
 {
     setObjectName(QStringLiteral("FCadProcessos"));
     setWindowTitle(QStringLiteral("CADASTRO DE PROCESSOS"));
 
-    Query->setSql(QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
-    Query->setInsertSql(QStringLiteral(
-        "INSERT INTO VORN_PROCESSOS\n"
-        "  (CODSETOR, CODUSUARIO, CODCOMEXTERNA, ORIGEM, DESTINO, NRPROCESSO, ANO, DATAPROCESSO, ASSUNTO, "
-        "SITUACAO, CODTIPOPROCESSO, NOMEINTERESSADO, CODUNIDADE)\n"
-        "VALUES\n"
-        "  (:CODSETOR, :CODUSUARIO, :CODCOMEXTERNA, :ORIGEM, :DESTINO, :NRPROCESSO, :ANO, :DATAPROCESSO, "
-        ":ASSUNTO, :SITUACAO, :CODTIPOPROCESSO, :NOMEINTERESSADO, :CODUNIDADE)"));
-    Query->setModifySql(QStringLiteral("UPDATE VORN_PROCESSOS\n"
-                                       "SET\n"
-                                       "  CODSETOR = :CODSETOR,\n"
-                                       "  CODUSUARIO = :CODUSUARIO,\n"
-                                       "  CODCOMEXTERNA = :CODCOMEXTERNA,\n"
-                                       "  ORIGEM = :ORIGEM,\n"
-                                       "  DESTINO = :DESTINO,\n"
-                                       "  NRPROCESSO = :NRPROCESSO,\n"
-                                       "  ANO = :ANO,\n"
-                                       "  DATAPROCESSO = :DATAPROCESSO,\n"
-                                       "  ASSUNTO = :ASSUNTO,\n"
-                                       "  SITUACAO = :SITUACAO,\n"
-                                       "  CODTIPOPROCESSO = :CODTIPOPROCESSO,\n"
-                                       "  NOMEINTERESSADO = :NOMEINTERESSADO,\n"
-                                       "  CODUNIDADE = :CODUNIDADE\n"
-                                       "WHERE\n"
-                                       "  CODPROCESSO = :OLD_CODPROCESSO"));
-    Query->setDeleteSql(QStringLiteral("DELETE FROM VORN_PROCESSOS\n"
-                                       "WHERE\n"
-                                       "  CODPROCESSO = :CODPROCESSO"));
-    auto add = [this](const char *column, FieldType type, int size, bool required, int tag) {
-        Field *f = campo(Query, column, type, size);
-        f->required = required;
-        f->Tag = tag;
-        return f;
-    };
-    QueryCODPROCESSO = add("CODPROCESSO", FieldType::Float, 0, true, 0);
-    QueryCODSETOR = add("CODSETOR", FieldType::Float, 0, false, 0);
-    QueryCODUSUARIO = add("CODUSUARIO", FieldType::Float, 0, false, 0);
-    QueryCODCOMEXTERNA = add("CODCOMEXTERNA", FieldType::Float, 0, false, 0);
-    QueryORIGEM = add("ORIGEM", FieldType::Float, 0, true, 0);
-    QueryDESTINO = add("DESTINO", FieldType::Float, 0, true, 0);
-    QueryNRPROCESSO = add("NRPROCESSO", FieldType::Float, 0, true, 3);
-    QueryANO = add("ANO", FieldType::Float, 0, true, 3);
-    QueryDATAPROCESSO = add("DATAPROCESSO", FieldType::DateTime, 0, true, 0);
-    QueryASSUNTO = add("ASSUNTO", FieldType::String, 1000, true, 0);
-    QuerySITUACAO = add("SITUACAO", FieldType::String, 1, true, 0);
-    QueryCODTIPOPROCESSO = add("CODTIPOPROCESSO", FieldType::Float, 0, false, 0);
-    QueryNOMEINTERESSADO = add("NOMEINTERESSADO", FieldType::String, 60, false, 3);
-    QueryCODUNIDADE = add("CODUNIDADE", FieldType::Float, 0, false, 0);
-
-    qryTiposProcesso = lista("qryTiposProcesso", QStringLiteral("select * from vorn_tipoprocessos order by descricao"),
-                             this);
-    Field *tipoDescricao = campo(qryTiposProcesso, "DESCRICAO", FieldType::String, 30);
-    Field *tipoCodigo = campo(qryTiposProcesso, "CODTIPOPROCESSO", FieldType::Float);
-    qrySetores = lista("qrySetores",
-                       QStringLiteral("select codsetor, descricao2 descricao from vorn_vw_setores where situacao = "
-                                      "'ATIVO' and CODUNIDADE=:CODUNIDADE order by descricao"),
-                       this);
-    Field *setorDescricao = campo(qrySetores, "DESCRICAO", FieldType::String, 70);
-    Field *setorCodigo = campo(qrySetores, "CODSETOR", FieldType::Float);
-    qryAlunos = lista("qryAlunos", QString(), this);
-    campo(qryAlunos, "CODUSUARIO", FieldType::Float);
-    campo(qryAlunos, "NUMMATRIC", FieldType::Integer);
-    campo(qryAlunos, "NOME", FieldType::String, 40);
-    qryServidores = lista("qryServidores", QString(), this);
-    campo(qryServidores, "NOME", FieldType::String, 40);
-    campo(qryServidores, "NUMMATRIC", FieldType::Integer);
-    campo(qryServidores, "CODUSUARIO", FieldType::Float);
-    qryComunidade = lista("qryComunidade",
-                          QStringLiteral("select * from vorn_comexterna where CODCOMEXTERNA=:pCODCOMEXTERNA"), this);
-    campo(qryComunidade, "NOME", FieldType::String, 60);
-    campo(qryComunidade, "CODCOMEXTERNA", FieldType::Float);
-    QryPrimeiraTramitacao = lista("QryPrimeiraTramitacao", kSqlPrimeiraTramitacao, this);
-    qryProcessoGravado = lista("qryProcessoGravado", DM->Conexao->dialect().processoGravadoSql(), this);
-    campo(qryProcessoGravado, "CODIGO", FieldType::Float);
-
+    m_cadastro = new CadastroProcessos(DM->Conexao, Query, this);
+    const CadastroProcessos &c = *m_cadastro;
     setFont(FonteDasJanelas(font()));
     setTamanhoCliente(712, 484);
     m_ui->setupUi(corpo());
     ligaCorpo();
     m_ui->DBLookupComboBox2->setList(DM->QryUnidades, DM->QryUnidadesCODUNIDADE, DM->QryUnidadesSIGLA);
-    m_ui->DBLookupComboBox1->setList(qryTiposProcesso, tipoCodigo, tipoDescricao);
-    m_ui->DBLookupComboBoxSetorInicial->setList(qrySetores, setorCodigo, setorDescricao);
+    m_ui->DBLookupComboBox1->setList(c.tiposProcesso, c.tipoCodigo, c.tipoDescricao);
+    m_ui->DBLookupComboBoxSetorInicial->setList(c.setores, c.setorCodigo, c.setorDescricao);
     DBLookupComboBoxSetorInicial->followList();
-    DS->bind(DBLookupComboBox2, QueryDESTINO);
-    DS->bind(DBLookupComboBox1, QueryCODTIPOPROCESSO);
-    DS->bind(DBDateEditData, QueryDATAPROCESSO);
-    DS->bind(DBMemoAssunto, QueryASSUNTO);
+    DS->bind(DBLookupComboBox2, c.DESTINO);
+    DS->bind(DBLookupComboBox1, c.CODTIPOPROCESSO);
+    DS->bind(DBDateEditData, c.DATAPROCESSO);
+    DS->bind(DBMemoAssunto, c.ASSUNTO);
 
     connect(Query, &RecordSet::stateChanged, this, &TFCadProcessos::habilitaOrigem);
     habilitaOrigem();
@@ -249,7 +140,7 @@ void TFCadProcessos::ligaCorpo()
 
 void TFCadProcessos::FormCreate()
 {
-    qryTiposProcesso->open();
+    m_cadastro->tiposProcesso->open();
     RecordSet *unidades = DM->QryUnidades;
     unidades->close();
     unidades->setSql(QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
@@ -273,23 +164,16 @@ void TFCadProcessos::segueUnidade()
     const bool temUnidade = DM->QryUnidades->isOpen() && DM->QryUnidades->recNo() >= 0;
     DBEdit5->setText(temUnidade ? DM->QryUnidadesSIGLA->asString() : QString());
     DBEditCodUnidade->setText(temUnidade ? DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString() : QString());
-    const QVariant unidade = temUnidade ? DM->QryUnidadesCODUNIDADE->value() : QVariant();
-    const QString parametro = QStringLiteral("CODUNIDADE");
-    if (qrySetores->isOpen() && qrySetores->param(parametro) == unidade)
-        return;
-    qrySetores->close();
-    qrySetores->setParam(parametro, unidade);
-    qrySetores->open();
     // A sector of another unit cannot stay chosen: the selector starts empty.
-    DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
+    if (m_cadastro->listaSetoresDaUnidade(temUnidade ? DM->QryUnidadesCODUNIDADE->value() : QVariant()))
+        DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
 }
 
 void TFCadProcessos::FormClose()
 {
     TMasterCad::FormClose();
     disconnect(m_segueUnidades);
-    for (RecordSet *query : {qryTiposProcesso, qrySetores, qryComunidade, QryPrimeiraTramitacao})
-        query->close();
+    m_cadastro->fechaListas();
     DM->QryUnidades->close();
     if (FCadProcessos == this)
         FCadProcessos = nullptr;
@@ -329,10 +213,10 @@ void TFCadProcessos::actNovoExecute()
     TMasterCad::actNovoExecute();
     DM->Data->close();
     DM->Data->open();
-    QueryCODPROCESSO->setValue(0.0);
-    QueryDESTINO->setValue(0.0);
-    QueryDATAPROCESSO->setValue(DM->DataSYSDATE->value());
-    QuerySITUACAO->setValue(QStringLiteral("A"));
+    m_cadastro->CODPROCESSO->setValue(0.0);
+    m_cadastro->DESTINO->setValue(0.0);
+    m_cadastro->DATAPROCESSO->setValue(DM->DataSYSDATE->value());
+    m_cadastro->SITUACAO->setValue(QStringLiteral("A"));
     // The number box keeps its text, selected: what is typed replaces it.
     MaskEditNrProcesso->setFocus();
     MaskEditNrProcesso->selectAll();
@@ -368,8 +252,8 @@ void TFCadProcessos::actCancelarExecute()
 void TFCadProcessos::releTipos()
 {
     m_releTipos = false;
-    qryTiposProcesso->close();
-    qryTiposProcesso->open();
+    m_cadastro->tiposProcesso->close();
+    m_cadastro->tiposProcesso->open();
 }
 
 void TFCadProcessos::mostraNumeroEOrigem()
@@ -377,7 +261,7 @@ void TFCadProcessos::mostraNumeroEOrigem()
     if (!Query->isOpen() || Query->isEmpty() || Query->recNo() < 0)
         return;
     esvaziaNomes();
-    MaskEditNrProcesso->setText(QString::number(qint64(QueryNRPROCESSO->asFloat())).mid(5, 6));
+    MaskEditNrProcesso->setText(QString::number(qint64(m_cadastro->NRPROCESSO->asFloat())).mid(5, 6));
     origem();
 }
 
@@ -389,12 +273,7 @@ void TFCadProcessos::mostraProcessoAtual()
     SpeedButtonEtq->setEnabled(true);
     // The sector list on the dossier's first move, unchangeable: an edit's
     // save passes it on as the first move's sector.
-    QryPrimeiraTramitacao->close();
-    QryPrimeiraTramitacao->setParam(QStringLiteral("CODPROCESSO"), QueryCODPROCESSO->value());
-    QryPrimeiraTramitacao->open();
-    if (!QryPrimeiraTramitacao->isEmpty())
-        qrySetores->locate(QStringLiteral("CODSETOR"),
-                           QryPrimeiraTramitacao->fieldByName(QStringLiteral("CODSETOR_DES"))->asInteger());
+    m_cadastro->lePrimeiraTramitacao();
     DBLookupComboBoxSetorInicial->setEnabled(false);
 }
 
@@ -406,9 +285,7 @@ void TFCadProcessos::actLocalizarProximaExecute()
 
 bool TFCadProcessos::podeGravar()
 {
-    const QString motivo = MotivoRecusa(!QueryCODSETOR->isNull() || !QueryCODUSUARIO->isNull()
-                                            || !QueryCODCOMEXTERNA->isNull(),
-                                        Query->state() == RecordSet::State::Insert,
+    const QString motivo = MotivoRecusa(m_cadastro->temOrigem(), Query->state() == RecordSet::State::Insert,
                                         DBLookupComboBoxSetorInicial->currentIndex() >= 0);
     if (motivo.isEmpty())
         return true;
@@ -419,32 +296,21 @@ bool TFCadProcessos::podeGravar()
 void TFCadProcessos::preparaRegistro()
 {
     // The date as typed decides the year.
-    QueryANO->setValue(AnoDoProcesso(QueryDATAPROCESSO->asDateTime()));
+    m_cadastro->ANO->setValue(AnoDoProcesso(m_cadastro->DATAPROCESSO->asDateTime()));
     if (QLineEdit *nome = nomeDaPagina(PageControlOrigem->currentIndex()))
-        QueryNOMEINTERESSADO->setValue(NomeInteressadoGravado(nome->text()));
-    QueryCODUNIDADE->setValue(CodUnidade);
+        m_cadastro->NOMEINTERESSADO->setValue(NomeInteressadoGravado(nome->text()));
+    m_cadastro->CODUNIDADE->setValue(CodUnidade);
     m_numeroGravado = TextoNrProcesso(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), MaskEditNrProcesso->text());
-    QueryNRPROCESSO->setValue(m_numeroGravado.toDouble());
+    m_cadastro->NRPROCESSO->setValue(m_numeroGravado.toDouble());
     m_inserindo = Query->state() == RecordSet::State::Insert;
     m_codigoGravado.clear();
 }
 
 void TFCadProcessos::dentroDaTransacao()
 {
-    if (m_inserindo) {
-        qryProcessoGravado->close();
-        qryProcessoGravado->setParam(QStringLiteral("pCODUNIDADE"), CodUnidade);
-        qryProcessoGravado->setParam(QStringLiteral("pNRPROCESSO"), QueryNRPROCESSO->value());
-        qryProcessoGravado->setParam(QStringLiteral("pANO"), QueryANO->value());
-        qryProcessoGravado->open();
-        m_codigoGravado = qryProcessoGravado->fieldByName(QStringLiteral("CODIGO"))->value();
-        qryProcessoGravado->close();
-    }
-    const QVariant setor = qrySetores->isOpen() && !qrySetores->isEmpty()
-                               ? qrySetores->fieldByName(QStringLiteral("CODSETOR"))->value()
-                               : QVariant();
-    DM->Conexao->execute(OraSPTramitacaoInicial,
-                         {{QStringLiteral("P_CODUSUARIO"), CodUsuario}, {QStringLiteral("P_CODSETOR"), setor}});
+    if (m_inserindo)
+        m_codigoGravado = m_cadastro->leCodigoGravado(CodUnidade);
+    m_cadastro->registraPrimeiraTramitacao(CodUsuario);
 }
 
 void TFCadProcessos::listaAposSalvar()
@@ -500,21 +366,11 @@ void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
     if (!editandoProcesso())
         return;
     const qint64 novo = codigoRegistrado(new TFcadTiposProcesso(this));
-    qryTiposProcesso->close();
-    qryTiposProcesso->open();
+    m_cadastro->tiposProcesso->close();
+    m_cadastro->tiposProcesso->open();
     // A type added and then deleted in the registry is not taken.
-    if (novo != 0 && qryTiposProcesso->locate(QStringLiteral("CODTIPOPROCESSO"), novo))
-        QueryCODTIPOPROCESSO->setValue(novo);
-}
-
-void TFCadProcessos::defineOrigem(int kind, qint64 codigo)
-{
-    QueryCODSETOR->clear();
-    QueryCODUSUARIO->clear();
-    QueryCODCOMEXTERNA->clear();
-    QueryORIGEM->setValue(kind);
-    Field *coluna = kind == 0 ? QueryCODSETOR : kind == 3 ? QueryCODCOMEXTERNA : QueryCODUSUARIO;
-    coluna->setValue(codigo);
+    if (novo != 0 && m_cadastro->tiposProcesso->locate(QStringLiteral("CODTIPOPROCESSO"), novo))
+        m_cadastro->CODTIPOPROCESSO->setValue(novo);
 }
 
 void TFCadProcessos::SpeedButtonPesqSetorClick(int kind)
@@ -522,15 +378,14 @@ void TFCadProcessos::SpeedButtonPesqSetorClick(int kind)
     // The choice is written into the dossier: only while one is being changed.
     if (!editandoProcesso())
         return;
-    const Origem &o = kOrigens[kind];
-    RecordSet *modelos[] = {qrySetores, qryAlunos, qryServidores, qryComunidade};
+    const CadastroProcessos::Origem &o = CadastroProcessos::origem(kind);
     qint64 codigo = 0;
     QString nome;
     const QString campoNome = QLatin1String(o.nome);
-    if (!PesquisaTabela(codigo, nome, modelos[kind], QLatin1String(o.tabela), QString::fromUtf8(o.titulo),
-                        QLatin1String(o.chave), campoNome, campoNome))
+    if (!PesquisaTabela(codigo, nome, m_cadastro->listaDaOrigem(kind), QLatin1String(o.tabela),
+                        QString::fromUtf8(o.titulo), QLatin1String(o.chave), campoNome, campoNome))
         return;
-    defineOrigem(kind, codigo);
+    m_cadastro->defineOrigem(kind, codigo);
     nomeDaPagina(kind)->setText(nome);
 }
 
@@ -541,42 +396,36 @@ void TFCadProcessos::SpeedButtonCadComExternaClick()
     const qint64 novo = codigoRegistrado(new TFcadComunidade(this));
     if (novo == 0)
         return;
-    qryComunidade->close();
-    qryComunidade->setParam(QStringLiteral("pCODCOMEXTERNA"), novo);
-    qryComunidade->open();
     // A member added and then deleted in the registry is not taken.
-    const bool existe = !qryComunidade->isEmpty();
-    if (existe)
-        EditNomeComunidade->setText(qryComunidade->fieldByName(QStringLiteral("NOME"))->asString());
-    qryComunidade->close();
-    if (existe)
-        defineOrigem(3, novo);
+    const QString nome = m_cadastro->nomeDaComunidade(novo);
+    if (nome.isNull())
+        return;
+    EditNomeComunidade->setText(nome);
+    m_cadastro->defineOrigem(3, novo);
 }
 
 void TFCadProcessos::PageControlOrigemChange()
 {
     if (m_mostrandoOrigem || !editandoProcesso())
         return;
-    QueryCODSETOR->clear();
-    QueryCODUSUARIO->clear();
-    QueryCODCOMEXTERNA->clear();
+    m_cadastro->limpaOrigem();
     esvaziaNomes();
 }
 
 void TFCadProcessos::origem()
 {
-    const int kind = QueryORIGEM->isNull() ? -1 : int(QueryORIGEM->asInteger());
+    const int kind = m_cadastro->ORIGEM->isNull() ? -1 : int(m_cadastro->ORIGEM->asInteger());
     m_mostrandoOrigem = true;
     if (kind >= 0 && kind < PageControlOrigem->count())
         PageControlOrigem->setCurrentIndex(kind);
     m_mostrandoOrigem = false;
     if (QLineEdit *nome = nomeDaPagina(kind))
-        nome->setText(QueryNOMEINTERESSADO->asString());
-    const PartesNumero partes = PartesDoNumeroArmazenado(QueryNRPROCESSO->asFloat());
-    m_folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, QueryANO->asString());
-    m_folha.interessado = QueryNOMEINTERESSADO->asString();
-    m_folha.assunto = QueryASSUNTO->asString();
-    m_folha.data = QLocale().toString(QueryDATAPROCESSO->asDateTime().date(), QLocale::ShortFormat);
+        nome->setText(m_cadastro->NOMEINTERESSADO->asString());
+    const PartesNumero partes = PartesDoNumeroArmazenado(m_cadastro->NRPROCESSO->asFloat());
+    m_folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, m_cadastro->ANO->asString());
+    m_folha.interessado = m_cadastro->NOMEINTERESSADO->asString();
+    m_folha.assunto = m_cadastro->ASSUNTO->asString();
+    m_folha.data = QLocale().toString(m_cadastro->DATAPROCESSO->asDateTime().date(), QLocale::ShortFormat);
 }
 
 void TFCadProcessos::actLocalizarExecute()
@@ -598,9 +447,9 @@ void TFCadProcessos::actLocalizarExecute()
 
 void TFCadProcessos::SpeedButtonEtqClick()
 {
-    if (!QryPrimeiraTramitacao->isOpen() || QryPrimeiraTramitacao->isEmpty())
+    if (!m_cadastro->primeiraTramitacao->isOpen() || m_cadastro->primeiraTramitacao->isEmpty())
         throw ConversionError(QString(), QStringLiteral("Processo sem tramitação: não há setor de destino (NOMESETOR) "
                                                         "para a folha de rosto"));
-    m_folha.setor = QryPrimeiraTramitacao->fieldByName(QStringLiteral("NOMESETOR"))->asString();
+    m_folha.setor = m_cadastro->primeiraTramitacao->fieldByName(QStringLiteral("NOMESETOR"))->asString();
     VisualizaFolhaDeRosto(m_folha, this);
 }

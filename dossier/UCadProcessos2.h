@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CadastroProcessos;
 class DBDateEdit;
 class DBLookupComboBox;
 class QGroupBox;
@@ -33,13 +34,8 @@ public:
     explicit TFCadProcessos(QWidget *parent = nullptr);
     ~TFCadProcessos() override;
 
-    Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryCODUSUARIO, *QueryCODCOMEXTERNA, *QueryORIGEM, *QueryDESTINO,
-        *QueryNRPROCESSO, *QueryANO, *QueryDATAPROCESSO, *QueryASSUNTO, *QuerySITUACAO, *QueryCODTIPOPROCESSO,
-        *QueryNOMEINTERESSADO, *QueryCODUNIDADE;
-
-    RecordSet *qryTiposProcesso, *qrySetores, *qryAlunos, *qryServidores, *qryComunidade, *QryPrimeiraTramitacao,
-        *qryProcessoGravado;
-    static const QString OraSPTramitacaoInicial;
+    // The dossier's record set, its lists and the save's server steps.
+    CadastroProcessos &cadastro() const { return *m_cadastro; }
 
     QToolButton *SpeedButtonEtq;
     QGroupBox *GroupBox3, *GroupBox1, *GroupBox2, *GroupBoxTramitacao;
@@ -103,7 +99,6 @@ private:
     // Reads the type list again: a type registered inside a change that was
     // given up is gone from it.
     void releTipos();
-    void defineOrigem(int kind, qint64 codigo);
     bool editandoProcesso() const;
     QLineEdit *nomeDaPagina(int page) const;
     // Shows a registry and returns the code of the last row saved new in
@@ -111,6 +106,7 @@ private:
     qint64 codigoRegistrado(TFcadSimples *registro);
 
     std::unique_ptr<Ui::CorpoProcessos> m_ui;
+    CadastroProcessos *m_cadastro;
     FolhaDeRosto m_folha;
     bool m_mostrandoOrigem = false;
     // The type list missed its re-read when the link went down: the next

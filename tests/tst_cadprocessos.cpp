@@ -15,6 +15,7 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "dossier/CadastroProcessos.h"
 #include "dossier/RegrasProcesso.h"
 #include "dossier/UCadProcessos2.h"
 #include "registry/UcadComunidade.h"
@@ -327,10 +328,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->MaskEditNrProcesso);
         typeText(w->MaskEditNrProcesso, QStringLiteral("12a3-45678"));
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("123456"));
-        QCOMPARE(w->QueryCODPROCESSO->value().toInt(), 0);
-        QCOMPARE(w->QueryDESTINO->value().toInt(), 0);
-        QCOMPARE(w->QuerySITUACAO->asString(), QStringLiteral("A"));
-        QVERIFY(w->QueryDATAPROCESSO->asDateTime().isValid());
+        QCOMPARE(w->cadastro().CODPROCESSO->value().toInt(), 0);
+        QCOMPARE(w->cadastro().DESTINO->value().toInt(), 0);
+        QCOMPARE(w->cadastro().SITUACAO->asString(), QStringLiteral("A"));
+        QVERIFY(w->cadastro().DATAPROCESSO->asDateTime().isValid());
         // DESTINO 0 is no unit of the list: the selector marks nothing, the
         // box laid over it still shows the unit.
         QCOMPARE(w->DBLookupComboBox2->currentIndex(), -1);
@@ -417,7 +418,7 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Insert);
-        QVERIFY(w->QueryNRPROCESSO->isNull());
+        QVERIFY(w->cadastro().NRPROCESSO->isNull());
         QVERIFY(!w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), antes);
@@ -489,7 +490,7 @@ private slots:
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
         // The window shows the dossier just saved, as a look-up would.
         QCOMPARE(w->Query->rowCount(), 1);
-        QCOMPARE(w->QueryCODPROCESSO->asInteger(), codigo.toLongLong());
+        QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), codigo.toLongLong());
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
         QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
         QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
@@ -579,25 +580,25 @@ private slots:
     {
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("9"), 6);
-        QCOMPARE(w->QueryCODCOMEXTERNA->value().toInt(), 1);
+        QCOMPARE(w->cadastro().CODCOMEXTERNA->value().toInt(), 1);
         w->PageControlOrigem->setCurrentWidget(w->TabSheetServidor);
         // Changing the page while inserting drops the origin chosen.
-        QVERIFY(w->QueryCODCOMEXTERNA->isNull());
+        QVERIFY(w->cadastro().CODCOMEXTERNA->isNull());
         QVERIFY(w->EditNomeComunidade->text().isEmpty());
         // Codes of every other kind held before the choice: the staff member's replaces them all.
-        w->QueryCODSETOR->setValue(4);
-        w->QueryCODUSUARIO->setValue(20);
-        w->QueryCODCOMEXTERNA->setValue(1);
+        w->cadastro().CODSETOR->setValue(4);
+        w->cadastro().CODUSUARIO->setValue(20);
+        w->cadastro().CODCOMEXTERNA->setValue(1);
         escolheNoPicker(QStringLiteral("CARLA"));
         QTest::mouseClick(w->SpeedButtonPesqServidor, Qt::LeftButton);
         verifica();
-        QCOMPARE(w->QueryORIGEM->value().toInt(), 2);
-        QCOMPARE(w->QueryCODUSUARIO->value().toInt(), 3);
-        QVERIFY(w->QueryCODSETOR->isNull() && w->QueryCODCOMEXTERNA->isNull());
+        QCOMPARE(w->cadastro().ORIGEM->value().toInt(), 2);
+        QCOMPARE(w->cadastro().CODUSUARIO->value().toInt(), 3);
+        QVERIFY(w->cadastro().CODSETOR->isNull() && w->cadastro().CODCOMEXTERNA->isNull());
         QCOMPARE(w->EditNomeServidor->text(), QStringLiteral("Carla Menezes"));
 
         w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
-        QVERIFY(w->QueryCODUSUARIO->isNull());
+        QVERIFY(w->cadastro().CODUSUARIO->isNull());
         esperaCaixa(kSemOrigem);
         acao(w, "actSalvar")->trigger();
         verifica();
@@ -616,7 +617,7 @@ private slots:
         });
         QTest::mouseClick(w->SpeedButtonPesqAluno, Qt::LeftButton);
         verifica();
-        const int aluno = w->QueryCODUSUARIO->value().toInt();
+        const int aluno = w->cadastro().CODUSUARIO->value().toInt();
         QVERIFY(aluno > 0);
         retype(w->EditNomeAluno, QStringLiteral("Nome digitado"));
         esperaCaixa(QStringLiteral("O processo: [ 54321000010 ] foi incluído com sucesso"));
@@ -659,11 +660,11 @@ private slots:
         for (QWidget *pagina : {w->TabSheetAluno, w->TabSheetServidor, w->TabSheetComunidade, w->TabSheetSetor}) {
             w->PageControlOrigem->setCurrentWidget(pagina);
             QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-            QCOMPARE(w->QueryORIGEM->value().toInt(), 0);
-            QCOMPARE(w->QueryCODSETOR->value().toInt(), 4);
-            QVERIFY(w->QueryCODUSUARIO->isNull() && w->QueryCODCOMEXTERNA->isNull());
+            QCOMPARE(w->cadastro().ORIGEM->value().toInt(), 0);
+            QCOMPARE(w->cadastro().CODSETOR->value().toInt(), 4);
+            QVERIFY(w->cadastro().CODUSUARIO->isNull() && w->cadastro().CODCOMEXTERNA->isNull());
             QCOMPARE(w->EditNomeSetor->text(), nome);
-            QCOMPARE(w->QueryNOMEINTERESSADO->asString(), nome);
+            QCOMPARE(w->cadastro().NOMEINTERESSADO->asString(), nome);
         }
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
     }
@@ -731,7 +732,7 @@ private slots:
             QSKIP("the embedded file lets no other writer in while a save is pending");
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("321"), 6);
-        const QVariant tipoAntes = w->QueryCODTIPOPROCESSO->value();
+        const QVariant tipoAntes = w->cadastro().CODTIPOPROCESSO->value();
         registraPeloBotao(w, tipo, adiciona, [this, tipo, outraEstacao] {
             if (!outraEstacao)
                 return;
@@ -745,7 +746,7 @@ private slots:
             if (adiciona) {
                 QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral("NOVO DO DOSSIE"));
             } else {
-                QCOMPARE(w->QueryCODTIPOPROCESSO->value(), tipoAntes);
+                QCOMPARE(w->cadastro().CODTIPOPROCESSO->value(), tipoAntes);
             }
         } else {
             QCOMPARE(w->EditNomeComunidade->text(),
@@ -858,7 +859,7 @@ private slots:
         esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->QueryNRPROCESSO->asInteger(), 54321000004LL);
+        QCOMPARE(w->cadastro().NRPROCESSO->asInteger(), 54321000004LL);
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000004"));
         QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
         QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
@@ -895,7 +896,7 @@ private slots:
         }
         verifica();
         QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QCOMPARE(w->QueryCODPROCESSO->asInteger(), 1);
+        QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), 1);
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
         QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
         QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
@@ -939,7 +940,7 @@ private slots:
                 visto.last().prepend(u'*');
         }
         QVERIFY2(!visto.join(u' ').contains(u'*'), qPrintable(visto.join(u' ') + u'\n' + queria.join(u' ')));
-        QVERIFY(w->QueryASSUNTO->asString().isEmpty());
+        QVERIFY(w->cadastro().ASSUNTO->asString().isEmpty());
         acao(w, "actCancelar")->trigger();
     }
 
@@ -968,14 +969,15 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         const QHash<int, int> primeiroSetor{{1, 6}, {2, 8}};
         auto mostraOListado = [&] {
-            const int codigo = w->QueryCODPROCESSO->asInteger();
-            QCOMPARE(w->MaskEditNrProcesso->text(), QString::number(qint64(w->QueryNRPROCESSO->asFloat())).mid(5, 6));
-            QCOMPARE(w->folhaDeRosto().interessado, w->QueryNOMEINTERESSADO->asString());
+            const int codigo = w->cadastro().CODPROCESSO->asInteger();
+            QCOMPARE(w->MaskEditNrProcesso->text(),
+                     QString::number(qint64(w->cadastro().NRPROCESSO->asFloat())).mid(5, 6));
+            QCOMPARE(w->folhaDeRosto().interessado, w->cadastro().NOMEINTERESSADO->asString());
             QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), primeiroSetor.value(codigo));
             QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
         };
         procura(QStringLiteral("ANO"), QStringLiteral("2005"), true,
-                [w] { return w->QueryCODPROCESSO->asInteger() == 2; });
+                [w] { return w->cadastro().CODPROCESSO->asInteger() == 2; });
         acao(w, "actLocalizar")->trigger();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -987,14 +989,14 @@ private slots:
         acao(w, "actCancelar")->trigger();
         mostraOListado();
 
-        const int antes = w->QueryCODPROCESSO->asInteger();
+        const int antes = w->cadastro().CODPROCESSO->asInteger();
         acao(w, "actLocalizarProxima")->trigger();
         verifica();
-        const int depois = w->QueryCODPROCESSO->asInteger();
+        const int depois = w->cadastro().CODPROCESSO->asInteger();
         QVERIFY(depois != antes);
         mostraOListado();
-        const QString nome = w->QueryNOMEINTERESSADO->asString();
-        const qint64 numero = qint64(w->QueryNRPROCESSO->asFloat());
+        const QString nome = w->cadastro().NOMEINTERESSADO->asString();
+        const qint64 numero = qint64(w->cadastro().NRPROCESSO->asFloat());
         acao(w, "actEditar")->trigger();
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();
@@ -1084,10 +1086,10 @@ private slots:
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
                  1);
         QCOMPARE(conta("VORN_TRAMITACOES", QStringLiteral("CODPROCESSO = %1").arg(codigo)), tramitacoes);
-        if (!w->qrySetores->isEmpty())
+        if (!w->cadastro().setores->isEmpty())
             QCOMPARE(conta("VORN_TRAMITACOES", QStringLiteral("CODPROCESSO = %1 AND CODSETOR_DES = %2")
                                                    .arg(codigo)
-                                                   .arg(w->qrySetores->fieldByName("CODSETOR")->asInteger())),
+                                                   .arg(w->cadastro().setores->fieldByName("CODSETOR")->asInteger())),
                      1);
     }
 
@@ -1251,11 +1253,11 @@ int salvaEMorre()
     w->show();
     w->actNovo->trigger();
     w->MaskEditNrProcesso->setText(QStringLiteral("999"));
-    w->QueryASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
-    w->QueryORIGEM->setValue(3);
-    w->QueryCODCOMEXTERNA->setValue(1);
+    w->cadastro().ASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
+    w->cadastro().ORIGEM->setValue(3);
+    w->cadastro().CODCOMEXTERNA->setValue(1);
     w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
-    w->qrySetores->locate(QStringLiteral("CODSETOR"), 6);
+    w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
     const RecordSet::Event gravou = w->Query->afterPost;
     w->Query->afterPost = [gravou] {
         gravou();
@@ -1276,14 +1278,14 @@ int estacao(int setor, int vezes)
     DefineSessionContext(gerente());
     auto *w = new TFCadProcessos;
     w->show();
-    w->qrySetores->locate(QStringLiteral("CODSETOR"), setor);
+    w->cadastro().setores->locate(QStringLiteral("CODSETOR"), setor);
     ModalDriver driver;
     for (int i = 0; i < vezes; ++i) {
         w->actNovo->trigger();
         w->MaskEditNrProcesso->setText(QString::number(i));
-        w->QueryASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
-        w->QueryORIGEM->setValue(3);
-        w->QueryCODCOMEXTERNA->setValue(1);
+        w->cadastro().ASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
+        w->cadastro().ORIGEM->setValue(3);
+        w->cadastro().CODCOMEXTERNA->setValue(1);
         w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
         driver.then([](QWidget *box) { box->close(); });
         if (w->salva() != TMasterCad::Gravacao::Gravada) {

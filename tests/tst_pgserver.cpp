@@ -15,6 +15,7 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "dossier/CadastroProcessos.h"
 #include "dossier/UCadProcessos2.h"
 #include "registry/UcadTiposProcesso.h"
 #include "routing/UcadTramitacoes.h"
@@ -126,11 +127,11 @@ class TestPgServer : public QObject
     {
         w.actNovo->trigger();
         w.MaskEditNrProcesso->setText(QStringLiteral("777"));
-        w.QueryASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
-        w.QueryORIGEM->setValue(3);
-        w.QueryCODCOMEXTERNA->setValue(1);
+        w.cadastro().ASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
+        w.cadastro().ORIGEM->setValue(3);
+        w.cadastro().CODCOMEXTERNA->setValue(1);
         w.EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
-        QVERIFY(w.qrySetores->locate(QStringLiteral("CODSETOR"), 6));
+        QVERIFY(w.cadastro().setores->locate(QStringLiteral("CODSETOR"), 6));
     }
 
     static QByteArray serverLog()
