@@ -26,6 +26,7 @@
 #include "search/u_PesquisaTabelas.h"
 #include "widgets/DBDateEdit.h"
 #include "widgets/DBLookupComboBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -81,6 +82,7 @@ class TestCadProcessos : public QObject
     std::unique_ptr<ProgramDataModule> m_fixture;
     std::unique_ptr<ModalDriver> m_driver;
     QStringList m_falhas;
+    QList<MessageBox::Caixa> m_caixasEsperadas;  // titles not compared
 
     Session *db() { return m_fixture->db(); }
     QVariant scalar(const QString &sql) { return m_fixture->scalar(sql); }
@@ -100,6 +102,18 @@ class TestCadProcessos : public QObject
 
     void verifica()
     {
+        const QList<MessageBox::Caixa> caixas = MessageBox::caixasRespondidas();
+        for (qsizetype i = 0; i < std::max(caixas.size(), m_caixasEsperadas.size()); ++i) {
+            const QString esperada = i < m_caixasEsperadas.size() ? m_caixasEsperadas.at(i).texto
+                                                                  : QStringLiteral("(none)");
+            if (i >= caixas.size())
+                m_falhas << QStringLiteral("expected \"%1\", no box came").arg(esperada);
+            else if (i >= m_caixasEsperadas.size() || caixas.at(i).texto != esperada
+                     || caixas.at(i).icone != m_caixasEsperadas.at(i).icone)
+                m_falhas << QStringLiteral("expected \"%1\", got \"%2\"").arg(esperada, caixas.at(i).texto);
+        }
+        m_caixasEsperadas.clear();
+        MessageBox::descartaRespostas();
         QVERIFY2(m_falhas.isEmpty(), qPrintable(m_falhas.join(u'\n')));
         verifyDriver(*m_driver);
     }
@@ -107,15 +121,15 @@ class TestCadProcessos : public QObject
     // The dossier window's plain box with this text, answered with OK.
     void esperaCaixa(const QString &text)
     {
-        m_driver->then([this, text](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || box->text() != text || box->icon() != QMessageBox::NoIcon)
-                m_falhas << QStringLiteral("expected \"%1\", got %2").arg(text, describe(w));
-            if (box)
-                box->accept();
-            else
-                w->close();
-        });
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        m_caixasEsperadas.append({QString(), QMessageBox::NoIcon, text});
+    }
+
+    // The registry's question "Deseja SALVAR?", answered.
+    void esperaPerguntaSalvar(MessageBox::Botao resposta)
+    {
+        MessageBox::setNextAnswer(resposta);
+        m_caixasEsperadas.append({QString(), QMessageBox::Question, QStringLiteral("Deseja SALVAR?")});
     }
 
     // The registry's save error box, answered.
@@ -239,6 +253,9 @@ private slots:
         DefineSessionContext(gerente());
         m_driver = std::make_unique<ModalDriver>();
         m_falhas.clear();
+        m_caixasEsperadas.clear();
+        MessageBox::descartaRespostas();
+        MessageBox::caixasRespondidas();
     }
 
     void cleanup()
@@ -438,14 +455,7 @@ private slots:
         // Closing answers "Deseja SALVAR?" with Yes: the whole save runs, and
         // its refusal keeps the window open.
         w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
-        m_driver->then([this](QWidget *box) {
-            auto *m = qobject_cast<QMessageBox *>(box);
-            if (!m || m->text() != QLatin1String("Deseja SALVAR?"))
-                m_falhas << describe(box);
-            for (QAbstractButton *b : m ? m->buttons() : QList<QAbstractButton *>())
-                if (b->text() == QLatin1String("&Yes"))
-                    b->click();
-        });
+        esperaPerguntaSalvar(MessageBox::Yes);
         esperaCaixa(kSemOrigem);
         acao(w, "actFechar")->trigger();
         verifica();
@@ -771,30 +781,23 @@ private slots:
     // then searches, No drops it and searches, Cancel stays with it as typed.
     void findWhileTypingAsksFirst_data()
     {
-        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<int>("resposta");
         QTest::addColumn<bool>("pesquisa");
         QTest::addColumn<int>("gravados");
-        QTest::newRow("Yes") << "&Yes" << true << 1;
-        QTest::newRow("No") << "&No" << true << 0;
-        QTest::newRow("Cancel") << "Cancel" << false << 0;
+        QTest::newRow("Yes") << int(MessageBox::Yes) << true << 1;
+        QTest::newRow("No") << int(MessageBox::No) << true << 0;
+        QTest::newRow("Cancel") << int(MessageBox::Cancel) << false << 0;
     }
 
     void findWhileTypingAsksFirst()
     {
-        QFETCH(QString, resposta);
+        QFETCH(int, resposta);
         QFETCH(bool, pesquisa);
         QFETCH(int, gravados);
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("611"), 6);
-        m_driver->then([this, resposta](QWidget *box) {
-            auto *m = qobject_cast<QMessageBox *>(box);
-            if (!m || m->text() != QLatin1String("Deseja SALVAR?"))
-                m_falhas << describe(box);
-            for (QAbstractButton *b : m ? m->buttons() : QList<QAbstractButton *>())
-                if (b->text() == resposta)
-                    b->click();
-        });
-        if (resposta == QLatin1String("&Yes"))
+        esperaPerguntaSalvar(MessageBox::Botao(resposta));
+        if (resposta == MessageBox::Yes)
             esperaCaixa(QStringLiteral("O processo: [ 54321000611 ] foi incluído com sucesso"));
         if (pesquisa)
             procuraNumero(QStringLiteral("54321000123"), false);

@@ -1,8 +1,10 @@
 // The small rules of the controls that need no database.
 
 #include "widgets/FonteDasJanelas.h"
+#include "widgets/MessageBox.h"
 
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QtTest>
 
 class TestWidgets : public QObject
@@ -52,6 +54,29 @@ private slots:
             maior.setPointSizeF(cabe.pointSizeF() + 0.5);
             QVERIFY(largura(maior, texto) > oferecida);
         }
+    }
+
+    // Answers given in advance go to the boxes in order, none is shown, and
+    // each box is kept with its caption, icon and text.
+    void answersGivenInAdvance()
+    {
+        MessageBox::setNextAnswer(MessageBox::No);
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        QCOMPARE(MessageBox::Dialogo(nullptr, QStringLiteral("Deseja SALVAR?"), MessageBox::Tipo::Confirmation,
+                                     MessageBox::Yes | MessageBox::No | MessageBox::Cancel),
+                 MessageBox::No);
+        MessageBox::Atencao(nullptr, QStringLiteral("Senha inválida"));
+        QCOMPARE(MessageBox::respostasPendentes(), 0);
+        const QList<MessageBox::Caixa> caixas = MessageBox::caixasRespondidas();
+        QCOMPARE(caixas.size(), 2);
+        QCOMPARE(caixas.at(0).titulo, QStringLiteral("Confirm"));
+        QCOMPARE(caixas.at(0).icone, int(QMessageBox::Question));
+        QCOMPARE(caixas.at(1).titulo, QStringLiteral("Atenção"));
+        QCOMPARE(caixas.at(1).texto, QStringLiteral("Senha inválida"));
+        QVERIFY(MessageBox::caixasRespondidas().isEmpty());
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        MessageBox::descartaRespostas();
+        QCOMPARE(MessageBox::respostasPendentes(), 0);
     }
 };
 

@@ -3,13 +3,39 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace MessageBox {
 
 namespace {
 
+QList<Botao> &respostas()
+{
+    static QList<Botao> fila;
+    return fila;
+}
+
+QList<Caixa> &respondidas()
+{
+    static QList<Caixa> caixas;
+    return caixas;
+}
+
+// A box a test answers in advance: kept, not shown.
+bool respondida(const QString &caption, QMessageBox::Icon icon, const QString &text, Botao *resposta)
+{
+    if (respostas().isEmpty())
+        return false;
+    *resposta = respostas().takeFirst();
+    respondidas().append({caption, int(icon), text});
+    return true;
+}
+
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
+    Botao ignorada;
+    if (respondida(caption, icon, text, &ignorada))
+        return;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     // "OK" in every language: Qt's translations would rename the standard button.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
@@ -57,6 +83,8 @@ void Simples(QWidget *parent, const QString &text)
 Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
 {
     const Kind kind = kindOf(tipo);
+    if (Botao resposta; respondida(QString::fromLatin1(kind.title), kind.icon, text, &resposta))
+        return resposta;
     QMessageBox box(kind.icon, QString::fromLatin1(kind.title), text, QMessageBox::NoButton, parent);
     struct Choice
     {
@@ -83,6 +111,26 @@ Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
     box.setEscapeButton(escape);
     box.exec();
     return answers.value(box.clickedButton(), escape ? answers.value(escape) : Ok);
+}
+
+void setNextAnswer(Botao resposta)
+{
+    respostas().append(resposta);
+}
+
+QList<Caixa> caixasRespondidas()
+{
+    return std::exchange(respondidas(), {});
+}
+
+int respostasPendentes()
+{
+    return int(respostas().size());
+}
+
+void descartaRespostas()
+{
+    respostas().clear();
 }
 
 }  // namespace MessageBox

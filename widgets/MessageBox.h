@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -25,5 +26,25 @@ enum Botao { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8 };
 // Returns the button pressed; closing the box by its title bar or Esc
 // answers Cancel when offered, else No when offered, else OK.
 Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes);
+
+// A box as it would have been shown: its caption, its icon and its text.
+struct Caixa
+{
+    QString titulo;
+    int icone;  // QMessageBox::Icon
+    QString texto;
+};
+
+// For tests: the next box is not shown but answered at once with `resposta`
+// (OK for the boxes that have only OK), and kept for caixasRespondidas().
+// Answers queue up in the order given.
+void setNextAnswer(Botao resposta);
+// The boxes answered so far through setNextAnswer, the oldest first; taken
+// out by this call.
+QList<Caixa> caixasRespondidas();
+// Answers still waiting for a box.
+int respostasPendentes();
+// Drops the answers still waiting (a test that ends before its boxes came).
+void descartaRespostas();
 
 }  // namespace MessageBox
