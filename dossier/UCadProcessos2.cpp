@@ -34,8 +34,6 @@
 #include <QToolButton>
 #include <utility>
 
-TFCadProcessos *FCadProcessos = nullptr;
-
 TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::make_unique<Ui::CorpoProcessos>())
 {
     setObjectName(QStringLiteral("FCadProcessos"));
@@ -60,7 +58,6 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::
     habilitaOrigem();
 
     FormCreate();
-    FCadProcessos = this;
 }
 
 TFCadProcessos::~TFCadProcessos() = default;
@@ -175,8 +172,6 @@ void TFCadProcessos::FormClose()
     disconnect(m_segueUnidades);
     m_cadastro->fechaListas();
     DM->QryUnidades->close();
-    if (FCadProcessos == this)
-        FCadProcessos = nullptr;
 }
 
 bool TFCadProcessos::editandoProcesso() const

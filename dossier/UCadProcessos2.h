@@ -118,6 +118,3 @@ private:
     QString m_numeroGravado;
     QMetaObject::Connection m_segueUnidades;
 };
-
-// The open dossier window, if any.
-extern TFCadProcessos *FCadProcessos;

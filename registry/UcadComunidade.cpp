@@ -1,7 +1,5 @@
 #include "UcadComunidade.h"
 
-TFcadComunidade *FcadComunidade = nullptr;
-
 TFcadComunidade::TFcadComunidade(QWidget *parent)
     : TFcadSimples({"FcadComunidade", QStringLiteral("Cadastro de Comunidade Externa"), QStringLiteral("Nome:"),
                     QStringLiteral("VORN_COMEXTERNA"), QStringLiteral("Comunidade Externa"),
@@ -25,12 +23,4 @@ TFcadComunidade::TFcadComunidade(QWidget *parent)
 {
     QueryCODCOMEXTERNA = campoChave();
     QueryNOME = campoNome();
-    FcadComunidade = this;
-}
-
-void TFcadComunidade::FormClose()
-{
-    TFcadSimples::FormClose();
-    if (FcadComunidade == this)
-        FcadComunidade = nullptr;
 }

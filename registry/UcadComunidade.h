@@ -12,10 +12,4 @@ public:
     explicit TFcadComunidade(QWidget *parent = nullptr);
 
     Field *QueryCODCOMEXTERNA, *QueryNOME;
-
-protected:
-    void FormClose() override;
 };
-
-// The open community window, if any.
-extern TFcadComunidade *FcadComunidade;

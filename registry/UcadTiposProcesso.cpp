@@ -1,7 +1,5 @@
 #include "UcadTiposProcesso.h"
 
-TFcadTiposProcesso *FcadTiposProcesso = nullptr;
-
 TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
     : TFcadSimples({"FcadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
                     QStringLiteral("Descrição do Tipo:"), QStringLiteral("VORN_TIPOPROCESSOS"),
@@ -26,12 +24,4 @@ TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
 {
     QueryDESCRICAO = campoNome();
     QueryCODTIPOPROCESSO = campoChave();
-    FcadTiposProcesso = this;
-}
-
-void TFcadTiposProcesso::FormClose()
-{
-    TFcadSimples::FormClose();
-    if (FcadTiposProcesso == this)
-        FcadTiposProcesso = nullptr;
 }

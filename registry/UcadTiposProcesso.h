@@ -11,10 +11,4 @@ public:
     explicit TFcadTiposProcesso(QWidget *parent = nullptr);
 
     Field *QueryDESCRICAO, *QueryCODTIPOPROCESSO;
-
-protected:
-    void FormClose() override;
 };
-
-// The open dossier types window, if any.
-extern TFcadTiposProcesso *FcadTiposProcesso;

@@ -577,7 +577,6 @@ private slots:
         QFETCH(bool, fecha);
         QFETCH(int, gravados);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
-        QCOMPARE(FcadTiposProcesso, w.data());
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("ao fechar"));
         responde("Confirm", kSalvar, resposta);
@@ -589,7 +588,6 @@ private slots:
             QCOMPARE(nivel(), 0);
             QVERIFY(!DM->Conexao->inTransaction());
             QTRY_VERIFY(!w);
-            QCOMPARE(FcadTiposProcesso, nullptr);
         } else {
             QCOMPARE(w->Query->state(), RecordSet::State::Insert);
             QCOMPARE(w->DBEdit1->text(), QStringLiteral("AO FECHAR"));
@@ -835,22 +833,24 @@ private slots:
     void mainMenuOpensAndForgetsEachWindow()
     {
         TFPrincipal principal;
-        m_driver->thenWindow("TFcadTiposProcesso", [this, &principal](QWidget *tipos) {
-            // The community window opened over it; closing it forgets it alone.
-            m_driver->thenWindow("TFcadComunidade", [this, tipos](QWidget *comunidade) {
-                if (FcadComunidade != comunidade || FcadTiposProcesso != tipos)
-                    m_falhas << QStringLiteral("references not set");
-                comunidade->close();
-                if (FcadComunidade || FcadTiposProcesso != tipos)
-                    m_falhas << QStringLiteral("closing the community window cleared the wrong reference");
-                QTimer::singleShot(0, tipos, [tipos] { tipos->close(); });
+        QPointer<QWidget> tipos, comunidade;
+        m_driver->thenWindow("TFcadTiposProcesso", [this, &principal, &tipos, &comunidade](QWidget *janela) {
+            tipos = janela;
+            // The community window opened over it; closing it discards it alone.
+            m_driver->thenWindow("TFcadComunidade", [this, &tipos, &comunidade](QWidget *janela) {
+                comunidade = janela;
+                janela->close();
+                QTimer::singleShot(0, tipos, [this, &tipos, &comunidade] {
+                    if (comunidade || !tipos)
+                        m_falhas << QStringLiteral("closing the community window discarded the wrong window");
+                    tipos->close();
+                });
             });
             principal.PRINCIPAL_cadComunidade->trigger();
         });
         principal.PRINCIPAL_cadTiposProcesso->trigger();
         verifica();
-        QCOMPARE(FcadTiposProcesso, nullptr);
-        QCOMPARE(FcadComunidade, nullptr);
+        QTRY_VERIFY(!tipos && !comunidade);
     }
 };
 
