@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "SessionContext.h"
+#include "data/SessionContext.h"
 #include "TraducoesDoQt.h"
 #include "UPrincipal.h"
 #include "USplash.h"

@@ -1,8 +1,8 @@
 #include "UPrincipal.h"
 
-#include "Imagens.h"
-#include "SessionContext.h"
-#include "USobre.h"
+#include "widgets/Imagens.h"
+#include "data/SessionContext.h"
+#include "widgets/USobre.h"
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"

@@ -1,6 +1,6 @@
 #include "USplash.h"
 
-#include "Imagens.h"
+#include "widgets/Imagens.h"
 
 #include "widgets/Centraliza.h"
 

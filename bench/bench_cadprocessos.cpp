@@ -12,7 +12,7 @@
 #include "BenchSession.h"
 #include "DossiersGerados.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/DatabaseAdmin.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"

@@ -6,7 +6,7 @@
 #include "NumeroProcesso.h"
 #include "RegrasProcesso.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/Dialect.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"

@@ -3,7 +3,7 @@
 #include "LayoutEtiquetas.h"
 #include "NumeroProcesso.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/UDm.h"

@@ -2,7 +2,7 @@
 
 #include "RegrasRegistro.h"
 
-#include "app/USobre.h"
+#include "widgets/USobre.h"
 #include "data/DbError.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"

@@ -2,7 +2,7 @@
 
 #include "UEscolheProcesso.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/UDm.h"

@@ -4,7 +4,7 @@
 #include "TestDatabase.h"
 
 #include "access/Autorizacao.h"
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"

@@ -10,7 +10,7 @@
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
 #include "access/md5.h"
-#include "app/USobre.h"
+#include "widgets/USobre.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"

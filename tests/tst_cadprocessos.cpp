@@ -9,7 +9,7 @@
 #include "TestDatabase.h"
 #include "TextosCortados.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"

@@ -5,7 +5,7 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"

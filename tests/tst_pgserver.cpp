@@ -9,7 +9,7 @@
 #include "access/ControleAcesso.h"
 #include "access/USenha.h"
 #include "access/md5.h"
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "app/Startup.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"

@@ -7,10 +7,10 @@
 
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
-#include "app/USobre.h"
+#include "widgets/USobre.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "widgets/FlatButton.h"

@@ -6,7 +6,7 @@
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
