@@ -1,4 +1,5 @@
 #include "UcadSimples.h"
+#include "ui_CorpoSimples.h"
 
 #include "data/Dialect.h"
 #include "data/Field.h"
@@ -8,9 +9,7 @@
 #include "widgets/DataSource.h"
 #include "widgets/Maiusculas.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
 {
@@ -44,35 +43,19 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     }
 
     setTamanhoCliente(491, 285);
-    auto *layout = new QVBoxLayout(corpo());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    PainelDados = new QFrame(corpo());
-    PainelDados->setObjectName(QStringLiteral("PainelDados"));
-    PainelDados->setFixedHeight(61);
-    Label1 = new QLabel(d.rotulo, PainelDados);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(8, 10);
-    DBEdit1 = new QLineEdit(PainelDados);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setGeometry(8, 26, 285, 21);
+    Ui::CorpoSimples ui;
+    ui.setupUi(corpo());
+    PainelDados = ui.PainelDados;
+    Label1 = ui.Label1;
+    DBEdit1 = ui.DBEdit1;
+    PainelGrid = ui.PainelGrid;
+    DBGrid1 = ui.DBGrid1;
+    Label1->setText(d.rotulo);
     DBEdit1->setValidator(new Maiusculas(DBEdit1));
     DBEdit1->setMaxLength(d.tamanhoNome);
     DS->bind(DBEdit1, m_nome);
-    PainelDados->setEnabled(false);
-    layout->addWidget(PainelDados);
-
-    PainelGrid = new QFrame(corpo());
-    PainelGrid->setObjectName(QStringLiteral("PainelGrid"));
-    PainelGrid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto *gridLayout = new QVBoxLayout(PainelGrid);
-    gridLayout->setContentsMargins(1, 1, 1, 1);
-    DBGrid1 = new DBGrid(DS, PainelGrid);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS);
     DBGrid1->addColumn(m_nome, m_nome->displayLabel(), 473, Qt::AlignHCenter);
-    gridLayout->addWidget(DBGrid1);
-    layout->addWidget(PainelGrid, 1);
 
     m_codigoGerado = new RecordSet(Query->session(), this);
     m_codigoGerado->setObjectName(QStringLiteral("qryCodigoGerado"));

@@ -62,11 +62,8 @@ QFont fonteTahomaPequena(const QFont &base)
     return font;
 }
 
-DBGrid::DBGrid(DataSource *source, QWidget *parent)
-    : QTableView(parent), m_columns(new GridColumns(source->dataSet(), this))
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
-    m_columns->setSourceModel(source->model());
-    setModel(m_columns);
     setFont(fonteTahomaPequena(font()));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,6 +75,19 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setFixedWidth(12);
+}
+
+DBGrid::DBGrid(DataSource *source, QWidget *parent) : DBGrid(parent)
+{
+    setDataSource(source);
+}
+
+void DBGrid::setDataSource(DataSource *source)
+{
+    Q_ASSERT(!m_columns);
+    m_columns = new GridColumns(source->dataSet(), this);
+    m_columns->setSourceModel(source->model());
+    setModel(m_columns);
     source->model()->follow(selectionModel());
     connect(m_columns, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumns);
 }

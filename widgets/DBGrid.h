@@ -15,7 +15,12 @@ class DBGrid : public QTableView
     Q_OBJECT
 
 public:
+    // A form creates the grid first and gives it its data source afterwards.
+    explicit DBGrid(QWidget *parent = nullptr);
     explicit DBGrid(DataSource *source, QWidget *parent = nullptr);
+
+    // The data source the grid shows; given once, before any column.
+    void setDataSource(DataSource *source);
 
     // Shows the field as a column, after those added before.
     void addColumn(Field *field, const QString &title, int width, Qt::Alignment titleAlignment = Qt::AlignLeft,
@@ -30,7 +35,7 @@ private:
         int field;
         int width;
     };
-    GridColumns *m_columns;
+    GridColumns *m_columns = nullptr;
     QList<Column> m_shown;
 };
 
