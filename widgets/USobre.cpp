@@ -1,4 +1,5 @@
 #include "USobre.h"
+#include "ui_Sobre.h"
 
 #include "Imagens.h"
 
@@ -11,18 +12,11 @@ TFSobre::TFSobre(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     CarregaImagens();
-    setObjectName(QStringLiteral("FSobre"));
-    setWindowTitle(QStringLiteral("Vorlane"));
-    setFixedSize(500, 273);
+    Ui::FSobre ui;
+    ui.setupUi(this);
+    Image1 = ui.Image1;
+    setFixedSize(size());
     CentralizaNaTela(this);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(rect());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/sobre.jpg")));
 }
 
 void TFSobre::keyPressEvent(QKeyEvent *event)
