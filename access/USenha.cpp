@@ -245,7 +245,7 @@ bool TFrmSenha::AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint6
         std::unique_ptr<TFrmSenha> window;
         try {
             window = std::make_unique<TFrmSenha>();
-        } catch (const DbError &error) {
+        } catch (const AppError &error) {
             MessageBox::Erro(nullptr, error.message());
             return false;
         }

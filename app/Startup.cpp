@@ -1,9 +1,9 @@
 #include "Startup.h"
 
-#include "data/SessionContext.h"
 #include "TraducoesDoQt.h"
 #include "UPrincipal.h"
 #include "USplash.h"
+#include "data/SessionContext.h"
 
 #include "access/USenha.h"
 #include "data/ConnectionSettings.h"
@@ -44,7 +44,7 @@ int IniciaPrograma(QApplication &app)
     std::unique_ptr<TDM> dataModule;
     try {
         dataModule = std::make_unique<TDM>(ConnectionSettings::load());
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {
         splash.reset();
         MessageBox::Erro(nullptr, error.message());
         return 1;

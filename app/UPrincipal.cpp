@@ -1,12 +1,9 @@
 #include "UPrincipal.h"
 
-#include "widgets/Imagens.h"
-#include "data/SessionContext.h"
-#include "widgets/USobre.h"
-
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
 #include "data/DbError.h"
+#include "data/SessionContext.h"
 #include "dossier/UCadProcessos2.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
@@ -14,8 +11,11 @@
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "widgets/Centraliza.h"
+#include "widgets/ExecutaAcao.h"
 #include "widgets/Icones.h"
+#include "widgets/Imagens.h"
 #include "widgets/MessageBox.h"
+#include "widgets/USobre.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -179,8 +179,9 @@ void TFPrincipal::createStatusBar()
 void TFPrincipal::opens(QAction *entry, std::function<void()> open)
 {
     entry->setEnabled(bool(open));
+    // What goes wrong in a window shows in the error box, and the main window stays.
     if (open)
-        connect(entry, &QAction::triggered, this, std::move(open));
+        connect(entry, &QAction::triggered, this, [this, open = std::move(open)] { executaAcao(this, open); });
 }
 
 void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
@@ -192,11 +193,7 @@ void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
 
 void TFPrincipal::PRINCIPAL_cadProcessosExecute()
 {
-    try {
-        (new TFCadProcessos(this))->Executa();
-    } catch (const DbError &error) {
-        MessageBox::Erro(this, error.message());
-    }
+    (new TFCadProcessos(this))->Executa();
 }
 
 void TFPrincipal::m03_SobreExecute()
@@ -208,22 +205,14 @@ void TFPrincipal::m03_SobreExecute()
 
 void TFPrincipal::VisualizarSetoresdoVorlane1Click()
 {
-    try {
-        TFOrganograma FOrganograma;
-        FOrganograma.exec();
-    } catch (const DbError &error) {
-        MessageBox::Erro(this, error.message());
-    }
+    TFOrganograma FOrganograma;
+    FOrganograma.exec();
 }
 
 void TFPrincipal::EtiquetasdeProcessos1Click()
 {
-    try {
-        TFormEtqProcessos etiquetas(this);
-        etiquetas.exec();
-    } catch (const DbError &error) {
-        MessageBox::Erro(this, error.message());
-    }
+    TFormEtqProcessos etiquetas(this);
+    etiquetas.exec();
 }
 
 void TFPrincipal::showEvent(QShowEvent *event)

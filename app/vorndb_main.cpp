@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         }
         err << "Banco criado" << (parser.isSet(demo) ? " com os dados de demonstração" : "") << ".\n";
         return 0;
-    } catch (const DbError &e) {
+    } catch (const AppError &e) {
         err << e.message() << '\n';
         return 1;
     }

@@ -7,7 +7,7 @@
 
 namespace ArquivoLocal {
 
-void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed)
+QString problemaDoArquivo(const QString &path, const QString &what, bool emptyAllowed)
 {
     const QFileInfo file(path);
     const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
@@ -22,8 +22,15 @@ void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed)
     else if (file.size() == 0 && !emptyAllowed)
         problem = QStringLiteral("está vazio");
     else
-        return;
-    throw DbError(QStringLiteral("%1 %2 %3.").arg(what, name, problem));
+        return {};
+    return QStringLiteral("%1 %2 %3.").arg(what, name, problem);
+}
+
+void exigeArquivo(const QString &path, const QString &what, bool emptyAllowed)
+{
+    const QString problema = problemaDoArquivo(path, what, emptyAllowed);
+    if (!problema.isEmpty())
+        throw DbError(problema);
 }
 
 bool soDoDono(const QString &path)

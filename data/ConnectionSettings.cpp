@@ -1,7 +1,7 @@
 #include "ConnectionSettings.h"
 
 #include "ArquivoLocal.h"
-#include "DbError.h"
+#include "Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +39,8 @@ int seconds(const QSettings &ini, const char *key, const char *env, int fallback
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < 1)
-        throw DbError(QStringLiteral("Valor inválido para %1 na configuração: %2 (segundos, a partir de 1)")
-                          .arg(QLatin1String(key), text));
+        throw SettingsError(QStringLiteral("Valor inválido para %1 na configuração: %2 (segundos, a partir de 1)")
+                                .arg(QLatin1String(key), text));
     return value;
 }
 
@@ -68,7 +68,7 @@ ConnectionSettings::Backend ConnectionSettings::backendFromName(const QString &n
         return Backend::Postgres;
     if (n == QLatin1String("oracle"))
         return Backend::Oracle;
-    throw DbError(QStringLiteral("Banco de dados desconhecido na configuração: %1").arg(name));
+    throw SettingsError(QStringLiteral("Banco de dados desconhecido na configuração: %1").arg(name));
 }
 
 QString ConnectionSettings::backendName(Backend backend)
@@ -90,16 +90,17 @@ ConnectionSettings ConnectionSettings::load()
     const QString name = QStringLiteral("O arquivo de configuração");
     // The default file is optional; a file named in VORN_CONFIG must be there.
     if (!qEnvironmentVariableIsEmpty("VORN_CONFIG") || QFileInfo::exists(path))
-        ArquivoLocal::exigeArquivo(path, name, true);
+        if (const QString problema = ArquivoLocal::problemaDoArquivo(path, name, true); !problema.isEmpty())
+            throw SettingsError(problema);
     const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError || !isText(path))
-        throw DbError(QStringLiteral("%1 %2 não pode ser lido como configuração.").arg(name, path));
+        throw SettingsError(QStringLiteral("%1 %2 não pode ser lido como configuração.").arg(name, path));
     // As with the PostgreSQL client's password file: a password that others
     // can read is refused, not used.
     if (ini.contains(QStringLiteral("database/password")) && !ArquivoLocal::soDoDono(path))
-        throw DbError(QStringLiteral("%1 %2 guarda uma senha e pode ser lido por outros usuários. "
-                                     "Restrinja-o ao dono: chmod 600 %2")
-                          .arg(name, path));
+        throw SettingsError(QStringLiteral("%1 %2 guarda uma senha e pode ser lido por outros usuários. "
+                                           "Restrinja-o ao dono: chmod 600 %2")
+                                .arg(name, path));
     ConnectionSettings s;
     s.backend = backendFromName(pick(ini, "database/backend", "VORN_DB_BACKEND"));
     s.file = pick(ini, "database/file", "VORN_DB_FILE", defaultSqliteFile());
@@ -120,6 +121,6 @@ int ConnectionSettings::portFromText(const QString &text)
     bool ok = false;
     const int port = text.trimmed().toInt(&ok);
     if (!ok || port < 1 || port > 65535)
-        throw DbError(QStringLiteral("Porta inválida na configuração: %1").arg(text));
+        throw SettingsError(QStringLiteral("Porta inválida na configuração: %1").arg(text));
     return port;
 }

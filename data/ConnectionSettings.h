@@ -23,11 +23,11 @@ struct ConnectionSettings
     // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,
     // VORN_DB_HOST, VORN_DB_PORT, VORN_DB_NAME, VORN_DB_USER, VORN_DB_PASSWORD,
     // VORN_DB_CONNECT_TIMEOUT, VORN_DB_STATEMENT_TIMEOUT).
-    // Throws DbError naming the settings file when it cannot be used: named in
+    // Throws SettingsError naming the settings file when it cannot be used: named in
     // VORN_CONFIG but missing, a folder, unreadable, not a settings file, or
     // holding a password that others can read; or when the port is no number.
     static ConnectionSettings load();
-    static int portFromText(const QString &text);  // 0 when empty; throws DbError
+    static int portFromText(const QString &text);  // 0 when empty; throws SettingsError
     static QString settingsFilePath();
     static QString defaultSqliteFile();
 
