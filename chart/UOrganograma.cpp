@@ -1,4 +1,5 @@
 #include "UOrganograma.h"
+#include "ui_Organograma.h"
 
 #include "UFuncoesTreeView.h"
 
@@ -18,7 +19,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 const QString TFOrganograma::kSetoresOrganogramaSql = QStringLiteral(
     "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
@@ -132,39 +132,11 @@ QPixmap banner()
     return pixmap;
 }
 
-QFrame *painelRebaixado(QWidget *parent, const char *name, const QRect &geometria)
-{
-    auto *painel = new QFrame(parent);
-    painel->setObjectName(QLatin1String(name));
-    painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    painel->setLineWidth(1);
-    painel->setGeometry(geometria);
-    auto *layout = new QVBoxLayout(painel);
-    layout->setContentsMargins(1, 1, 1, 1);
-    return painel;
-}
-
-QLabel *titulo(QWidget *parent, const char *name, const QString &texto, const QPoint &pos)
-{
-    auto *label = new QLabel(texto, parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setPointSize(10);
-    font.setBold(true);
-    label->setFont(font);
-    label->move(pos);
-    label->adjustSize();
-    return label;
-}
-
 }  // namespace
 
 TFOrganograma::TFOrganograma(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("FOrganograma"));
-    setWindowTitle(QStringLiteral("Setores do Vorlane"));
-    setFixedSize(620, 498);
     setFont(FonteDasJanelas(font()));
     createLayout();
     createQueries();
@@ -178,29 +150,21 @@ TFOrganograma::~TFOrganograma() = default;
 
 void TFOrganograma::createLayout()
 {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 620, 49);
+    Ui::FOrganograma ui;
+    ui.setupUi(this);
+    setFixedSize(size());
+    Image1 = ui.Image1;
+    Label1 = ui.Label1;
+    Panel1 = ui.Panel1;
+    Organograma = ui.Organograma;
+    Label2 = ui.Label2;
+    Panel2 = ui.Panel2;
+    DBGrid1 = ui.DBGrid1;
+    StatusBar1 = ui.StatusBar1;
     Image1->setPixmap(banner());
+    for (QLabel *titulo : {Label1, Label2})
+        titulo->adjustSize();
 
-    Label1 = titulo(this, "Label1", QStringLiteral("Setores pertencentes ao organograma"), {16, 51});
-
-    Panel1 = painelRebaixado(this, "Panel1", QRect(11, 72, 600, 260));
-    Organograma = new QTreeWidget(Panel1);
-    Organograma->setObjectName(QStringLiteral("Organograma"));
-    Panel1->layout()->addWidget(Organograma);
-    Organograma->setHeaderHidden(true);
-    Organograma->setColumnCount(1);
-    Organograma->setFrameShape(QFrame::NoFrame);
-    QFont pequena = font();
-    pequena.setPointSize(7);
-    Organograma->setFont(pequena);
-    Organograma->setIndentation(25);
-    Organograma->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Organograma->setSelectionMode(QAbstractItemView::SingleSelection);
-    Organograma->setAllColumnsShowFocus(true);
-    Organograma->setUniformRowHeights(true);
-    Organograma->setSortingEnabled(false);  // the builder keeps the captions in order
     QPalette branca = Organograma->palette();
     branca.setColor(QPalette::Base, Qt::white);
     // The selection looks the same whether or not the tree has the focus.
@@ -209,26 +173,7 @@ void TFOrganograma::createLayout()
     Organograma->setPalette(branca);
     connect(Organograma, &QTreeWidget::currentItemChanged, this, &TFOrganograma::OrganogramaChange);
     Organograma->viewport()->installEventFilter(this);
-
-    Label2 = titulo(this, "Label2", QStringLiteral("Setores não pertencentes ao organograma"), {17, 346});
-
-    Panel2 = painelRebaixado(this, "Panel2", QRect(12, 367, 601, 110));
-    DBGrid1 = new QTableView(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    Panel2->layout()->addWidget(DBGrid1);
-    DBGrid1->setFrameShape(QFrame::NoFrame);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setWordWrap(false);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, height() - 18, width(), 18);
 }
 
 void TFOrganograma::createQueries()
