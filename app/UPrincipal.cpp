@@ -1,4 +1,5 @@
 #include "UPrincipal.h"
+#include "ui_Principal.h"
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
@@ -22,68 +23,67 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <utility>
 
 TFPrincipal *FPrincipal = nullptr;
 
-TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent)
+TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::FPrincipal>())
 {
     CarregaImagens();
-    setObjectName(QStringLiteral("FPrincipal"));
-    setWindowTitle(QStringLiteral("Vorlane - Tramix"));
+    m_ui->setupUi(this);
+    const Ui::FPrincipal &ui = *m_ui;
+    linha1 = ui.linha1;
+    Image1 = ui.Image1;
+    StatusBar1 = ui.StatusBar1;
+    Principal1 = ui.Principal1;
+    Relatorios1 = ui.Relatorios1;
+    Ajuda1 = ui.Ajuda1;
     createActions();
     createMenu();
-    createBackdrop();
     createStatusBar();
 
     // Restored size, centred on the desktop; start-up shows it maximised.
-    resize(696, 395);
     CentralizaNaTela(this);
 }
 
-QAction *TFPrincipal::action(const char *name, const QString &caption, const QIcon &icon)
-{
-    auto *a = new QAction(icon, caption, this);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
+TFPrincipal::~TFPrincipal() = default;
 
-QAction *TFPrincipal::menuItem(QMenu *menu, const char *name, QAction *linked)
+void TFPrincipal::segue(QAction *item, QAction *linked)
 {
     // A menu entry follows its action's caption, icon and enabled state.
-    QAction *item = menuItem(menu, name, linked->text(), linked->icon());
-    item->setEnabled(linked->isEnabled());
-    connect(linked, &QAction::changed, item, [item, linked] {
+    const auto copia = [item, linked] {
         item->setText(linked->text());
         item->setIcon(linked->icon());
         item->setEnabled(linked->isEnabled());
-    });
+    };
+    copia();
+    connect(linked, &QAction::changed, item, copia);
     connect(item, &QAction::triggered, linked, &QAction::trigger);
-    return item;
-}
-
-QAction *TFPrincipal::menuItem(QMenu *menu, const char *name, const QString &caption, const QIcon &icon)
-{
-    QAction *item = menu->addAction(icon, caption);
-    item->setObjectName(QLatin1String(name));
-    return item;
 }
 
 void TFPrincipal::createActions()
 {
-    PRINCIPAL_cadProcessos = action("PRINCIPAL_cadProcessos", QStringLiteral("Cadastro de Processos"),
-                                    icone(Icone::Documento));
-    PRINCIPAL_cadTiposProcesso = action("PRINCIPAL_cadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
-                                        icone(Icone::Lista));
-    PRINCIPAL_cadComunidade = action("PRINCIPAL_cadComunidade", QStringLiteral("Cadastro de Comunidade Externa"),
-                                     icone(Icone::Pessoas));
-    PRINCIPAL_Tramitacoes = action("PRINCIPAL_Tramitacoes", QStringLiteral("Tramitações de Processos"),
-                                   icone(Icone::Seta));
-    PRINCIPAL_Movimentacao = action("PRINCIPAL_Movimentacao", QStringLiteral("Visualizar Movimentação de Processos"),
-                                    icone(Icone::Lupa));
-    m01_Sair = action("m01_Sair", QStringLiteral("Sair"), icone(Icone::Sair));
-    m03_Topicos = action("m03_Topicos", QStringLiteral("Tópicos da Ajuda"), icone(Icone::Ajuda));
-    m03_Sobre = action("m03_Sobre", QStringLiteral("Sobre ..."), icone(Icone::Sobre));
+    const Ui::FPrincipal &ui = *m_ui;
+    PRINCIPAL_cadProcessos = ui.PRINCIPAL_cadProcessos;
+    PRINCIPAL_cadTiposProcesso = ui.PRINCIPAL_cadTiposProcesso;
+    PRINCIPAL_cadComunidade = ui.PRINCIPAL_cadComunidade;
+    PRINCIPAL_Tramitacoes = ui.PRINCIPAL_Tramitacoes;
+    PRINCIPAL_Movimentacao = ui.PRINCIPAL_Movimentacao;
+    m01_Sair = ui.m01_Sair;
+    m03_Topicos = ui.m03_Topicos;
+    m03_Sobre = ui.m03_Sobre;
+    const std::pair<QAction *, Icone> icones[] = {
+        {PRINCIPAL_cadProcessos, Icone::Documento},
+        {PRINCIPAL_cadTiposProcesso, Icone::Lista},
+        {PRINCIPAL_cadComunidade, Icone::Pessoas},
+        {PRINCIPAL_Tramitacoes, Icone::Seta},
+        {PRINCIPAL_Movimentacao, Icone::Lupa},
+        {m01_Sair, Icone::Sair},
+        {m03_Topicos, Icone::Ajuda},
+        {m03_Sobre, Icone::Sobre},
+    };
+    for (const auto &[acao, figura] : icones)
+        acao->setIcon(icone(figura));
 
     opens(PRINCIPAL_cadProcessos, [this] { PRINCIPAL_cadProcessosExecute(); });
     opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
@@ -98,67 +98,37 @@ void TFPrincipal::createActions()
 
 void TFPrincipal::createMenu()
 {
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-
-    Principal1 = bar->addMenu(QStringLiteral("   Principal   "));
-    Principal1->setObjectName(QStringLiteral("Principal1"));
-    CadastrodeProcessos1 = menuItem(Principal1, "CadastrodeProcessos1", PRINCIPAL_cadProcessos);
-    CadastrodeTiposdeProcesso1 = menuItem(Principal1, "CadastrodeTiposdeProcesso1", PRINCIPAL_cadTiposProcesso);
-    CadastrodeComunidadeExterna1 = menuItem(Principal1, "CadastrodeComunidadeExterna1", PRINCIPAL_cadComunidade);
-    Principal1->addSeparator();
-    CadastrodeTramitaes1 = menuItem(Principal1, "CadastrodeTramitaes1", PRINCIPAL_Tramitacoes);
-    MovimentaodeProcessos1 = menuItem(Principal1, "MovimentaodeProcessos1", PRINCIPAL_Movimentacao);
-    Principal1->addSeparator();
-    VisualizarSetoresdoVorlane1 = menuItem(Principal1, "VisualizarSetoresdoVorlane1",
-                                           QStringLiteral("Visualizar Setores do Vorlane"), icone(Icone::Organograma));
+    const Ui::FPrincipal &ui = *m_ui;
+    CadastrodeProcessos1 = ui.CadastrodeProcessos1;
+    CadastrodeTiposdeProcesso1 = ui.CadastrodeTiposdeProcesso1;
+    CadastrodeComunidadeExterna1 = ui.CadastrodeComunidadeExterna1;
+    CadastrodeTramitaes1 = ui.CadastrodeTramitaes1;
+    MovimentaodeProcessos1 = ui.MovimentaodeProcessos1;
+    VisualizarSetoresdoVorlane1 = ui.VisualizarSetoresdoVorlane1;
+    Sair1 = ui.Sair1;
+    EtiquetasdeProcessos1 = ui.EtiquetasdeProcessos1;
+    picosdaAjuda1 = ui.picosdaAjuda1;
+    Sobre1 = ui.Sobre1;
+    const std::pair<QAction *, QAction *> entradas[] = {
+        {CadastrodeProcessos1, PRINCIPAL_cadProcessos},
+        {CadastrodeTiposdeProcesso1, PRINCIPAL_cadTiposProcesso},
+        {CadastrodeComunidadeExterna1, PRINCIPAL_cadComunidade},
+        {CadastrodeTramitaes1, PRINCIPAL_Tramitacoes},
+        {MovimentaodeProcessos1, PRINCIPAL_Movimentacao},
+        {Sair1, m01_Sair},
+        {picosdaAjuda1, m03_Topicos},
+        {Sobre1, m03_Sobre},
+    };
+    for (const auto &[item, linked] : entradas)
+        segue(item, linked);
+    VisualizarSetoresdoVorlane1->setIcon(icone(Icone::Organograma));
     opens(VisualizarSetoresdoVorlane1, [this] { VisualizarSetoresdoVorlane1Click(); });
-    Principal1->addSeparator();
-    Sair1 = menuItem(Principal1, "Sair1", m01_Sair);
-
-    Relatorios1 = bar->addMenu(QStringLiteral("Relatórios"));
-    Relatorios1->setObjectName(QStringLiteral("Relatorios1"));
-    EtiquetasdeProcessos1 = menuItem(Relatorios1, "EtiquetasdeProcessos1", QStringLiteral("Etiquetas de Processos"),
-                                     icone(Icone::Etiqueta));
+    EtiquetasdeProcessos1->setIcon(icone(Icone::Etiqueta));
     opens(EtiquetasdeProcessos1, [this] { EtiquetasdeProcessos1Click(); });
-
-    Ajuda1 = bar->addMenu(QStringLiteral("    Ajuda    "));
-    Ajuda1->setObjectName(QStringLiteral("Ajuda1"));
-    picosdaAjuda1 = menuItem(Ajuda1, "picosdaAjuda1", m03_Topicos);
-    Ajuda1->addSeparator();
-    Sobre1 = menuItem(Ajuda1, "Sobre1", m03_Sobre);
-}
-
-void TFPrincipal::createBackdrop()
-{
-    // The backdrop colour fills the client area; menu and status bar keep the desktop's.
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    QPalette backdrop = client->palette();
-    backdrop.setColor(QPalette::Window, QColor(120, 160, 200));
-    client->setPalette(backdrop);
-    client->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    linha1 = new QFrame(client);
-    linha1->setObjectName(QStringLiteral("linha1"));
-    linha1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    linha1->setFixedHeight(2);
-    layout->addWidget(linha1);
-    Image1 = new QLabel(client);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(1, 1);
-    layout->addWidget(Image1, 1);
-    setCentralWidget(client);
 }
 
 void TFPrincipal::createStatusBar()
 {
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(StatusBar1);
     const struct
     {
         const char *text;

@@ -2,12 +2,16 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QStatusBar;
+namespace Ui {
+class FPrincipal;
+}
 
 // The main window: a backdrop with the menu from which every other window
 // is opened. Closing it ends the user's recorded use and the program.
@@ -17,6 +21,7 @@ class TFPrincipal : public QMainWindow
 
 public:
     explicit TFPrincipal(QWidget *parent = nullptr);
+    ~TFPrincipal() override;
 
     QFrame *linha1;
     QLabel *Image1;
@@ -36,11 +41,9 @@ protected:
 private:
     void createActions();
     void createMenu();
-    void createBackdrop();
     void createStatusBar();
-    QAction *action(const char *name, const QString &caption, const QIcon &icon);
-    QAction *menuItem(QMenu *menu, const char *name, QAction *action);
-    QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QIcon &icon);
+    // Makes a menu entry show and run an action.
+    void segue(QAction *item, QAction *linked);
     // Connects an entry to what it opens. An entry whose window does not
     // exist in this build stays disabled.
     void opens(QAction *entry, std::function<void()> open);
@@ -50,6 +53,8 @@ private:
     void VisualizarSetoresdoVorlane1Click();
     void EtiquetasdeProcessos1Click();
     void PRINCIPAL_cadProcessosExecute();
+
+    std::unique_ptr<Ui::FPrincipal> m_ui;
 };
 
 // The application's main window, created hidden at start-up.
