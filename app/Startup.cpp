@@ -52,7 +52,6 @@ int IniciaPrograma(QApplication &app)
     DM = dataModule.get();
 
     auto mainWindow = std::make_unique<TFPrincipal>();
-    FPrincipal = mainWindow.get();
     splash->Avanca(50);
     splash->MostraStatus(QStringLiteral("Carregando Aplicação..."));
     splash->Avanca(50);
@@ -67,7 +66,6 @@ int IniciaPrograma(QApplication &app)
         mainWindow->showMaximized();
         exitCode = app.exec();
     }
-    FPrincipal = nullptr;
     mainWindow.reset();
     DM = nullptr;
     return exitCode;

@@ -25,19 +25,10 @@
 #include <QStatusBar>
 #include <utility>
 
-TFPrincipal *FPrincipal = nullptr;
-
 TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::FPrincipal>())
 {
     CarregaImagens();
     m_ui->setupUi(this);
-    const Ui::FPrincipal &ui = *m_ui;
-    linha1 = ui.linha1;
-    Image1 = ui.Image1;
-    StatusBar1 = ui.StatusBar1;
-    Principal1 = ui.Principal1;
-    Relatorios1 = ui.Relatorios1;
-    Ajuda1 = ui.Ajuda1;
     createActions();
     createMenu();
     createStatusBar();
@@ -63,68 +54,48 @@ void TFPrincipal::segue(QAction *item, QAction *linked)
 
 void TFPrincipal::createActions()
 {
-    const Ui::FPrincipal &ui = *m_ui;
-    PRINCIPAL_cadProcessos = ui.PRINCIPAL_cadProcessos;
-    PRINCIPAL_cadTiposProcesso = ui.PRINCIPAL_cadTiposProcesso;
-    PRINCIPAL_cadComunidade = ui.PRINCIPAL_cadComunidade;
-    PRINCIPAL_Tramitacoes = ui.PRINCIPAL_Tramitacoes;
-    PRINCIPAL_Movimentacao = ui.PRINCIPAL_Movimentacao;
-    m01_Sair = ui.m01_Sair;
-    m03_Topicos = ui.m03_Topicos;
-    m03_Sobre = ui.m03_Sobre;
     const std::pair<QAction *, Icone> icones[] = {
-        {PRINCIPAL_cadProcessos, Icone::Documento},
-        {PRINCIPAL_cadTiposProcesso, Icone::Lista},
-        {PRINCIPAL_cadComunidade, Icone::Pessoas},
-        {PRINCIPAL_Tramitacoes, Icone::Seta},
-        {PRINCIPAL_Movimentacao, Icone::Lupa},
-        {m01_Sair, Icone::Sair},
-        {m03_Topicos, Icone::Ajuda},
-        {m03_Sobre, Icone::Sobre},
+        {m_ui->PRINCIPAL_cadProcessos, Icone::Documento},
+        {m_ui->PRINCIPAL_cadTiposProcesso, Icone::Lista},
+        {m_ui->PRINCIPAL_cadComunidade, Icone::Pessoas},
+        {m_ui->PRINCIPAL_Tramitacoes, Icone::Seta},
+        {m_ui->PRINCIPAL_Movimentacao, Icone::Lupa},
+        {m_ui->m01_Sair, Icone::Sair},
+        {m_ui->m03_Topicos, Icone::Ajuda},
+        {m_ui->m03_Sobre, Icone::Sobre},
     };
     for (const auto &[acao, figura] : icones)
         acao->setIcon(icone(figura));
 
-    opens(PRINCIPAL_cadProcessos, [this] { PRINCIPAL_cadProcessosExecute(); });
-    opens(PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
-    opens(PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
-    opens(PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
-    opens(PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
+    opens(m_ui->PRINCIPAL_cadProcessos, [this] { PRINCIPAL_cadProcessosExecute(); });
+    opens(m_ui->PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
+    opens(m_ui->PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
+    opens(m_ui->PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
+    opens(m_ui->PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
     // Help topics have no handler and are never enabled.
-    m03_Topicos->setEnabled(false);
-    opens(m03_Sobre, [this] { m03_SobreExecute(); });
-    connect(m01_Sair, &QAction::triggered, this, &QWidget::close);
+    m_ui->m03_Topicos->setEnabled(false);
+    opens(m_ui->m03_Sobre, [this] { m03_SobreExecute(); });
+    connect(m_ui->m01_Sair, &QAction::triggered, this, &QWidget::close);
 }
 
 void TFPrincipal::createMenu()
 {
-    const Ui::FPrincipal &ui = *m_ui;
-    CadastrodeProcessos1 = ui.CadastrodeProcessos1;
-    CadastrodeTiposdeProcesso1 = ui.CadastrodeTiposdeProcesso1;
-    CadastrodeComunidadeExterna1 = ui.CadastrodeComunidadeExterna1;
-    CadastrodeTramitaes1 = ui.CadastrodeTramitaes1;
-    MovimentaodeProcessos1 = ui.MovimentaodeProcessos1;
-    VisualizarSetoresdoVorlane1 = ui.VisualizarSetoresdoVorlane1;
-    Sair1 = ui.Sair1;
-    EtiquetasdeProcessos1 = ui.EtiquetasdeProcessos1;
-    picosdaAjuda1 = ui.picosdaAjuda1;
-    Sobre1 = ui.Sobre1;
     const std::pair<QAction *, QAction *> entradas[] = {
-        {CadastrodeProcessos1, PRINCIPAL_cadProcessos},
-        {CadastrodeTiposdeProcesso1, PRINCIPAL_cadTiposProcesso},
-        {CadastrodeComunidadeExterna1, PRINCIPAL_cadComunidade},
-        {CadastrodeTramitaes1, PRINCIPAL_Tramitacoes},
-        {MovimentaodeProcessos1, PRINCIPAL_Movimentacao},
-        {Sair1, m01_Sair},
-        {picosdaAjuda1, m03_Topicos},
-        {Sobre1, m03_Sobre},
+        {m_ui->CadastrodeProcessos1, m_ui->PRINCIPAL_cadProcessos},
+        {m_ui->CadastrodeTiposdeProcesso1, m_ui->PRINCIPAL_cadTiposProcesso},
+        {m_ui->CadastrodeComunidadeExterna1, m_ui->PRINCIPAL_cadComunidade},
+        {m_ui->CadastrodeTramitaes1, m_ui->PRINCIPAL_Tramitacoes},
+        {m_ui->MovimentaodeProcessos1, m_ui->PRINCIPAL_Movimentacao},
+        {m_ui->Sair1, m_ui->m01_Sair},
+        {m_ui->picosdaAjuda1, m_ui->m03_Topicos},
+        {m_ui->Sobre1, m_ui->m03_Sobre},
     };
     for (const auto &[item, linked] : entradas)
         segue(item, linked);
-    VisualizarSetoresdoVorlane1->setIcon(icone(Icone::Organograma));
-    opens(VisualizarSetoresdoVorlane1, [this] { VisualizarSetoresdoVorlane1Click(); });
-    EtiquetasdeProcessos1->setIcon(icone(Icone::Etiqueta));
-    opens(EtiquetasdeProcessos1, [this] { EtiquetasdeProcessos1Click(); });
+    m_ui->VisualizarSetoresdoVorlane1->setIcon(icone(Icone::Organograma));
+    opens(m_ui->VisualizarSetoresdoVorlane1, [this] { VisualizarSetoresdoVorlane1Click(); });
+    m_ui->EtiquetasdeProcessos1->setIcon(icone(Icone::Etiqueta));
+    opens(m_ui->EtiquetasdeProcessos1, [this] { EtiquetasdeProcessos1Click(); });
 }
 
 void TFPrincipal::createStatusBar()
@@ -142,7 +113,7 @@ void TFPrincipal::createStatusBar()
         if (!last)
             label->setFixedWidth(panel.width);
         // The last panel reaches to the window's right edge.
-        StatusBar1->addWidget(label, last ? 1 : 0);
+        m_ui->StatusBar1->addWidget(label, last ? 1 : 0);
     }
 }
 
@@ -189,8 +160,8 @@ void TFPrincipal::showEvent(QShowEvent *event)
 {
     // The window is created hidden before the login: its picture is read
     // only when it is first shown, so that the login does not wait for it.
-    if (Image1->pixmap().isNull())
-        Image1->setPixmap(QPixmap(QStringLiteral(":/images/fundo.png")));
+    if (m_ui->Image1->pixmap().isNull())
+        m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/images/fundo.png")));
     QMainWindow::showEvent(event);
 }
 

@@ -5,10 +5,7 @@
 #include <memory>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QStatusBar;
+
 namespace Ui {
 class FPrincipal;
 }
@@ -22,17 +19,6 @@ class TFPrincipal : public QMainWindow
 public:
     explicit TFPrincipal(QWidget *parent = nullptr);
     ~TFPrincipal() override;
-
-    QFrame *linha1;
-    QLabel *Image1;
-    QStatusBar *StatusBar1;
-
-    QAction *PRINCIPAL_cadProcessos, *PRINCIPAL_cadTiposProcesso, *PRINCIPAL_cadComunidade, *PRINCIPAL_Tramitacoes,
-        *PRINCIPAL_Movimentacao, *m01_Sair, *m03_Topicos, *m03_Sobre;
-
-    QMenu *Principal1, *Relatorios1, *Ajuda1;
-    QAction *CadastrodeProcessos1, *CadastrodeTiposdeProcesso1, *CadastrodeComunidadeExterna1, *CadastrodeTramitaes1,
-        *MovimentaodeProcessos1, *VisualizarSetoresdoVorlane1, *Sair1, *EtiquetasdeProcessos1, *picosdaAjuda1, *Sobre1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +42,3 @@ private:
 
     std::unique_ptr<Ui::FPrincipal> m_ui;
 };
-
-// The application's main window, created hidden at start-up.
-extern TFPrincipal *FPrincipal;

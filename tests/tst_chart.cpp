@@ -1,6 +1,7 @@
 // The sector chart window on the demo data and on small sets of sectors,
 // opened from the main menu and driven with the mouse.
 
+#include "Controles.h"
 #include "DesenhoDaArvore.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
@@ -313,8 +314,8 @@ private slots:
             titulo = w->windowTitle();
             w->close();
         });
-        QVERIFY(main.VisualizarSetoresdoVorlane1->isEnabled());
-        main.VisualizarSetoresdoVorlane1->trigger();
+        QVERIFY(controle<QAction>(&main, "VisualizarSetoresdoVorlane1")->isEnabled());
+        controle<QAction>(&main, "VisualizarSetoresdoVorlane1")->trigger();
         verifyDriver(driver);
         QVERIFY(modal);
         QCOMPARE(titulo, QStringLiteral("Setores do Vorlane"));
@@ -329,7 +330,7 @@ private slots:
         TFPrincipal main;
         ModalDriver driver;
         driver.expectError();
-        main.VisualizarSetoresdoVorlane1->trigger();
+        controle<QAction>(&main, "VisualizarSetoresdoVorlane1")->trigger();
         verifyDriver(driver);
         QVERIFY(!driver.errors().value(0).isEmpty());
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -2,13 +2,14 @@
 // on PostgreSQL: the units each profile sees, the typed values, the refusals
 // and the preview of the batch.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
-#include "data/SessionContext.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/NumeroProcesso.h"
 #include "dossier/U_EtqProcessos.h"
@@ -292,7 +293,7 @@ private slots:
         TFPrincipal main;
         ModalDriver driver;
         driver.expectError();
-        main.EtiquetasdeProcessos1->trigger();
+        controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
         verifyDriver(driver);
         QVERIFY(driver.errors().value(0).contains(QLatin1String("VORN_UNIDADES"), Qt::CaseInsensitive));
     }
@@ -301,7 +302,7 @@ private slots:
     {
         login(QStringLiteral("G"), 1);
         TFPrincipal main;
-        QVERIFY(main.EtiquetasdeProcessos1->isEnabled());
+        QVERIFY(controle<QAction>(&main, "EtiquetasdeProcessos1")->isEnabled());
         ModalDriver driver;
         bool opened = false;
         driver.then([&opened](QWidget *w) {
@@ -310,7 +311,7 @@ private slots:
             if (etiquetas)
                 QTest::mouseClick(etiquetas->Button2, Qt::LeftButton);
         });
-        main.EtiquetasdeProcessos1->trigger();
+        controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
         verifyDriver(driver);
         QVERIFY(opened);
         QVERIFY(!main.findChild<TFormEtqProcessos *>());

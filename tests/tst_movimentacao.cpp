@@ -1,6 +1,7 @@
 // The movement viewer, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "Controles.h"
 #include "EscolhaProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
@@ -335,7 +336,7 @@ private slots:
     void openedFromTheMainMenu()
     {
         TFPrincipal principal;
-        QVERIFY(principal.MovimentaodeProcessos1->isEnabled());
+        QVERIFY(controle<QAction>(&principal, "MovimentaodeProcessos1")->isEnabled());
         ModalDriver driver;
         QPointer<QWidget> opened;
         bool seen = false;
@@ -345,7 +346,7 @@ private slots:
             QVERIFY(w->isModal());
             w->close();
         });
-        principal.MovimentaodeProcessos1->trigger();
+        controle<QAction>(&principal, "MovimentaodeProcessos1")->trigger();
         verifyDriver(driver);
         QVERIFY(seen);
         // Closed, it is discarded.

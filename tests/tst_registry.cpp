@@ -1,6 +1,7 @@
 // The registry windows of dossier types and of the external community,
 // driven as a person would, on the embedded database and on PostgreSQL.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
@@ -846,9 +847,9 @@ private slots:
                     tipos->close();
                 });
             });
-            principal.PRINCIPAL_cadComunidade->trigger();
+            controle<QAction>(&principal, "PRINCIPAL_cadComunidade")->trigger();
         });
-        principal.PRINCIPAL_cadTiposProcesso->trigger();
+        controle<QAction>(&principal, "PRINCIPAL_cadTiposProcesso")->trigger();
         verifica();
         QTRY_VERIFY(!tipos && !comunidade);
     }

@@ -1,19 +1,20 @@
 // The program's start-up, its main window and its end, run in this process
 // with the switch as first argument, and the built program run as a process.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
 #include "access/NomeMaquina.h"
 #include "access/USenha.h"
-#include "data/SessionContext.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
-#include "widgets/USobre.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "widgets/FlatButton.h"
+#include "widgets/USobre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -124,7 +125,9 @@ private slots:
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->inherits("TFSplash"))
                     splashGone = false;
-            mainHidden = FPrincipal && !FPrincipal->isVisible();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("TFPrincipal"))
+                    mainHidden = !top->isVisible();
             appTitle = QGuiApplication::applicationDisplayName();
             login(w, QStringLiteral("1004"));
         });
@@ -138,7 +141,7 @@ private slots:
                         ++aboutWindows;
                     QTest::keyClick(about, key);
                 });
-                main->Sobre1->trigger();
+                controle<QAction>(main, "Sobre1")->trigger();
             }
             // Ending the use fails: the window stays open, and closing again retries.
             renameTable(QStringLiteral("VORN_AUDITUSOS"), QStringLiteral("VORN_AUSENTE"));
@@ -146,7 +149,7 @@ private slots:
             main->close();
             openAfterFailure = main->isVisible();
             renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_AUDITUSOS"));
-            main->m01_Sair->trigger();
+            controle<QAction>(main, "m01_Sair")->trigger();
         });
         const int exitCode = IniciaPrograma(*qApp);
         verifyDriver(driver);
@@ -168,7 +171,8 @@ private slots:
         // Only this workstation's use has ended.
         QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS")), 1);
         QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS where MAQUINA = 'OUTRA-ESTACAO'")), 1);
-        QVERIFY(!FPrincipal);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(!top->inherits("TFPrincipal"));
     }
 
     void cancelledLoginEndsTheProgram()
@@ -337,16 +341,16 @@ private slots:
             bool enabled;
         };
         const Entry entries[] = {
-            {w.CadastrodeProcessos1, "Cadastro de Processos", true},
-            {w.CadastrodeTiposdeProcesso1, "Cadastro de Tipos de Processo", true},
-            {w.CadastrodeComunidadeExterna1, "Cadastro de Comunidade Externa", true},
-            {w.CadastrodeTramitaes1, "Tramitações de Processos", true},
-            {w.MovimentaodeProcessos1, "Visualizar Movimentação de Processos", true},
-            {w.VisualizarSetoresdoVorlane1, "Visualizar Setores do Vorlane", true},
-            {w.Sair1, "Sair", true},
-            {w.EtiquetasdeProcessos1, "Etiquetas de Processos", true},
-            {w.picosdaAjuda1, "Tópicos da Ajuda", false},
-            {w.Sobre1, "Sobre ...", true},
+            {controle<QAction>(&w, "CadastrodeProcessos1"), "Cadastro de Processos", true},
+            {controle<QAction>(&w, "CadastrodeTiposdeProcesso1"), "Cadastro de Tipos de Processo", true},
+            {controle<QAction>(&w, "CadastrodeComunidadeExterna1"), "Cadastro de Comunidade Externa", true},
+            {controle<QAction>(&w, "CadastrodeTramitaes1"), "Tramitações de Processos", true},
+            {controle<QAction>(&w, "MovimentaodeProcessos1"), "Visualizar Movimentação de Processos", true},
+            {controle<QAction>(&w, "VisualizarSetoresdoVorlane1"), "Visualizar Setores do Vorlane", true},
+            {controle<QAction>(&w, "Sair1"), "Sair", true},
+            {controle<QAction>(&w, "EtiquetasdeProcessos1"), "Etiquetas de Processos", true},
+            {controle<QAction>(&w, "picosdaAjuda1"), "Tópicos da Ajuda", false},
+            {controle<QAction>(&w, "Sobre1"), "Sobre ...", true},
         };
         for (const Entry &e : entries) {
             QCOMPARE(e.item->text(), QString::fromUtf8(e.caption));
@@ -354,11 +358,11 @@ private slots:
             QVERIFY(e.item->shortcut().isEmpty());
             QVERIFY(!e.item->icon().isNull());
         }
-        QCOMPARE(w.Principal1->actions().size(), 10);  // seven entries and three separators
-        QCOMPARE(w.Ajuda1->actions().size(), 3);
+        QCOMPARE(controle<QMenu>(&w, "Principal1")->actions().size(), 10);  // seven entries and three separators
+        QCOMPARE(controle<QMenu>(&w, "Ajuda1")->actions().size(), 3);
 
         QStringList panels;
-        for (QLabel *label : w.StatusBar1->findChildren<QLabel *>())
+        for (QLabel *label : controle<QStatusBar>(&w, "StatusBar1")->findChildren<QLabel *>())
             panels << label->text();
         QCOMPARE(panels, (QStringList{"Nome:", "Máquina:", "Horário de Entrada:"}));
     }

@@ -1,16 +1,17 @@
 // The routing window, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "Controles.h"
 #include "EscolhaProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
 
-#include "data/SessionContext.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/NumeroProcesso.h"
 #include "registry/RegrasRegistro.h"
@@ -608,14 +609,14 @@ private slots:
     void openedFromTheMainMenu()
     {
         TFPrincipal principal;
-        QVERIFY(principal.CadastrodeTramitaes1->isEnabled());
+        QVERIFY(controle<QAction>(&principal, "CadastrodeTramitaes1")->isEnabled());
         bool seen = false;
         m_driver->thenWindow("TFcadTramitacoes", [&](QWidget *w) {
             seen = true;
             QVERIFY(w->isModal());
             w->close();
         });
-        principal.CadastrodeTramitaes1->trigger();
+        controle<QAction>(&principal, "CadastrodeTramitaes1")->trigger();
         verifyDriver(*m_driver);
         QVERIFY(seen);
     }
