@@ -1,5 +1,6 @@
 // Label sheets to PDF through the report engine against a plain QPdfWriter
-// loop drawing the same texts at the same places; peak memory of the PDF
+// loop drawing the same texts at the same places (and, on the third sheet,
+// the same barcodes' bars as rectangles, encoded by libzint as the engine does); peak memory of the PDF
 // export and of the preview at 100 and 1,000 pages; time until the preview
 // has drawn its first page. Every figure comes from a child process of its
 // own (so its peak memory is its own); the cases run alternately and each
@@ -10,7 +11,9 @@
 
 #include "dossier/LayoutEtiquetas.h"
 #include "dossier/LoteEtiquetas.h"
+#include "dossier/NumeroProcesso.h"
 #include "report/BandPlacement.h"
+#include "report/Code128.h"
 #include "report/PageView.h"
 #include "report/ReportFonts.h"
 #include "report/ReportOutput.h"
@@ -49,11 +52,22 @@ long peakKiB()
 
 ReportLayout sheet(const QString &name)
 {
-    return name.endsWith(u'1') ? LayoutEtiqueta1() : LayoutEtiqueta2();
+    return name.endsWith(u'1') ? LayoutEtiqueta1() : name.endsWith(u'2') ? LayoutEtiqueta2() : LayoutEtiqueta3();
+}
+
+// The bars of a number's short form in the writer's dots, from the symbol's corner.
+QVector<QRectF> barsInDots(const BarcodeBox &box, const QString &number, double dotsPerMm)
+{
+    const double module = box.module * dotsPerMm;
+    QVector<QRectF> bars;
+    for (const QRectF &bar : encodeCode128(NumeroCurtoDoCompleto(number), box.barHeight / box.module).bars)
+        bars.push_back(QRectF(bar.x() * module, bar.y() * module, bar.width() * module, bar.height() * module));
+    return bars;
 }
 
 // The same drawing as the engine's, written straight on the writer: the
-// font set once, each number drawn three times at its label's place. Kept
+// font set once, each number drawn three times at its label's place, with
+// its barcode's bars where the sheet has one (encoded once per number). Kept
 // out of line, so that an instruction count can be taken of it alone.
 __attribute__((noinline)) int rawLoop(const ReportLayout &layout, const QStringList &numbers, const QString &fileName)
 {
@@ -69,6 +83,7 @@ __attribute__((noinline)) int rawLoop(const ReportLayout &layout, const QStringL
     const double ascent = painter.fontMetrics().ascent();
     const int perPage = bandsPerPage(layout);
     int page = 0;
+    QVector<QRectF> bars;
     for (int label = 0; label < numbers.size() * 3; ++label) {
         const BandPlace place = placeBand(layout, label);
         if (place.page != page) {
@@ -78,6 +93,16 @@ __attribute__((noinline)) int rawLoop(const ReportLayout &layout, const QStringL
         painter.drawText(QPointF((place.topLeft.x() + box.left) * dotsPerMm,
                                  (place.topLeft.y() + box.top) * dotsPerMm + ascent),
                          numbers.at(label / 3));
+        for (const BarcodeBox &code : layout.band.barcodes) {
+            if (label % 3 == 0)
+                bars = barsInDots(code, numbers.at(label / 3), dotsPerMm);
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.translate((place.topLeft.x() + code.left) * dotsPerMm, (place.topLeft.y() + code.top) * dotsPerMm);
+            painter.drawRects(bars.constData(), int(bars.size()));
+            painter.restore();
+        }
     }
     return (numbers.size() * 3 + perPage - 1) / perPage;
 }
@@ -148,14 +173,16 @@ int main(int argc, char *argv[])
         return runCase(QString::fromLocal8Bit(argv[1]), atoi(argv[2]));
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    // 20,000 numbers are 60,000 labels: 750 pages of the first sheet, 1,000 of the second.
+    // 20,000 numbers are 60,000 labels: 750 pages of the first sheet, 1,000 of the second;
+    // 6,667 numbers are 20,001 labels, 667 pages of the third.
     struct Case
     {
         const char *name;
         int numbers;
     };
-    const Case cases[] = {{"engine1", 20000}, {"raw1", 20000},    {"engine2", 20000}, {"raw2", 20000},
-                          {"engine2", 2000},  {"preview2", 2000}, {"preview2", 20000}};
+    const Case cases[] = {{"engine1", 20000},  {"raw1", 20000},   {"engine2", 20000},
+                          {"raw2", 20000},     {"engine2", 2000}, {"preview2", 2000},
+                          {"preview2", 20000}, {"engine3", 6667}, {"raw3", 6667}};
     std::vector<Figures> figures(std::size(cases));
     for (int run = 0; run < runs; ++run)
         for (size_t i = 0; i < std::size(cases); ++i)
@@ -169,10 +196,14 @@ int main(int argc, char *argv[])
     for (size_t i = 0; i < 4; ++i)
         std::printf("  %-8s %6d numbers %5d pages  %8.1f pages/s  %8.1f pages/cpu-s  %6.1f MiB\n", cases[i].name,
                     cases[i].numbers, figures[i].pages, rate(i), cpuRate(i), median(figures[i].peak));
-    std::printf("  engine / raw QPdfWriter loop, clock: sheet 1 %.2fx, sheet 2 %.2fx (target at least 0.8x)\n",
-                rate(0) / rate(1), rate(2) / rate(3));
-    std::printf("  engine / raw QPdfWriter loop, processor: sheet 1 %.2fx, sheet 2 %.2fx\n", cpuRate(0) / cpuRate(1),
-                cpuRate(2) / cpuRate(3));
+    for (size_t i = 7; i < 9; ++i)
+        std::printf("  %-8s %6d numbers %5d pages  %8.1f pages/s  %8.1f pages/cpu-s  %6.1f MiB\n", cases[i].name,
+                    cases[i].numbers, figures[i].pages, rate(i), cpuRate(i), median(figures[i].peak));
+    std::printf("  engine / raw QPdfWriter loop, clock: sheet 1 %.2fx, sheet 2 %.2fx, sheet 3 (barcodes) %.2fx "
+                "(target at least 0.8x)\n",
+                rate(0) / rate(1), rate(2) / rate(3), rate(7) / rate(8));
+    std::printf("  engine / raw QPdfWriter loop, processor: sheet 1 %.2fx, sheet 2 %.2fx, sheet 3 %.2fx\n",
+                cpuRate(0) / cpuRate(1), cpuRate(2) / cpuRate(3), cpuRate(7) / cpuRate(8));
     std::printf("  PDF peak memory, %d against %d pages: %.1f / %.1f MiB = %.2fx (target at most 1.2x)\n",
                 figures[2].pages, figures[4].pages, median(figures[2].peak), median(figures[4].peak),
                 median(figures[2].peak) / median(figures[4].peak));

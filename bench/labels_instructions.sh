@@ -2,7 +2,8 @@
 # Labels to PDF as instructions executed (valgrind's callgrind), which unlike
 # wall time does not vary with the load of a shared machine: the report
 # engine's export against the plain QPdfWriter loop drawing the same texts,
-# each counted inside its own function only, for 4,000 numbers on each sheet.
+# (and the third sheet's barcodes), each counted inside its own function
+# only, for 4,000 numbers on each sheet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./build.sh >/dev/null
@@ -14,7 +15,7 @@ count() {
   valgrind --tool=callgrind --callgrind-out-file="$dir/cg" "--toggle-collect=$1" \
     ./build/bench/bench_labels "$2" 4000 2>&1 | sed -n 's/.*Collected : *//p'
 }
-for sheet in 1 2; do
+for sheet in 1 2 3; do
   engine=$(count 'writePdf*' "engine$sheet")
   raw=$(count '*rawLoop*' "raw$sheet")
   awk -v s="$sheet" -v e="$engine" -v r="$raw" 'BEGIN {

@@ -1,5 +1,9 @@
 #include "FolhaDeRosto.h"
 
+#include "NumeroProcesso.h"
+
+#include "report/Code128.h"
+
 namespace {
 
 enum class Fonte { Courier12, Arial10, Arial14, Arial16 };
@@ -64,6 +68,23 @@ TextBox caixa(const Elemento &e, bool baixo)
     return box;
 }
 
+// The short number's barcode above each block's first caption, its bars
+// ending at the right edge of the interested party's box, the number
+// printed under them; the lower block's lies as far below the dotted line
+// as the blocks are apart.
+BarcodeBox codigoDeBarras(bool baixo)
+{
+    BarcodeBox codigo;
+    codigo.name = QStringLiteral("NumeroCurto");
+    codigo.barHeight = 8;
+    codigo.humanReadable = true;
+    codigo.pointSize = 8;
+    const double direita = (baixo ? 51.594 : 51.329) + 117.740;
+    codigo.left = direita - (LarguraCodigoNumeroCurto() - Code128Symbol::kQuietZoneModules) * codigo.module;
+    codigo.top = baixo ? 6 + (119.063 - 18.256) : 6;
+    return codigo;
+}
+
 }  // namespace
 
 ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
@@ -77,10 +98,13 @@ ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
         for (const Elemento &e : kElementos)
             layout.band.texts.push_back(caixa(e, baixo));
     layout.band.lines.push_back({47.361, 100.277, 173.303 - 47.361, 0.75});
+    for (bool baixo : {false, true})
+        layout.band.barcodes.push_back(codigoDeBarras(baixo));
     layout.setText(QStringLiteral("Interessado"), valores.interessado);
     layout.setText(QStringLiteral("Assunto"), valores.assunto);
     layout.setText(QStringLiteral("NrProcesso"), valores.numero);
     layout.setText(QStringLiteral("Data"), valores.data);
     layout.setText(QStringLiteral("Destino"), valores.setor);
+    layout.setText(QStringLiteral("NumeroCurto"), NumeroCurtoDoCompleto(valores.numero));
     return layout;
 }

@@ -2,10 +2,26 @@
 
 #include "NumeroProcesso.h"
 
+namespace {
+enum Coluna { ColunaNumero, ColunaNumeroCurto, Colunas };
+}
+
+int LoteEtiquetas::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Colunas;
+}
+
+QVariant LoteEtiquetas::data(const QModelIndex &index, int role) const
+{
+    if (index.column() == ColunaNumeroCurto && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return NumeroCurtoDoCompleto(QStringListModel::data(index.siblingAtColumn(ColunaNumero), role).toString());
+    return QStringListModel::data(index, role);
+}
+
 QVariant LoteEtiquetas::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
-        return QStringLiteral("Numero");
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= ColunaNumero && section < Colunas)
+        return section == ColunaNumero ? QStringLiteral("Numero") : QStringLiteral("NumeroCurto");
     return QStringListModel::headerData(section, orientation, role);
 }
 

@@ -3,14 +3,17 @@
 #include <QStringListModel>
 #include <stdexcept>
 
-// The batch of a label print: one row per number, in the text column
-// "Numero", in ascending sequence order.
+// The batch of a label print: one row per number, in ascending sequence
+// order; the full number in the text column "Numero", and beside it, for the
+// barcode, its short form in "NumeroCurto".
 class LoteEtiquetas : public QStringListModel
 {
     Q_OBJECT
 
 public:
     using QStringListModel::QStringListModel;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };
 

@@ -1,6 +1,9 @@
 #include "NumeroProcesso.h"
 
+#include "report/Code128.h"
+
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -60,6 +63,22 @@ double NumeroArmazenado(int codUnidade, int sequencia)
 QString NumeroCurto(int sequencia, int ano)
 {
     return SequenciaTexto(sequencia) + u'/' + QString::number(ano);
+}
+
+QString NumeroCurtoDoCompleto(const QString &completo)
+{
+    if (completo.isEmpty())
+        return completo;
+    const qsizetype ponto = completo.indexOf(u'.');
+    const qsizetype traco = completo.lastIndexOf(u'-');
+    if (ponto < 0 || traco < ponto + 2 || completo.indexOf(u'/', ponto) < 0 || completo.indexOf(u'/', ponto) > traco)
+        throw std::invalid_argument("not a full dossier number: " + completo.toStdString());
+    return completo.mid(ponto + 1, traco - ponto - 1);
+}
+
+double LarguraCodigoNumeroCurto()
+{
+    return encodeCode128(QStringLiteral("000123/2005"), 1).width;
 }
 
 PartesNumero PartesDoNumeroArmazenado(double nrProcesso)

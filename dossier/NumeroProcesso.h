@@ -30,6 +30,16 @@ double NumeroArmazenado(int codUnidade, int sequencia);
 // Short form: sequence, "/", year.
 QString NumeroCurto(int sequencia, int ano);
 
+// The short form within a full form (between the unit code's "." and the
+// check digits' "-"), the text a scanner types from a dossier's barcode; an
+// empty text gives an empty one. Throws std::invalid_argument for a text
+// that is not a full form.
+QString NumeroCurtoDoCompleto(const QString &completo);
+
+// Width in modules, quiet zones included, of the barcode of every short
+// number (six digits, "/", four digits), by which the layouts place it.
+double LarguraCodigoNumeroCurto();
+
 // The unit code (characters 1 to 5) and sequence (characters 6 to 11) of a
 // stored number.
 struct PartesNumero

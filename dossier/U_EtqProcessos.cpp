@@ -21,7 +21,7 @@
 
 TFormEtqProcessos::TFormEtqProcessos(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      ppReport1(LayoutEtiqueta1()), ppReport2(LayoutEtiqueta2())
+      ppReport1(LayoutEtiqueta1()), ppReport2(LayoutEtiqueta2()), ppReport3(LayoutEtiqueta3())
 {
     setObjectName(QStringLiteral("FormEtqProcessos"));
     setWindowTitle(QStringLiteral("ETIQUETAS DE PROCESSOS"));
@@ -59,23 +59,25 @@ TFormEtqProcessos::TFormEtqProcessos(QWidget *parent)
     RadioGroupTipoEtiqueta = new QGroupBox(QStringLiteral("Etiqueta"), GroupBox1);
     RadioGroupTipoEtiqueta->setObjectName(QStringLiteral("RadioGroupTipoEtiqueta"));
     RadioGroupTipoEtiqueta->setFont(font());
-    RadioGroupTipoEtiqueta->setGeometry(14, 200, 410, 72);
-    RadioEtiqueta1 = new QRadioButton(QStringLiteral("Etiqueta 1 "), RadioGroupTipoEtiqueta);
-    RadioEtiqueta1->setObjectName(QStringLiteral("RadioEtiqueta1"));
-    RadioEtiqueta1->setGeometry(10, 20, 390, 20);
-    RadioEtiqueta2 = new QRadioButton(QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"), RadioGroupTipoEtiqueta);
-    RadioEtiqueta2->setObjectName(QStringLiteral("RadioEtiqueta2"));
-    RadioEtiqueta2->setGeometry(10, 44, 390, 20);
+    RadioGroupTipoEtiqueta->setGeometry(14, 196, 410, 88);
+    const QString tipos[] = {QStringLiteral("Etiqueta 1 "), QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"),
+                             QStringLiteral("Etiqueta 3 (com código de barras)")};
+    QRadioButton **radios[] = {&RadioEtiqueta1, &RadioEtiqueta2, &RadioEtiqueta3};
+    for (int i = 0; i < 3; ++i) {
+        *radios[i] = new QRadioButton(tipos[i], RadioGroupTipoEtiqueta);
+        (*radios[i])->setObjectName(QStringLiteral("RadioEtiqueta%1").arg(i + 1));
+        (*radios[i])->setGeometry(10, 18 + 22 * i, 390, 20);
+    }
     RadioEtiqueta1->setChecked(true);
 
     Button1 = new QPushButton(QStringLiteral("IMPRIMIR"), GroupBox1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFont(font());
-    Button1->setGeometry(14, 284, 200, 34);
+    Button1->setGeometry(14, 290, 200, 34);
     Button2 = new QPushButton(QStringLiteral("FECHAR"), GroupBox1);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setFont(font());
-    Button2->setGeometry(224, 284, 200, 34);
+    Button2->setGeometry(224, 290, 200, 34);
     for (QPushButton *b : {Button1, Button2})
         b->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TFormEtqProcessos::Button1Click);
@@ -134,7 +136,10 @@ void TFormEtqProcessos::Button1Click()
     try {
         Lote->setStringList(NumerosDoLote(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(), LabeledEditAno->text(),
                                           LabeledEditNumInicial->text(), LabeledEditQuantidade->text()));
-        const ReportRenderer report(RadioEtiqueta1->isChecked() ? ppReport1 : ppReport2, Lote);
+        const ReportLayout &folha = RadioEtiqueta1->isChecked()   ? ppReport1
+                                    : RadioEtiqueta2->isChecked() ? ppReport2
+                                                                  : ppReport3;
+        const ReportRenderer report(folha, Lote);
         ReportPreview::run(report, this);
     } catch (const ConversionError &error) {
         MessageBox::Erro(this, error.message());

@@ -29,10 +29,10 @@ public:
     QComboBox *DBLookupComboBox2;
     QLineEdit *LabeledEditAno, *LabeledEditNumInicial, *LabeledEditQuantidade;
     QGroupBox *RadioGroupTipoEtiqueta;
-    QRadioButton *RadioEtiqueta1, *RadioEtiqueta2;
+    QRadioButton *RadioEtiqueta1, *RadioEtiqueta2, *RadioEtiqueta3;
     QPushButton *Button1, *Button2;
 
-    ReportLayout ppReport1, ppReport2;
+    ReportLayout ppReport1, ppReport2, ppReport3;
     // The batch being printed; empty outside a print.
     LoteEtiquetas *Lote;
 

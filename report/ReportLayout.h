@@ -31,6 +31,30 @@ struct TextBox
     QString column;
 };
 
+// A Code 128 symbol of a text, drawn as rectangles so that every device
+// prints its bars sharp. The box starts at the left quiet zone; its width
+// follows the text (the quiet zones of ten modules included).
+struct BarcodeBox
+{
+    // Narrowest bar and bar height a hand scanner reads from a print.
+    static constexpr double kMinModule = 0.25, kMinBarHeight = 8;  // mm
+
+    QString name;
+    double left = 0, top = 0;  // mm, within the band
+    // mm, width of the narrowest bar: 1/75 in, a whole number of dots at
+    // 150, 300, 600 and 1200 dpi, so that printers draw every bar alike.
+    double module = 25.4 / 75;
+    double barHeight = 10;  // mm
+    // The text printed centred under the bars, in this font.
+    bool humanReadable = false;
+    QString family = QStringLiteral("Arial");
+    double pointSize = 8;
+    // As for a text box: the text encoded, replaced by the value of the
+    // data source's column of this name when there is one.
+    QString text;
+    QString column;
+};
+
 // A dotted horizontal line.
 struct DottedLine
 {
@@ -43,6 +67,7 @@ struct Band
     double height = 0;  // mm
     std::vector<TextBox> texts;
     std::vector<DottedLine> lines;
+    std::vector<BarcodeBox> barcodes;
     // Printed this many times in a row for each row of the data source.
     int copies = 1;
 };
@@ -59,6 +84,6 @@ struct ReportLayout
     // Without a data source the band is printed once; with one, once per row.
 
     QSizeF paperSize() const { return paper; }
-    // Sets the text of every box of that name.
+    // Sets the text of every box (text or barcode) of that name.
     void setText(const QString &name, const QString &text);
 };

@@ -21,16 +21,16 @@ double units(double mm)
     return mm * kUnitsPerMm;
 }
 
-QFont deviceFont(const TextBox &box, const QPaintDevice *device)
+QFont deviceFont(const QString &family, double pointSize, bool bold, const QPaintDevice *device)
 {
-    QFont font(printFamily(box.family));
-    font.setBold(box.bold);
+    QFont font(printFamily(family));
+    font.setBold(bold);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging));
     // The device turns points into its pixels by its own resolution; the
     // painter's scale then makes those pixels hundredths of a millimetre.
-    font.setPointSizeF(box.pointSize * (25.4 / 72.0) * kUnitsPerMm * 72.0 / device->logicalDpiY());
+    font.setPointSizeF(pointSize * (25.4 / 72.0) * kUnitsPerMm * 72.0 / device->logicalDpiY());
     return font;
 }
 
@@ -81,17 +81,24 @@ void drawWrapped(QPainter &painter, const QString &text, const QFont &font, cons
 ReportRenderer::ReportRenderer(ReportLayout layout, const QAbstractItemModel *data)
     : m_layout(std::move(layout)), m_data(data)
 {
-    for (const TextBox &box : m_layout.band.texts) {
-        int column = -1;
-        if (m_data && !box.column.isEmpty()) {
-            for (int c = 0; c < m_data->columnCount() && column < 0; ++c)
-                if (m_data->headerData(c, Qt::Horizontal).toString() == box.column)
-                    column = c;
-            if (column < 0)
-                throw std::invalid_argument("the data source has no column " + box.column.toStdString());
-        }
-        m_columnOfBox.push_back(column);
+    for (const TextBox &box : m_layout.band.texts)
+        m_columnOfBox.push_back(columnNamed(box.column));
+    for (const BarcodeBox &box : m_layout.band.barcodes) {
+        if (box.module < BarcodeBox::kMinModule - 1e-9 || box.barHeight < BarcodeBox::kMinBarHeight - 1e-9)
+            throw std::invalid_argument("the barcode " + box.name.toStdString()
+                                        + " has bars narrower than 0.25 mm or shorter than 8 mm");
+        m_columnOfBarcode.push_back(columnNamed(box.column));
     }
+}
+
+int ReportRenderer::columnNamed(const QString &name) const
+{
+    if (!m_data || name.isEmpty())
+        return -1;
+    for (int c = 0; c < m_data->columnCount(); ++c)
+        if (m_data->headerData(c, Qt::Horizontal).toString() == name)
+            return c;
+    throw std::invalid_argument("the data source has no column " + name.toStdString());
 }
 
 int ReportRenderer::bandCount() const
@@ -104,11 +111,10 @@ int ReportRenderer::pageCount() const
     return pagesFor(m_layout, bandCount());
 }
 
-QString ReportRenderer::textOf(size_t box, int row) const
+QString ReportRenderer::valueOf(int column, const QString &text, int row) const
 {
-    const int column = m_columnOfBox[box];
     if (column < 0)
-        return m_layout.band.texts[box].text;
+        return text;
     return m_data->data(m_data->index(row, column)).toString();
 }
 
@@ -121,23 +127,27 @@ void ReportRenderer::paintPage(QPainter &painter, int page) const
 
     std::vector<BoxFont> fonts;
     for (const TextBox &box : m_layout.band.texts)
-        fonts.push_back({deviceFont(box, device), -1, {}, {}, 0});
+        fonts.push_back({deviceFont(box.family, box.pointSize, box.bold, device), -1, {}, {}, 0});
+    std::vector<BoxSymbol> symbols;
+    for (const BarcodeBox &box : m_layout.band.barcodes)
+        symbols.push_back({deviceFont(box.family, box.pointSize, false, device), -1, {}, {}, 0});
 
     painter.save();
     painter.scale(device->logicalDpiX() / 25.4 / kUnitsPerMm, device->logicalDpiY() / 25.4 / kUnitsPerMm);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     for (int band = first; band < end; ++band)
-        paintBand(painter, fonts, placeBand(m_layout, band).topLeft, band / m_layout.band.copies);
+        paintBand(painter, fonts, symbols, placeBand(m_layout, band).topLeft, band / m_layout.band.copies);
     painter.restore();
 }
 
-void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const
+void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, std::vector<BoxSymbol> &symbols,
+                               const QPointF &topLeft, int row) const
 {
     const QPointF origin(units(topLeft.x()), units(topLeft.y()));
     for (size_t i = 0; i < m_layout.band.texts.size(); ++i) {
         const TextBox &box = m_layout.band.texts[i];
-        const QString text = textOf(i, row);
+        const QString text = valueOf(m_columnOfBox[i], box.text, row);
         if (text.isEmpty())
             continue;
         BoxFont &shaped = fonts[i];
@@ -175,6 +185,46 @@ void ReportRenderer::paintBand(QPainter &painter, std::vector<BoxFont> &fonts, c
         painter.setPen(pen);
         const QPointF from = origin + QPointF(units(line.left), units(line.top));
         painter.drawLine(from, from + QPointF(units(line.length), 0));
+        painter.restore();
+    }
+    paintBarcodes(painter, symbols, origin, row);
+}
+
+void ReportRenderer::paintBarcodes(QPainter &painter, std::vector<BoxSymbol> &symbols, const QPointF &origin,
+                                   int row) const
+{
+    for (size_t i = 0; i < m_layout.band.barcodes.size(); ++i) {
+        const BarcodeBox &box = m_layout.band.barcodes[i];
+        const QString text = valueOf(m_columnOfBarcode[i], box.text, row);
+        if (text.isEmpty())
+            continue;
+        BoxSymbol &symbol = symbols[i];
+        // A row's symbol is encoded once for all the copies of its band.
+        if (symbol.row != row || symbol.text != text) {
+            const Code128Symbol encoded = encodeCode128(text, box.barHeight / box.module);
+            const double module = units(box.module);
+            symbol.row = row;
+            symbol.text = text;
+            symbol.width = encoded.width * module;
+            symbol.bars.clear();
+            for (const QRectF &bar : encoded.bars)
+                symbol.bars.push_back(
+                    QRectF(bar.x() * module, bar.y() * module, bar.width() * module, bar.height() * module));
+        }
+        const QPointF at = origin + QPointF(units(box.left), units(box.top));
+        painter.save();
+        painter.translate(at);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(symbol.bars.constData(), int(symbol.bars.size()));
+        if (box.humanReadable) {
+            // Centred under the bars, a tenth of the bars' height below them.
+            painter.setPen(Qt::black);
+            painter.setFont(symbol.font);
+            const double top = units(box.barHeight * 1.1);
+            painter.drawText(QRectF(0, top, symbol.width, units(box.pointSize * 25.4 / 72.0 * 2)),
+                             Qt::AlignHCenter | Qt::AlignTop, text);
+        }
         painter.restore();
     }
 }

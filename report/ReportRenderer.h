@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Code128.h"
 #include "ReportLayout.h"
 
 #include <QFont>
 #include <QGlyphRun>
 #include <QPointF>
+#include <QVector>
 #include <vector>
 
 class QAbstractItemModel;
@@ -20,7 +22,9 @@ class ReportRenderer
 {
 public:
     // Without a data source the band is printed once. The data source must
-    // outlive the renderer; a box naming a column it lacks throws std::invalid_argument.
+    // outlive the renderer; a box naming a column it lacks, and a barcode
+    // whose bars are narrower or shorter than a scanner reads, throw
+    // std::invalid_argument.
     explicit ReportRenderer(ReportLayout layout, const QAbstractItemModel *data = nullptr);
 
     const ReportLayout &layout() const { return m_layout; }
@@ -43,10 +47,24 @@ private:
         QList<QGlyphRun> glyphs;
         double width;
     };
-    void paintBand(QPainter &painter, std::vector<BoxFont> &fonts, const QPointF &topLeft, int row) const;
-    QString textOf(size_t box, int row) const;
+    // A barcode box's symbol on the page being painted, in the painter's
+    // units, kept for the next copies of the same row.
+    struct BoxSymbol
+    {
+        QFont font;
+        int row;
+        QString text;
+        QVector<QRectF> bars;
+        double width;
+    };
+    void paintBand(QPainter &painter, std::vector<BoxFont> &fonts, std::vector<BoxSymbol> &symbols,
+                   const QPointF &topLeft, int row) const;
+    void paintBarcodes(QPainter &painter, std::vector<BoxSymbol> &symbols, const QPointF &origin, int row) const;
+    int columnNamed(const QString &name) const;
+    QString valueOf(int column, const QString &text, int row) const;
 
     ReportLayout m_layout;
     const QAbstractItemModel *m_data;
-    std::vector<int> m_columnOfBox;  // data source column of each box, or -1
+    std::vector<int> m_columnOfBox;      // data source column of each text box, or -1
+    std::vector<int> m_columnOfBarcode;  // the same for each barcode box
 };

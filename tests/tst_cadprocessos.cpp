@@ -3,6 +3,7 @@
 // origin pages, the registries opened from the window, the look-up and the
 // cover sheet.
 
+#include "LeituraCodigos.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
@@ -854,6 +855,8 @@ private slots:
         }
         QCOMPARE(numeros, (QStringList{"54321.000123/2005-60", "54321.000123/2005-60"}));
         QCOMPARE(setores.size(), 2);  // "Coordenação de Protocolo" in both blocks
+        // "Imp.Etiqueta" prints the short number's barcode too, which a scanner reads back.
+        QCOMPARE(codigosLidos({pdfPage(pdf, 0, 300)}).value(0), QStringList{QStringLiteral("CODE-128:000123/2005")});
 
         // A new dossier saved after the look-up is the one shown then, whole,
         // and the one whose cover sheet prints; not the one found before.

@@ -55,6 +55,7 @@ struct Preview
     int pages = -1;
     int labelsPerPage = 0;
     QStringList numeros;
+    QStringList curtos;  // what the barcodes hold, where the sheet has them
     bool canPrint = false;
 };
 
@@ -88,6 +89,11 @@ class TestEtqProcessos : public QObject
             const QAbstractItemModel *data = preview->report().data();
             for (int row = 0; row < data->rowCount(); ++row)
                 seen.numeros << data->index(row, 0).data().toString();
+            for (const BarcodeBox &box : preview->report().layout().band.barcodes)
+                for (int row = 0; row < data->rowCount(); ++row)
+                    for (int column = 0; column < data->columnCount(); ++column)
+                        if (data->headerData(column, Qt::Horizontal).toString() == box.column)
+                            seen.curtos << data->index(row, column).data().toString();
             seen.canPrint = preview->actImprimir->isEnabled() && preview->actSalvarPdf->isEnabled();
             preview->actFechar->trigger();
         });
@@ -102,6 +108,14 @@ class TestEtqProcessos : public QObject
         QTest::mouseClick(w.Button1, Qt::LeftButton);
         verifyDriver(driver);
         return seen;
+    }
+
+    // Types the first sequence and the quantity, presses "IMPRIMIR" and answers the preview.
+    Preview printRun(TFormEtqProcessos &w, const QString &inicial, const QString &quantidade)
+    {
+        retype(w.LabeledEditNumInicial, inicial);
+        retype(w.LabeledEditQuantidade, quantidade);
+        return print(w);
     }
 
 private slots:
@@ -140,6 +154,10 @@ private slots:
         QCOMPARE(w.RadioGroupTipoEtiqueta->title(), QStringLiteral("Etiqueta"));
         QCOMPARE(w.RadioEtiqueta1->text(), QStringLiteral("Etiqueta 1 "));
         QCOMPARE(w.RadioEtiqueta2->text(), QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"));
+        QCOMPARE(w.RadioEtiqueta3->text(), QStringLiteral("Etiqueta 3 (com código de barras)"));
+        QVERIFY(w.RadioEtiqueta2->y() < w.RadioEtiqueta3->y()
+                && w.RadioEtiqueta3->geometry().bottom() < w.RadioGroupTipoEtiqueta->height());
+        QVERIFY(w.RadioGroupTipoEtiqueta->geometry().bottom() < w.Button1->y());
         QVERIFY(w.RadioEtiqueta1->isChecked());
         QVERIFY(!w.RadioGroupTipoEtiqueta->font().bold() && !w.DBLookupComboBox2->font().bold());
         QCOMPARE(w.Button1->text(), QStringLiteral("IMPRIMIR"));
@@ -204,12 +222,27 @@ private slots:
         login(QStringLiteral("U"), 1);
         TFormEtqProcessos w;
         w.show();
-        retype(w.LabeledEditNumInicial, QStringLiteral("123"));
-        retype(w.LabeledEditQuantidade, QStringLiteral("2"));
-        const Preview seen = print(w);
+        const Preview seen = printRun(w, QStringLiteral("123"), QStringLiteral("2"));
         QCOMPARE(seen.labelsPerPage, 80);
         QCOMPARE(seen.numeros, (QStringList{"54321.000123/2011-" + CalculaDV(54321, 123, "2011"),
                                             "54321.000124/2011-" + CalculaDV(54321, 124, "2011")}));
+    }
+
+    void thirdSheetCarriesTheBarcodes()
+    {
+        login(QStringLiteral("U"), 1);
+        TFormEtqProcessos w;
+        w.show();
+        retype(w.LabeledEditAno, QStringLiteral("2005"));
+        QTest::mouseClick(w.RadioEtiqueta3, Qt::LeftButton);
+        QVERIFY(w.RadioEtiqueta3->isChecked() && !w.RadioEtiqueta1->isChecked());
+        const Preview seen = printRun(w, QStringLiteral("123"), QStringLiteral("11"));
+        QVERIFY(seen.shown && seen.maximised && seen.canPrint);
+        QCOMPARE(seen.labelsPerPage, 30);
+        QCOMPARE(seen.pages, 2);  // 33 labels
+        QCOMPARE(seen.numeros.first(), QStringLiteral("54321.000123/2005-60"));
+        QCOMPARE(seen.curtos.first(), QStringLiteral("000123/2005"));
+        QCOMPARE(seen.curtos.last(), QStringLiteral("000133/2005"));
     }
 
     void quantityZeroPrintsNothing()

@@ -63,6 +63,34 @@ private slots:
                  QStringLiteral("54321.000123/2005-60"));
     }
 
+    // What a dossier's barcode holds: the short form within the full one.
+    void shortFormWithinTheFullForm_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("shortForm");  // null: refused
+        QTest::newRow("the example") << "54321.000123/2005-60"
+                                     << "000123/2005";
+        QTest::newRow("year written 0005") << FormataNumeroProcesso("54321", 1, "0005") << "000001/0005";
+        QTest::newRow("sequence past six digits") << "54321.1000000/2005-12"
+                                                  << "1000000/2005";
+        QTest::newRow("no number") << ""
+                                   << "";
+        QTest::newRow("short form itself") << "000123/2005" << QString();
+        QTest::newRow("no check digits") << "54321.000123/2005" << QString();
+        QTest::newRow("no year") << "54321.000123-60" << QString();
+    }
+    void shortFormWithinTheFullForm()
+    {
+        QFETCH(QString, full);
+        QFETCH(QString, shortForm);
+        try {
+            QCOMPARE(NumeroCurtoDoCompleto(full), shortForm);
+            QVERIFY2(!shortForm.isNull(), "a text that is no full form was taken");
+        } catch (const std::invalid_argument &) {
+            QVERIFY2(shortForm.isNull(), "a full form was refused");
+        }
+    }
+
     void conversionErrors_data()
     {
         QTest::addColumn<int>("unit");

@@ -2,6 +2,7 @@
 // band falls, where the printed words land in the PDF, and that screen,
 // printer and PDF draw the same page.
 
+#include "LeituraCodigos.h"
 #include "PdfWords.h"
 
 #include "dossier/ImprimeFolhaDeRosto.h"
@@ -9,6 +10,7 @@
 #include "dossier/LoteEtiquetas.h"
 #include "dossier/NumeroProcesso.h"
 #include "report/BandPlacement.h"
+#include "report/Code128.h"
 #include "report/ReportOutput.h"
 #include "report/ReportRenderer.h"
 
@@ -23,13 +25,50 @@ namespace {
 
 ReportLayout etiqueta(int tipo)
 {
-    return tipo == 1 ? LayoutEtiqueta1() : LayoutEtiqueta2();
+    return tipo == 1 ? LayoutEtiqueta1() : tipo == 2 ? LayoutEtiqueta2() : LayoutEtiqueta3();
 }
 
 // The number's box within a label of each sheet.
 QPointF numberOffset(int tipo)
 {
-    return tipo == 1 ? QPointF(5.292, 5.821) : QPointF(1.588, 9.26);
+    return tipo == 1 ? QPointF(5.292, 5.821) : tipo == 2 ? QPointF(1.588, 9.26) : QPointF(15, 3);
+}
+
+// The bars of a short number's barcode, 1/75 in modules: 123 modules from
+// the end of the left quiet zone of 10, 10 mm high on the third sheet.
+constexpr double kModulo = 25.4 / 75;
+QRectF barrasNaEtiqueta3(const QPointF &etiqueta)
+{
+    const double left = (66.675 - 143 * kModulo) / 2 + 10 * kModulo;
+    return QRectF(etiqueta + QPointF(left, 9.5), QSizeF(123 * kModulo, 10));
+}
+
+// The cover sheet's bars, 8 mm high, ending at the right of the interested
+// party's box, 6 mm from the top of the page and from 106.807 mm.
+QRectF barrasNaFolha(bool baixo)
+{
+    const double right = (baixo ? 51.594 : 51.329) + 117.740;
+    return QRectF(right - 123 * kModulo, baixo ? 106.807 : 6, 123 * kModulo, 8);
+}
+
+QString mm(const QRectF &r)
+{
+    return QStringLiteral("%1,%2-%3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// A region of a page rendered at a resolution, given in millimetres.
+QImage regiao(const QImage &pagina, const QRectF &mm, double dpi)
+{
+    const double px = dpi / 25.4;
+    return pagina.copy(
+        QRect(qRound(mm.left() * px), qRound(mm.top() * px), qRound(mm.width() * px), qRound(mm.height() * px)));
+}
+
+// The box of two rectangles agree to a tolerance in millimetres.
+bool mesmaCaixa(const QRectF &a, const QRectF &b, double tolerancia)
+{
+    return qAbs(a.left() - b.left()) <= tolerancia && qAbs(a.top() - b.top()) <= tolerancia
+           && qAbs(a.right() - b.right()) <= tolerancia && qAbs(a.bottom() - b.bottom()) <= tolerancia;
 }
 
 const FolhaDeRosto kFolha{
@@ -54,6 +93,15 @@ class TestReport : public QObject
         return file;
     }
 
+    // The resolutions at which pages are rendered for the barcode reader:
+    // a printer's, and a coarse one at which a bar is two dots wide.
+    static void resolutions()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("300 dpi") << 300.0;
+        QTest::newRow("150 dpi") << 150.0;
+    }
+
 private slots:
     void sheetsHoldTheirLabels()
     {
@@ -61,6 +109,19 @@ private slots:
         QCOMPARE(bandsPerPage(LayoutEtiqueta1()), 80);
         QCOMPARE(bandsPerColumn(LayoutEtiqueta2()), 12);
         QCOMPARE(bandsPerPage(LayoutEtiqueta2()), 60);
+        QCOMPARE(bandsPerColumn(LayoutEtiqueta3()), 10);
+        QCOMPARE(bandsPerPage(LayoutEtiqueta3()), 30);
+        // The third sheet's labels, 66.675 mm wide, 3.175 mm apart, fill the
+        // Letter page to its margins of 4.7625 mm.
+        const ReportLayout terceira = LayoutEtiqueta3();
+        QCOMPARE(terceira.columnWidth, 66.675);
+        QCOMPARE(terceira.margins, QMarginsF(4.7625, 12.7, 4.7625, 12.7));
+        QVERIFY(qAbs(terceira.columnLeft.back() + terceira.columnWidth + terceira.margins.right()
+                     - terceira.paperSize().width())
+                < 1e-9);
+        QVERIFY(qAbs(terceira.margins.top() + 10 * terceira.band.height + terceira.margins.bottom()
+                     - terceira.paperSize().height())
+                < 1e-9);
     }
 
     void labelPlace_data()
@@ -89,6 +150,13 @@ private slots:
         QTest::newRow("1: number 7, label 21") << 1 << 21 << 0 << 1 << 0 << 61.0 << 12.0;
         QTest::newRow("1: last of page 1") << 1 << 80 << 0 << 3 << 19 << 158.0 << 253.3;
         QTest::newRow("1: first of page 2") << 1 << 81 << 1 << 0 << 0 << 14.0 << 12.0;
+        // The third sheet: the fourth number on labels 10 (the column's last)
+        // to 12, then page 2 after label 30.
+        QTest::newRow("3: number 1, label 1") << 3 << 1 << 0 << 0 << 0 << 4.7625 << 12.7;
+        QTest::newRow("3: number 4, label 10") << 3 << 10 << 0 << 0 << 9 << 4.7625 << 241.3;
+        QTest::newRow("3: number 4, label 11") << 3 << 11 << 0 << 1 << 0 << 74.6125 << 12.7;
+        QTest::newRow("3: number 10, label 30") << 3 << 30 << 0 << 2 << 9 << 144.4625 << 241.3;
+        QTest::newRow("3: number 11, label 31") << 3 << 31 << 1 << 0 << 0 << 4.7625 << 12.7;
     }
     void labelPlace()
     {
@@ -116,6 +184,9 @@ private slots:
         QTest::newRow("1: 26 (78 labels)") << 1 << 26 << 1;
         QTest::newRow("1: 27 (81 labels)") << 1 << 27 << 2;
         QTest::newRow("1: 20000") << 1 << 20000 << 750;
+        QTest::newRow("3: 10") << 3 << 10 << 1;
+        QTest::newRow("3: 11") << 3 << 11 << 2;
+        QTest::newRow("3: 20000") << 3 << 20000 << 2000;
     }
     void pagesOfABatch()
     {
@@ -228,6 +299,7 @@ private slots:
         QTest::newRow("sheet 1, 7 numbers") << 1 << 7;
         QTest::newRow("sheet 1, 27 numbers") << 1 << 27;
         QTest::newRow("sheet 2, 21 numbers") << 2 << 21;
+        QTest::newRow("sheet 3, 11 numbers") << 3 << 11;
     }
     void labelNumbersPrintAtTheirPlaces()
     {
@@ -259,6 +331,131 @@ private slots:
         LoteEtiquetas lote;
         QCOMPARE(ReportRenderer(LayoutEtiqueta1(), &lote).pageCount(), 0);
         QCOMPARE(ReportRenderer(LayoutEtiqueta2(), &lote).pageCount(), 0);
+    }
+
+    // Every label of a two-page run of the third sheet, rendered as a
+    // printer would at 300 and at 150 dpi, reads back as its own short number
+    // and nothing else, its bars where the layout puts them; each page as a
+    // whole holds no other symbol.
+    void labelBarcodesReadBack_data() { resolutions(); }
+    void labelBarcodesReadBack()
+    {
+        QFETCH(double, dpi);
+        LoteEtiquetas lote;
+        lote.setStringList(NumerosDoLote("54321", "2005", "998", "20"));  // 000998 to 001017: 60 labels
+        const ReportLayout layout = LayoutEtiqueta3();
+        const ReportRenderer report(layout, &lote);
+        QCOMPARE(report.pageCount(), 2);
+        const QString pdf = pdfOf(report, "codigos.pdf");
+        for (int page = 0; page < 2; ++page) {
+            const QImage pagina = pdfPage(pdf, page, dpi);
+            QList<QImage> etiquetas{pagina};
+            QStringList esperados;
+            for (int label = 30 * page; label < 30 * page + 30; ++label) {
+                const BandPlace place = placeBand(layout, label);
+                etiquetas << regiao(pagina, QRectF(place.topLeft, QSizeF(layout.columnWidth, layout.band.height)), dpi);
+                esperados << QStringLiteral("CODE-128:") + NumeroCurtoDoCompleto(lote.stringList().at(label / 3));
+                const QRectF barras = barrasNaEtiqueta3(place.topLeft);
+                const QRectF tinta = inkBox(regiao(pagina, barras.adjusted(-2, -1, 2, 1), dpi), dpi)
+                                         .translated(barras.topLeft() - QPointF(2, 1));
+                QVERIFY2(mesmaCaixa(tinta, barras, 2 * 25.4 / dpi),
+                         qPrintable(
+                             QStringLiteral("label %1: bars at %2, not %3").arg(label + 1).arg(mm(tinta), mm(barras))));
+            }
+            const QList<QStringList> lidos = codigosLidos(etiquetas);
+            QStringList naPagina = lidos.first();
+            naPagina.sort();
+            esperados.removeDuplicates();
+            QCOMPARE(naPagina, esperados);
+            for (int i = 1; i < lidos.size(); ++i)
+                QVERIFY2(lidos.at(i) == QStringList{esperados.at((i - 1) / 3)},
+                         qPrintable(QStringLiteral("label %1 of page %2 reads %3")
+                                        .arg(i)
+                                        .arg(page + 1)
+                                        .arg(lidos.at(i).join(u' '))));
+        }
+    }
+
+    // The cover sheet's two barcodes, at 300 and 150 dpi: each block's reads
+    // back as the short number, the page holds nothing else, and the number
+    // is printed centred under the bars.
+    void coverSheetBarcodesReadBack_data() { resolutions(); }
+    void coverSheetBarcodesReadBack()
+    {
+        QFETCH(double, dpi);
+        const QString pdf = m_dir.filePath("folha-codigos.pdf");
+        SalvaFolhaDeRostoPdf(kFolha, pdf);
+        const QImage pagina = pdfPage(pdf, 0, dpi);
+        const QList<QStringList> lidos = codigosLidos(
+            {pagina, regiao(pagina, QRectF(0, 0, 215.9, 100.277), dpi),
+             regiao(pagina, QRectF(0, 100.277, 215.9, 279.4 - 100.277), dpi)});
+        for (const QStringList &lido : lidos)
+            QCOMPARE(lido, QStringList{QStringLiteral("CODE-128:000123/2005")});
+        const QVector<PdfWord> words = pdfWords(pdf);
+        for (bool baixo : {false, true}) {
+            const QRectF barras = barrasNaFolha(baixo);
+            const QRectF tinta = inkBox(regiao(pagina, barras.adjusted(-2, -1, 2, 0), dpi), dpi)
+                                     .translated(barras.topLeft() - QPointF(2, 1));
+            QVERIFY2(mesmaCaixa(tinta, barras, 2 * 25.4 / dpi), qPrintable(mm(tinta) + " not " + mm(barras)));
+            const PdfWord *texto = nullptr;
+            for (const PdfWord &w : words)
+                if (w.text == QLatin1String("000123/2005") && w.top > barras.bottom() && w.top < barras.bottom() + 2)
+                    texto = &w;
+            QVERIFY2(texto, baixo ? "no number under the lower bars" : "no number under the upper bars");
+            QVERIFY(qAbs((texto->left + texto->right) / 2 - barras.center().x()) < 0.3);
+            // Clear of the block's first caption.
+            QVERIFY(texto->bottom < (baixo ? 119.063 : 18.256));
+        }
+    }
+
+    // Bars a scanner cannot read are refused with the layout; a text Code 128
+    // cannot hold is refused with libzint's reason.
+    void barcodeRules_data()
+    {
+        QTest::addColumn<double>("module");
+        QTest::addColumn<double>("barHeight");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the narrowest and shortest") << 0.25 << 8.0 << true;
+        QTest::newRow("narrower") << 0.24 << 10.0 << false;
+        QTest::newRow("shorter") << 0.33 << 7.9 << false;
+    }
+    void barcodeRules()
+    {
+        QFETCH(double, module);
+        QFETCH(double, barHeight);
+        QFETCH(bool, taken);
+        ReportLayout layout;
+        layout.band.height = 30;
+        BarcodeBox box;
+        box.module = module;
+        box.barHeight = barHeight;
+        box.text = QStringLiteral("000123/2005");
+        layout.band.barcodes.push_back(box);
+        bool made = false;
+        try {
+            ReportRenderer report(layout);
+            made = true;
+        } catch (const std::invalid_argument &) {
+        }
+        QCOMPARE(made, taken);
+    }
+
+    void code128Symbol()
+    {
+        // A short number: 123 modules of bars, 30 high, between quiet zones of 10.
+        const Code128Symbol symbol = encodeCode128(QStringLiteral("000123/2005"), 30);
+        QCOMPARE(symbol.width, 143.0);
+        for (const QRectF &bar : symbol.bars)
+            QVERIFY(bar.top() == 0 && bar.height() == 30 && bar.width() >= 1);
+        QCOMPARE(symbol.bars.front().left(), 10.0);
+        QCOMPARE(symbol.bars.back().right(), 133.0);
+        try {
+            encodeCode128(QStringLiteral("中"), 30);
+            QFAIL("a character outside Latin-1 was encoded");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível criar o código de barras de 中: ")),
+                     qPrintable(e.message()));
+        }
     }
 
     void coverSheetBlocks_data()
