@@ -8,7 +8,7 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
-#include "app/SessionContext.h"
+#include "data/SessionContext.h"
 #include "data/RecordSet.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
