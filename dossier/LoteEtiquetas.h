@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/Errors.h"
+
 #include <QStringListModel>
-#include <stdexcept>
 
 // The batch of a label print: one row per number, in ascending sequence
 // order; the full number in the text column "Numero", and beside it, for the
@@ -19,11 +20,10 @@ public:
 
 // A run of sequences that leaves 0 to 999999: such numbers would not read
 // back from their stored form.
-class FaixaInvalida : public std::runtime_error
+class FaixaInvalida : public ValidationError
 {
 public:
-    explicit FaixaInvalida(const QString &message) : std::runtime_error(message.toStdString()) { }
-    QString message() const { return QString::fromStdString(what()); }
+    using ValidationError::ValidationError;
 };
 
 // The full numbers of a run: the unit's protocol code, the year as typed

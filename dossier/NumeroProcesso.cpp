@@ -1,9 +1,9 @@
 #include "NumeroProcesso.h"
 
+#include "data/Errors.h"
 #include "report/Code128.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -72,7 +72,7 @@ QString NumeroCurtoDoCompleto(const QString &completo)
     const qsizetype ponto = completo.indexOf(u'.');
     const qsizetype traco = completo.lastIndexOf(u'-');
     if (ponto < 0 || traco < ponto + 2 || completo.indexOf(u'/', ponto) < 0 || completo.indexOf(u'/', ponto) > traco)
-        throw std::invalid_argument("not a full dossier number: " + completo.toStdString());
+        throw UsageError(QStringLiteral("not a full dossier number: ") + completo);
     return completo.mid(ponto + 1, traco - ponto - 1);
 }
 

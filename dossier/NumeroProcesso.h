@@ -32,7 +32,7 @@ QString NumeroCurto(int sequencia, int ano);
 
 // The short form within a full form (between the unit code's "." and the
 // check digits' "-"), the text a scanner types from a dossier's barcode; an
-// empty text gives an empty one. Throws std::invalid_argument for a text
+// empty text gives an empty one. Throws UsageError for a text
 // that is not a full form.
 QString NumeroCurtoDoCompleto(const QString &completo);
 

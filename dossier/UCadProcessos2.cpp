@@ -6,11 +6,11 @@
 #include "NumeroProcesso.h"
 #include "RegrasProcesso.h"
 
-#include "data/SessionContext.h"
 #include "data/Dialect.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"

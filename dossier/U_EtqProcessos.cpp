@@ -3,9 +3,9 @@
 #include "LayoutEtiquetas.h"
 #include "NumeroProcesso.h"
 
-#include "data/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
@@ -141,9 +141,8 @@ void TFormEtqProcessos::Button1Click()
                                                                   : ppReport3;
         const ReportRenderer report(folha, Lote);
         ReportPreview::run(report, this);
-    } catch (const ConversionError &error) {
-        MessageBox::Erro(this, error.message());
-    } catch (const FaixaInvalida &error) {
+    } catch (const ValidationError &error) {
+        // A number typed wrong: the batch is emptied, the window stays as typed.
         MessageBox::Erro(this, error.message());
     }
     Lote->setStringList({});

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "data/Errors.h"
+
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 class QPrinter;
 class ReportRenderer;
 
 // A report that could not be written; the message is the user's.
-class ReportError : public std::runtime_error
+class ReportError : public AppError
 {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()) { }
-    QString message() const { return QString::fromStdString(what()); }
+    using AppError::AppError;
 };
 
 // Pages first to last, counted from 0, both included.

@@ -3,12 +3,13 @@
 #include "BandPlacement.h"
 #include "ReportFonts.h"
 
+#include "data/Errors.h"
+
 #include <QAbstractItemModel>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-#include <stdexcept>
 
 namespace {
 
@@ -85,8 +86,8 @@ ReportRenderer::ReportRenderer(ReportLayout layout, const QAbstractItemModel *da
         m_columnOfBox.push_back(columnNamed(box.column));
     for (const BarcodeBox &box : m_layout.band.barcodes) {
         if (box.module < BarcodeBox::kMinModule - 1e-9 || box.barHeight < BarcodeBox::kMinBarHeight - 1e-9)
-            throw std::invalid_argument("the barcode " + box.name.toStdString()
-                                        + " has bars narrower than 0.25 mm or shorter than 8 mm");
+            throw UsageError(
+                QStringLiteral("the barcode %1 has bars narrower than 0.25 mm or shorter than 8 mm").arg(box.name));
         m_columnOfBarcode.push_back(columnNamed(box.column));
     }
 }
@@ -98,7 +99,7 @@ int ReportRenderer::columnNamed(const QString &name) const
     for (int c = 0; c < m_data->columnCount(); ++c)
         if (m_data->headerData(c, Qt::Horizontal).toString() == name)
             return c;
-    throw std::invalid_argument("the data source has no column " + name.toStdString());
+    throw UsageError(QStringLiteral("the data source has no column ") + name);
 }
 
 int ReportRenderer::bandCount() const

@@ -24,7 +24,7 @@ public:
     // Without a data source the band is printed once. The data source must
     // outlive the renderer; a box naming a column it lacks, and a barcode
     // whose bars are narrower or shorter than a scanner reads, throw
-    // std::invalid_argument.
+    // UsageError.
     explicit ReportRenderer(ReportLayout layout, const QAbstractItemModel *data = nullptr);
 
     const ReportLayout &layout() const { return m_layout; }

@@ -1,3 +1,4 @@
+#include "data/Errors.h"
 #include "dossier/NumeroProcesso.h"
 
 #include <QtTest>
@@ -86,7 +87,7 @@ private slots:
         try {
             QCOMPARE(NumeroCurtoDoCompleto(full), shortForm);
             QVERIFY2(!shortForm.isNull(), "a text that is no full form was taken");
-        } catch (const std::invalid_argument &) {
+        } catch (const UsageError &) {
             QVERIFY2(shortForm.isNull(), "a full form was refused");
         }
     }

@@ -5,6 +5,7 @@
 #include "LeituraCodigos.h"
 #include "PdfWords.h"
 
+#include "data/Errors.h"
 #include "dossier/ImprimeFolhaDeRosto.h"
 #include "dossier/LayoutEtiquetas.h"
 #include "dossier/LoteEtiquetas.h"
@@ -435,7 +436,7 @@ private slots:
         try {
             ReportRenderer report(layout);
             made = true;
-        } catch (const std::invalid_argument &) {
+        } catch (const UsageError &) {
         }
         QCOMPARE(made, taken);
     }
