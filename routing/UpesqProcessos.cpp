@@ -3,12 +3,12 @@
 #include "ControlesProcesso.h"
 #include "ProcessosRepetidos.h"
 
-#include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "widgets/FonteDasJanelas.h"
+#include "widgets/ExecutaAcao.h"
 #include "widgets/MessageBox.h"
 
 #include <QButtonGroup>
@@ -194,12 +194,7 @@ void TFpesqProcessos::Edit1KeyPress(const QKeyEvent *key)
 
 void TFpesqProcessos::SpeedButton10Click()
 {
-    try {
-        lookUp();
-    } catch (const std::exception &e) {
-        const auto *db = dynamic_cast<const DbError *>(&e);
-        MessageBox::Erro(this, db ? db->message() : QString::fromLocal8Bit(e.what()));
-    }
+    executaAcao(this, [this] { lookUp(); });
 }
 
 void TFpesqProcessos::lookUp()
