@@ -4,9 +4,11 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-class QTableWidget;
+#include <memory>
+
+namespace Ui {
+class FEscolheProcesso;
+}
 
 // The choice among dossiers that share the short number typed: one row per
 // dossier with its full number, unit and interested party; the first row is
@@ -17,14 +19,12 @@ class TFEscolheProcesso : public QDialog
 
 public:
     TFEscolheProcesso(const QVector<ProcessoRepetido> &processos, QWidget *parent = nullptr);
+    ~TFEscolheProcesso() override;
 
     // The dossier of the row chosen.
     ProcessoRepetido escolhido() const;
 
-    QLabel *Label1;
-    QTableWidget *GridProcessos;
-    QPushButton *btnOK, *btnCancelar;
-
 private:
+    std::unique_ptr<Ui::FEscolheProcesso> m_ui;
     QVector<ProcessoRepetido> m_processos;
 };
