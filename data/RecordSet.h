@@ -57,6 +57,9 @@ public:
     void cancelUpdates();
 
     void open();
+    // Opens record sets whose statements need nothing from one another in
+    // one round trip where the backend can, in the order given.
+    static void openTogether(const QList<RecordSet *> &sets);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -121,6 +124,7 @@ private:
         Pending pending = Pending::None;
     };
 
+    void request();  // sends the statement and the read of the first rows
     void requireOpen() const;
     void requireBrowseToMove() const;
     bool fetchBatch(int n);
