@@ -22,6 +22,8 @@ RecordSet::~RecordSet() = default;
 void RecordSet::setSql(const QString &sql)
 {
     close();
+    if (sql != m_sql)
+        m_search.reset();
     m_sql = sql;
 }
 
@@ -76,7 +78,7 @@ void RecordSet::request()
     if (isOpen() || m_cursor)
         return;
     try {
-        m_cursor = m_session->openCursor(m_sql, m_params);
+        m_cursor = m_session->openCursor(m_sql, m_params, m_search ? &*m_search : nullptr);
         m_cursor->request(kBatch);
     } catch (const DbError &) {
         m_cursor.reset();
@@ -118,7 +120,7 @@ void RecordSet::open()
     emit aboutToReset();
     try {
         if (!m_cursor)
-            m_cursor = m_session->openCursor(m_sql, m_params);
+            m_cursor = m_session->openCursor(m_sql, m_params, m_search ? &*m_search : nullptr);
         QVector<RowValues> first;
         m_cursor->fetch(kBatch, first);
         const QVector<ColumnInfo> &columns = m_cursor->columns();

@@ -373,10 +373,10 @@ void Session::runScript(const QString &script)
     });
 }
 
-std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params)
+std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params, const CapitalsSearch *search)
 {
     link();
-    const Statement statement = m_dialect->translate(sql);
+    const Statement statement = m_dialect->translate(sql, search);
     if (m_dialect->cursorsNeedTransaction())
         return std::make_unique<ServerCursor>(this, statement, params);
     return std::make_unique<QueryCursor>(this, statement, params);

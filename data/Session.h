@@ -8,6 +8,7 @@
 #include <memory>
 
 class Dialect;
+struct CapitalsSearch;
 
 // One database session (connection) with its transaction. With auto-commit
 // on, every statement is committed at once; with it off, a change opens a
@@ -62,8 +63,10 @@ public:
     int execute(const QString &sql, const Params &params = {});
     // Runs a script of the backend's own DDL and data statements.
     void runScript(const QString &script);
-    // Opens a select statement for lazy reading.
-    std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {});
+    // Opens a select statement for lazy reading; with the search that its
+    // condition makes, for the backend to add what serves it.
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {},
+                                       const CapitalsSearch *search = nullptr);
 
     // What the session's link has sent since it was made.
     Traffic traffic() const;

@@ -493,6 +493,35 @@ private slots:
         QVERIFY(relogio.fieldByName("SYSDATE")->asDateTime().isValid());
     }
 
+    // On the embedded database a search in capitals of a dossier's name is
+    // served by the name's search index, an accented first letter included,
+    // instead of reading the whole table.
+    void capitalsSearchTakesTheIndex_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain letters") << "silva%";
+        QTest::newRow("accented first letter") << "érica%";
+    }
+    void capitalsSearchTakesTheIndex()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's plan");
+        QFETCH(QString, value);
+        RecordSet plan(m_main.get());
+        plan.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM VORN_PROCESSOS WHERE ("
+                                   "UPPER(NOMEINTERESSADO) LIKE UPPER('%1') ) ORDER BY NOMEINTERESSADO")
+                        .arg(value));
+        plan.setSearch(CapitalsSearch{QStringLiteral("NOMEINTERESSADO"), value, true});
+        plan.open();
+        plan.fetchAll();
+        QStringList steps;
+        for (int i = 0; i < plan.rowCount(); ++i)
+            steps << plan.value(i, plan.fieldCount() - 1).toString();
+        QVERIFY2(steps.join(u'\n').contains(QLatin1String("VORN_PROCESSOS_INTERESSADO_U")),
+                 qPrintable(steps.join(u'\n')));
+        QVERIFY2(!steps.join(u'\n').contains(QLatin1String("SCAN VORN_PROCESSOS")), qPrintable(steps.join(u'\n')));
+    }
+
     void schemaRefusesTextsWiderThanTheirColumns_data()
     {
         QTest::addColumn<QString>("sql");  // writes :V
