@@ -8,8 +8,10 @@
 
 #include "BenchSession.h"
 
+#include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SqliteFunctions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -122,11 +125,13 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
 }
 
 // Open, read 100 rows, close, through the record set.
-Work recordSet(Session &s, const QString &sql, const Params &params = {})
+Work recordSet(Session &s, const QString &sql, const Params &params = {},
+               const std::optional<CapitalsSearch> &search = std::nullopt)
 {
-    return [&s, sql, params] {
+    return [&s, sql, params, search] {
         RecordSet rs(&s);
         rs.setSql(sql);
+        rs.setSearch(search);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             rs.setParam(it.key(), it.value());
         rs.open();
@@ -134,6 +139,13 @@ Work recordSet(Session &s, const QString &sql, const Params &params = {})
             rs.next();
         rs.close();
     };
+}
+
+// The text that the program sends for a statement without parameters,
+// after its dialect's rewrite.
+QString translated(const Session &s, const QString &sql, const std::optional<CapitalsSearch> &search)
+{
+    return s.dialect().translate(sql, search ? &*search : nullptr).text({});
 }
 
 // The same done with the backend's own C library: the floor. A statement
@@ -149,6 +161,8 @@ public:
             PQclear(PQexec(m_pg, "SET cursor_tuple_fraction = 0.5"));
         } else {
             sqlite3_open(file.toUtf8().constData(), &m_sqlite);
+            // The program's own functions, which its statements call.
+            registerSqliteFunctions(m_sqlite);
             sqlite3_exec(m_sqlite, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
         }
     }
@@ -202,10 +216,11 @@ private:
 
 // The keys of the first 100 rows: through the record set, and as the C
 // library reads the statement as written.
-QStringList recordSetKeys(Session &s, const QString &sql)
+QStringList recordSetKeys(Session &s, const QString &sql, const std::optional<CapitalsSearch> &search)
 {
     RecordSet rs(&s);
     rs.setSql(sql);
+    rs.setSearch(search);
     rs.open();
     QStringList keys;
     for (int i = 0; i < 100 && !rs.isEmpty() && !rs.eof(); ++i, rs.next())
@@ -287,19 +302,31 @@ void runBackend(bool postgres, const QString &file)
         out << "   resident memory added by an open 1,000,000-row statement: " << (rssKb() - before) << " kB\n";
     }
 
-    // The search windows' statements, as composed by the generic search.
+    // The search windows' statements, as composed by the generic search,
+    // with the comparison in capitals that the window hands over beside them.
     const QString search = QStringLiteral("SELECT \n*\n  FROM BENCH_%1\n WHERE \n(\n%2\n )\n ORDER BY NOME");
-    const QList<std::pair<QString, QString>> searches = {
-        {QStringLiteral("search: UPPER prefix, rare 'ZZ%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('zz%')")},
-        {QStringLiteral("search: UPPER prefix, common 'A%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('a%')")},
-        {QStringLiteral("search: UPPER prefix, empty value"), QStringLiteral("UPPER(NOME) LIKE UPPER('%')")},
-        {QStringLiteral("search: case-sensitive prefix 'Zz%'"), QStringLiteral("NOME LIKE 'Zz%'")},
-        {QStringLiteral("search: exact, ignoring case"), QStringLiteral("UPPER(NOME) = UPPER('zz nome 99')")},
+    const QString nome = QStringLiteral("NOME");
+    const struct
+    {
+        QString label, condition;
+        std::optional<CapitalsSearch> capitals;
+    } searches[] = {
+        {QStringLiteral("search: UPPER prefix, rare 'ZZ%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('zz%')"),
+         CapitalsSearch{nome, QStringLiteral("zz%"), true}},
+        {QStringLiteral("search: UPPER prefix, common 'A%'"), QStringLiteral("UPPER(NOME) LIKE UPPER('a%')"),
+         CapitalsSearch{nome, QStringLiteral("a%"), true}},
+        {QStringLiteral("search: UPPER prefix, empty value"), QStringLiteral("UPPER(NOME) LIKE UPPER('%')"),
+         CapitalsSearch{nome, QStringLiteral("%"), true}},
+        {QStringLiteral("search: case-sensitive prefix 'Zz%'"), QStringLiteral("NOME LIKE 'Zz%'"), std::nullopt},
+        {QStringLiteral("search: exact, ignoring case"), QStringLiteral("UPPER(NOME) = UPPER('zz nome 99')"),
+         CapitalsSearch{nome, QStringLiteral("zz nome 99"), false}},
     };
-    for (const auto &[label, condition] : searches) {
+    for (const auto &[label, condition, capitals] : searches) {
         const QString big = search.arg(QStringLiteral("BIG"), condition);
-        row(label, recordSet(s, big), recordSet(s, search.arg(QStringLiteral("SMALL"), condition)), floor.work(big));
-        if (recordSetKeys(s, big) != floorKeys(postgres, file, big))
+        row(label, recordSet(s, big, {}, capitals),
+            recordSet(s, search.arg(QStringLiteral("SMALL"), condition), {}, capitals),
+            floor.work(translated(s, big, capitals)));
+        if (recordSetKeys(s, big, capitals) != floorKeys(postgres, file, big))
             out << "   NOT the rows of the statement as written\n";
     }
 }

@@ -34,6 +34,10 @@ public:
     virtual ~Cursor();
 
     const QVector<ColumnInfo> &columns() const { return m_columns; }
+    // Sends the statement and the read of its first n rows without waiting
+    // for them, so that several cursors open in one round trip; the next
+    // fetch() reads them.
+    void request(int n);
     // Appends up to n rows. Returns false once the statement has no more.
     bool fetch(int n, QVector<RowValues> &rows);
     bool exhausted() const { return m_exhausted; }
@@ -42,10 +46,11 @@ public:
     void close();
 
 protected:
-    virtual void start() = 0;                               // runs the statement, fills m_columns
-    virtual int read(int n, QVector<RowValues> &rows) = 0;  // rows read
+    virtual void start() = 0;  // runs or sends the statement
     virtual void skip(int n) = 0;
-    virtual void release(bool serverClosesIt) = 0;  // frees the server's side
+    virtual void send(int n) = 0;                       // asks for the next n rows
+    virtual int receive(QVector<RowValues> &rows) = 0;  // the rows asked for, and m_columns
+    virtual void release(bool serverClosesIt) = 0;      // frees the server's side
 
     void closeQuietly();  // for destructors
 
@@ -55,9 +60,12 @@ protected:
     QVector<ColumnInfo> m_columns;
 
 private:
+    void abandon();  // after its start or first read failed
+
     bool m_attached = false;
     bool m_exhausted = false;
     int m_delivered = 0;
+    int m_requested = 0;  // rows asked for by request(), not yet read
 };
 
 // Forward-only query on the driver (the embedded database, the OCI driver).
@@ -69,17 +77,21 @@ public:
 
 protected:
     void start() override;
-    int read(int n, QVector<RowValues> &rows) override;
     void skip(int n) override;
+    void send(int n) override { m_asked = n; }
+    int receive(QVector<RowValues> &rows) override;
     void release(bool serverClosesIt) override;
 
 private:
     std::unique_ptr<RowReader> m_reader;
+    int m_asked = 0;
     bool m_rerun = false;  // run again after a transaction ended: the columns keep their first typing
 };
 
 // Server-side cursor (DECLARE ... FETCH), so that opening a large statement
-// reads only what is shown and closing it reads nothing more.
+// reads only what is shown and closing it reads nothing more. The
+// transaction's start, the DECLARE and the first FETCH travel together, and
+// the CLOSE of a cursor read to its end is not waited for.
 class ServerCursor : public Cursor
 {
 public:
@@ -88,10 +100,14 @@ public:
 
 protected:
     void start() override;
-    int read(int n, QVector<RowValues> &rows) override;
     void skip(int n) override;
+    void send(int n) override;
+    int receive(QVector<RowValues> &rows) override;
     void release(bool serverClosesIt) override;
 
 private:
     QString m_name;
+    QVector<BoundStatement> m_ahead;  // to travel with the next FETCH
+    SentGroup m_fetch;
+    int m_asked = 0;
 };

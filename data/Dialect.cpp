@@ -17,6 +17,19 @@ QString Statement::text(const QStringList &fills) const
     return out;
 }
 
+namespace {
+
+// Token index of the ORDER of the statement's own ORDER BY, or -1.
+int orderKeyword(const QVector<SqlToken> &tokens)
+{
+    int i = topLevelOrderBy(tokens) - 1;
+    while (i >= 0 && !tokens[i].isWord(QLatin1String("ORDER")))
+        --i;
+    return i;
+}
+
+}  // namespace
+
 std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
 {
     switch (backend) {
@@ -30,7 +43,7 @@ std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
     return nullptr;
 }
 
-Statement Dialect::translate(const QString &sql) const
+Statement Dialect::translate(const QString &sql, const CapitalsSearch *search) const
 {
     // The anonymous-block call of a stored procedure.
     static const QRegularExpression block(
@@ -49,20 +62,23 @@ Statement Dialect::translate(const QString &sql) const
 
     const QVector<SqlToken> tokens = tokenizeSql(sql);
     // Text added before and after tokens: a LIKE's escape clause, and the
-    // range beside a comparison in capitals that lets an index serve it.
+    // range beside a search's condition that lets an index serve it.
     QHash<int, QString> before, after;
     if (!likeWithoutEscape().isEmpty())
         for (const LikePattern &like : likesWithoutEscape(tokens))
             after[like.last] += likeWithoutEscape();
-    for (const CapitalsComparison &c : capitalsComparisons(tokens)) {
-        const QString range = capitalsRange(c.column, c.value, c.like);
-        if (!range.isEmpty()) {
-            before[c.first] += u'(';
-            after[c.last] += QStringLiteral(" AND ") + range + u')';
-            const int key = firstOrderKey(tokens);
-            if (key >= 0 && !before.value(key).endsWith(orderKeyBesideRange()))
-                before[key] += orderKeyBesideRange();
-        }
+    QString rangeAtEnd;
+    if (const QString range = search ? capitalsRange(*search) : QString(); !range.isEmpty()) {
+        // The condition ends the statement's last AND-chain: one more term
+        // there, implied by it, keeps every row.
+        const int orderBy = orderKeyword(tokens);
+        if (orderBy >= 0)
+            before[orderBy] += QStringLiteral("AND (") + range + QStringLiteral(") ");
+        else
+            rangeAtEnd = QStringLiteral(" AND (") + range + u')';
+        const int key = firstOrderKey(tokens);
+        if (key >= 0)
+            before[key] += orderKeyBesideRange();
     }
     Statement st;
     QString current;
@@ -120,7 +136,7 @@ Statement Dialect::translate(const QString &sql) const
             current += tok.text;
         }
     }
-    current += after.value(int(tokens.size()) - 1);
+    current += after.value(int(tokens.size()) - 1) + rangeAtEnd;
     if (limit >= 0) {
         if (topLevelOrderBy(tokens) >= 0)
             throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));

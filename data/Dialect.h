@@ -8,6 +8,19 @@
 
 class Connection;
 
+// A search that compares a column with a value in capitals, as the search
+// windows write it: "UPPER(column) LIKE UPPER('value')" (like: the value
+// holds its own wildcards) or "UPPER(column) = UPPER('value')". Handed to
+// the dialect beside the statement that holds it, so that a backend can add
+// what lets an index serve it, built from the value itself. The statement
+// ends with that comparison's condition, before an optional ORDER BY.
+struct CapitalsSearch
+{
+    QString column;  // as written, e.g. "DESCRICAO" or "T.DESCRICAO"
+    QString value;
+    bool like = false;
+};
+
 // Everything in which the backends differ. The statements are written once,
 // in the institution server's own dialect; each backend adapts their text
 // here. Values never enter the text: they are bound apart from it.
@@ -27,8 +40,9 @@ public:
     virtual Binding binding() const = 0;
 
     // Rewrites a statement: SYSDATE, renamed functions, "rownum <= N", and
-    // the anonymous-block call "begin NAME(args); end;".
-    Statement translate(const QString &sql) const;
+    // the anonymous-block call "begin NAME(args); end;"; with a search, what
+    // the backend adds beside it.
+    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr) const;
     // The statement's text with the backend's placeholders, and its values
     // (by upper-case name, each already as the backend stores it) in binding order.
     BoundStatement bind(const Statement &statement, const QVariantHash &values) const;
@@ -77,14 +91,11 @@ protected:
     // that the pattern means what it does on the institution's server, where
     // LIKE has none (a backslash is an ordinary character there).
     virtual QString likeWithoutEscape() const { return {}; }
-    // A condition that "UPPER(column) LIKE UPPER('value')" (like) or
-    // "UPPER(column) = UPPER('value')" implies for every row, which an index
-    // can serve; added beside it, it changes no result. Empty for none.
-    virtual QString capitalsRange(const QString &column, const QString &value, bool like) const
+    // A condition that the search implies for every row, which an index can
+    // serve; added beside it, it changes no result. Empty for none.
+    virtual QString capitalsRange(const CapitalsSearch &search) const
     {
-        Q_UNUSED(column);
-        Q_UNUSED(value);
-        Q_UNUSED(like);
+        Q_UNUSED(search);
         return {};
     }
     // Written before the first key of ORDER BY when a range was added, so that

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <utility>
 
 namespace {
 
@@ -316,7 +317,7 @@ PgConnection::PgConnection(const ConnectionSettings &settings, const QStringList
         drop();
         throw DbError(message);
     }
-    if (PQsetnonblocking(m_conn, 1) != 0) {
+    if (PQsetnonblocking(m_conn, 1) != 0 || !PQenterPipelineMode(m_conn)) {
         const QString message = clientMessage(m_conn);
         drop();
         throw DbError(message);
@@ -330,6 +331,11 @@ PgConnection::~PgConnection()
 
 void PgConnection::drop()
 {
+    for (const Reply &reply : std::as_const(m_replies))
+        PQclear(reply.result);
+    m_replies.clear();
+    PQclear(std::exchange(m_unreported, nullptr));
+    m_awaited.clear();
     if (m_conn)
         PQfinish(m_conn);
     m_conn = nullptr;
@@ -352,9 +358,9 @@ bool PgConnection::isLost() const
 
 void PgConnection::fail()
 {
+    // The link is broken, or its answers no longer match what was sent.
     const QString message = m_conn ? clientMessage(m_conn) : QString();
-    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD)
-        drop();
+    drop();
     throw DbError(message.isEmpty() ? QStringLiteral("Conexão com o banco de dados perdida") : message);
 }
 
@@ -366,18 +372,17 @@ void PgConnection::timedOut()
     throw DbError::noAnswer(m_statementTimeout);
 }
 
-template <typename Send>
-PGresult *PgConnection::exchange(Send send)
+PgConnection::Deadline PgConnection::deadline() const
 {
-    if (!m_conn)
-        fail();
-    const auto deadline = Clock::now() + std::chrono::seconds(m_statementTimeout) + kGrace;
-    if (!send(m_conn))
-        fail();
+    return Clock::now() + std::chrono::seconds(m_statementTimeout) + kGrace;
+}
+
+void PgConnection::flush(Deadline deadline)
+{
     for (;;) {
         const int pending = PQflush(m_conn);
         if (pending == 0)
-            break;
+            return;
         if (pending < 0)
             fail();
         if (!waitFor(PQsocket(m_conn), POLLIN | POLLOUT, deadline))
@@ -385,46 +390,99 @@ PGresult *PgConnection::exchange(Send send)
         if (!PQconsumeInput(m_conn))
             fail();
     }
-    // A script yields one result per statement; the first error is the one to tell.
+}
+
+void PgConnection::countWait(int ticket)
+{
+    // Answers to statements sent before an earlier wait began travel back
+    // with that wait's: reading them is no round trip of its own.
+    if (ticket <= m_inFlight)
+        return;
+    ++m_traffic.roundTrips;
+    m_inFlight = m_lastTicket;
+}
+
+PGresult *PgConnection::nextResult(Deadline deadline)
+{
+    while (PQisBusy(m_conn)) {
+        if (!waitFor(PQsocket(m_conn), POLLIN, deadline))
+            timedOut();
+        if (!PQconsumeInput(m_conn))
+            fail();
+    }
+    return PQgetResult(m_conn);
+}
+
+namespace {
+
+bool failed(const PGresult *r)
+{
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR;
+}
+
+}  // namespace
+
+void PgConnection::readOne(Deadline deadline)
+{
+    const Awaited awaited = m_awaited.front();
+    if (awaited.ticket < 0) {
+        PGresult *r = nextResult(deadline);
+        const bool synced = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (!synced)
+            fail();
+        m_awaited.pop_front();
+        m_groupFailure.clear();
+        return;
+    }
     PGresult *kept = nullptr;
-    auto failed = [](const PGresult *r) {
-        const ExecStatusType s = PQresultStatus(r);
-        return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_NONFATAL_ERROR;
-    };
-    for (;;) {
-        while (PQisBusy(m_conn)) {
-            if (!waitFor(PQsocket(m_conn), POLLIN, deadline)) {
-                PQclear(kept);
-                timedOut();
-            }
-            if (!PQconsumeInput(m_conn)) {
-                PQclear(kept);
-                fail();
-            }
-        }
-        PGresult *r = PQgetResult(m_conn);
-        if (!r)
-            break;
-        if (kept && failed(kept)) {
+    while (PGresult *r = nextResult(deadline)) {
+        if (kept)
             PQclear(r);
-        } else {
-            PQclear(kept);
+        else
             kept = r;
-        }
     }
     if (!kept)
         fail();
-    if (failed(kept)) {
-        const QString message = QString::fromUtf8(PQresultErrorMessage(kept)).trimmed();
-        const bool cancelled = qstrcmp(PQresultErrorField(kept, PG_DIAG_SQLSTATE), "57014") == 0;
+    m_awaited.pop_front();
+    if (PQresultStatus(kept) == PGRES_PIPELINE_ABORTED) {
         PQclear(kept);
-        if (cancelled)  // the server's own statement timeout
-            throw DbError::noAnswer(m_statementTimeout);
-        if (PQstatus(m_conn) == CONNECTION_BAD)
-            drop();
-        throw DbError(message);
+        if (awaited.keep)
+            m_replies.insert(awaited.ticket, Reply{nullptr, m_groupFailure});
+        return;
     }
-    return kept;
+    if (failed(kept)) {
+        m_groupFailure = QString::fromUtf8(PQresultErrorMessage(kept)).trimmed();
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            raise(kept);
+        if (!awaited.keep) {
+            // One refused because an earlier failure spoilt the transaction
+            // tells nothing new: that failure is the one reported.
+            const bool consequence = qstrcmp(PQresultErrorField(kept, PG_DIAG_SQLSTATE), "25P02") == 0;
+            if (m_unreported || consequence)
+                PQclear(kept);
+            else
+                m_unreported = kept;
+            return;
+        }
+    } else if (!awaited.keep) {
+        PQclear(kept);
+        return;
+    }
+    m_replies.insert(awaited.ticket, Reply{kept, {}});
+}
+
+void PgConnection::raise(PGresult *failure)
+{
+    const QString message = QString::fromUtf8(PQresultErrorMessage(failure)).trimmed();
+    const bool cancelled = qstrcmp(PQresultErrorField(failure, PG_DIAG_SQLSTATE), "57014") == 0;
+    PQclear(failure);
+    if (cancelled)  // the server's own statement timeout
+        throw DbError::noAnswer(m_statementTimeout);
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        drop();
+    throw DbError(message);
 }
 
 namespace {
@@ -448,46 +506,136 @@ struct Values
 
 }  // namespace
 
-namespace {
-
-// Sends a statement: with its values apart when it has any, else as it
-// stands, which the server answers with fewer messages (BEGIN, FETCH, ...).
-int send(PGconn *c, const QByteArray &text, const Values &values)
+int PgConnection::send(const BoundStatement &statement, bool keep)
 {
-    if (values.texts.empty())
-        return PQsendQuery(c, text.constData());
-    return PQsendQueryParams(c, text.constData(), int(values.texts.size()), values.types.data(), values.texts.data(),
-                             nullptr, nullptr, 0);
-}
-
-}  // namespace
-
-int PgConnection::execute(const BoundStatement &statement)
-{
+    if (!m_conn)
+        fail();
     const QByteArray text = statement.text.toUtf8();
     const Values values(statement.values);
-    PGresult *r = exchange([&](PGconn *c) { return send(c, text, values); });
-    const int affected = QByteArray(PQcmdTuples(r)).toInt();
-    PQclear(r);
-    return affected;
+    if (!PQsendQueryParams(m_conn, text.constData(), int(values.texts.size()), values.types.data(), values.texts.data(),
+                           nullptr, nullptr, 0))
+        fail();
+    ++m_traffic.statements;
+    m_awaited.push_back(Awaited{++m_lastTicket, keep});
+    return m_lastTicket;
 }
 
-std::unique_ptr<RowReader> PgConnection::select(const BoundStatement &statement)
+void PgConnection::endGroup()
 {
-    const QByteArray text = statement.text.toUtf8();
-    const Values values(statement.values);
-    return std::make_unique<ResultReader>(exchange([&](PGconn *c) { return send(c, text, values); }));
+    if (!m_conn)
+        fail();
+    if (!PQpipelineSync(m_conn))
+        fail();
+    m_awaited.push_back(Awaited{});
+    // On its way now: what it ends (a reader's transaction) ends on the
+    // server without waiting for the next statement.
+    if (PQflush(m_conn) < 0)
+        fail();
+}
+
+Answer PgConnection::answer(int ticket)
+{
+    if (!m_conn)
+        fail();
+    if (!m_replies.contains(ticket)) {
+        const Deadline until = deadline();
+        flush(until);
+        countWait(ticket);
+        while (!m_replies.contains(ticket)) {
+            if (m_awaited.empty() || m_awaited.front().ticket > ticket)
+                fail();
+            readOne(until);
+        }
+        // The rest of its group came with it (a savepoint's release, the
+        // link's end): the answer is whole only with theirs.
+        while (!m_awaited.empty() && m_awaited.front().ticket >= 0)
+            readOne(until);
+        if (!m_awaited.empty())
+            readOne(until);
+    }
+    // Answers kept for statements sent before it are no longer asked for.
+    for (auto it = m_replies.begin(); it != m_replies.end();) {
+        if (it.key() < ticket) {
+            PQclear(it->result);
+            it = m_replies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const Reply reply = m_replies.take(ticket);
+    if (m_unreported) {
+        PQclear(reply.result);
+        PGresult *failure = std::exchange(m_unreported, nullptr);
+        raise(failure);
+    }
+    if (!reply.result)
+        throw DbError(reply.skippedBy);
+    if (failed(reply.result))
+        raise(reply.result);
+    Answer a;
+    a.affected = QByteArray(PQcmdTuples(reply.result)).toInt();
+    if (PQresultStatus(reply.result) == PGRES_TUPLES_OK)
+        a.rows = std::make_unique<ResultReader>(reply.result);
+    else
+        PQclear(reply.result);
+    return a;
+}
+
+void PgConnection::settle()
+{
+    const Deadline until = deadline();
+    flush(until);
+    countWait(m_lastTicket);
+    while (!m_awaited.empty())
+        readOne(until);
+    for (const Reply &reply : std::as_const(m_replies))
+        PQclear(reply.result);
+    m_replies.clear();
+    if (m_unreported)
+        raise(std::exchange(m_unreported, nullptr));
 }
 
 void PgConnection::runScript(const QString &script)
 {
+    if (!m_conn)
+        fail();
+    settle();
+    // A script holds several statements: sent as one text, outside the pipeline.
+    if (!PQexitPipelineMode(m_conn))
+        fail();
     const QByteArray text = script.toUtf8();
-    PQclear(exchange([&](PGconn *c) { return PQsendQuery(c, text.constData()); }));
+    if (!PQsendQuery(m_conn, text.constData()))
+        fail();
+    ++m_traffic.statements;
+    ++m_traffic.roundTrips;
+    m_inFlight = m_lastTicket;
+    const Deadline until = deadline();
+    flush(until);
+    // One result per statement; the first error is the one to tell.
+    PGresult *kept = nullptr;
+    while (PGresult *r = nextResult(until)) {
+        if (kept && failed(kept)) {
+            PQclear(r);
+        } else {
+            PQclear(kept);
+            kept = r;
+        }
+    }
+    if (!PQenterPipelineMode(m_conn))
+        fail();
+    if (!kept)
+        fail();
+    if (failed(kept))
+        raise(kept);
+    PQclear(kept);
 }
 
-void PgConnection::begin()
+bool PgConnection::begin()
 {
-    execute(BoundStatement(QStringLiteral("BEGIN")));
+    // Travels with the statement that follows it.
+    send(BoundStatement(QStringLiteral("BEGIN")), false);
+    endGroup();
+    return false;
 }
 void PgConnection::commit()
 {

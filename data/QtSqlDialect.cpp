@@ -9,6 +9,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <exception>
+#include <map>
+#include <utility>
+#include <variant>
 
 QString serverMessage(const QSqlError &error)
 {
@@ -74,9 +78,10 @@ public:
 
     bool isLost() const override { return !database().isOpen(); }
 
-    void begin() override
+    bool begin() override
     {
         call([this](QSqlDatabase &db) { m_dialect.begin(db); });
+        return true;
     }
     void commit() override
     {
@@ -91,13 +96,49 @@ public:
         call([this, &script](QSqlDatabase &db) { m_dialect.runScript(db, script); });
     }
 
-    int execute(const BoundStatement &statement) override
+    // The statement runs at once; its answer waits to be asked for.
+    int send(const BoundStatement &statement, bool keep) override
     {
-        QSqlQuery q = run(statement, false);
-        return q.numRowsAffected();
+        ++m_traffic.statements;
+        const int ticket = ++m_lastTicket;
+        if (!m_groupFailure.isEmpty()) {  // skipped by its group's failure
+            if (keep)
+                m_replies[ticket] = std::make_exception_ptr(DbError(m_groupFailure));
+            return ticket;
+        }
+        ++m_traffic.roundTrips;
+        try {
+            Reply reply = runNow(statement);
+            if (keep)
+                m_replies[ticket] = std::move(reply);
+        } catch (const DbError &e) {
+            m_groupFailure = e.message();
+            if (keep)
+                m_replies[ticket] = std::current_exception();
+            else if (!m_unreported)
+                m_unreported = std::current_exception();
+        }
+        return ticket;
     }
 
-    std::unique_ptr<RowReader> select(const BoundStatement &statement) override;
+    void endGroup() override { m_groupFailure.clear(); }
+
+    Answer answer(int ticket) override
+    {
+        auto it = m_replies.find(ticket);
+        if (it == m_replies.end())
+            throw DbError(QStringLiteral("Resposta não esperada do banco de dados"));
+        Reply reply = std::move(it->second);
+        // Answers kept for statements sent before it are no longer asked for.
+        m_replies.erase(m_replies.begin(), std::next(it));
+        if (m_unreported)
+            std::rethrow_exception(std::exchange(m_unreported, nullptr));
+        if (auto *failure = std::get_if<std::exception_ptr>(&reply))
+            std::rethrow_exception(*failure);
+        return std::move(std::get<Answer>(reply));
+    }
+
+    Traffic traffic() const override { return m_traffic; }
 
     // Starts the clock of one call into the driver.
     void arm() { m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
@@ -118,6 +159,8 @@ private:
     template <typename F>
     void call(F work)
     {
+        ++m_traffic.statements;
+        ++m_traffic.roundTrips;
         QSqlDatabase db = database();
         arm();
         try {
@@ -129,10 +172,10 @@ private:
         }
     }
 
-    QSqlQuery run(const BoundStatement &statement, bool forwardOnly)
+    QSqlQuery run(const BoundStatement &statement)
     {
         QSqlQuery q(database());
-        q.setForwardOnly(forwardOnly);
+        q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         arm();
         if (!q.prepare(statement.text))
@@ -151,11 +194,19 @@ private:
         return q;
     }
 
+    using Reply = std::variant<Answer, std::exception_ptr>;
+    Reply runNow(const BoundStatement &statement);
+
     const QtSqlDialect &m_dialect;
     QString m_name;
     int m_timeout;
     bool m_limited = false;
     QtSqlDialect::Deadline m_deadline;
+    int m_lastTicket = 0;
+    std::map<int, Reply> m_replies;   // kept answers not yet taken
+    std::exception_ptr m_unreported;  // a failure of a statement no one waits for
+    QString m_groupFailure;           // the failure of the group being sent
+    Traffic m_traffic;
 };
 
 // A forward-only query, stepped as rows are asked for.
@@ -222,9 +273,15 @@ private:
     QVector<int> m_undecided;
 };
 
-std::unique_ptr<RowReader> QtSqlConnection::select(const BoundStatement &statement)
+QtSqlConnection::Reply QtSqlConnection::runNow(const BoundStatement &statement)
 {
-    return std::make_unique<QueryReader>(this, run(statement, true));
+    QSqlQuery q = run(statement);
+    Answer a;
+    if (q.isSelect())
+        a.rows = std::make_unique<QueryReader>(this, std::move(q));
+    else
+        a.affected = q.numRowsAffected();
+    return a;
 }
 
 }  // namespace

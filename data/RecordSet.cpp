@@ -6,6 +6,7 @@
 #include "Session.h"
 
 #include <QRegularExpression>
+#include <exception>
 
 namespace {
 
@@ -21,6 +22,8 @@ RecordSet::~RecordSet() = default;
 void RecordSet::setSql(const QString &sql)
 {
     close();
+    if (sql != m_sql)
+        m_search.reset();
     m_sql = sql;
 }
 
@@ -70,13 +73,54 @@ void RecordSet::requireBrowseToMove() const
         throw UsageError(QStringLiteral("Grave ou cancele o registro em edição antes de mudar de registro."));
 }
 
+void RecordSet::request()
+{
+    if (isOpen() || m_cursor)
+        return;
+    try {
+        m_cursor = m_session->openCursor(m_sql, m_params, m_search ? &*m_search : nullptr);
+        m_cursor->request(kBatch);
+    } catch (const DbError &) {
+        m_cursor.reset();
+        throw;
+    }
+}
+
+void RecordSet::openTogether(const QList<RecordSet *> &sets)
+{
+    // Each set's statement and first rows are asked for before any answer
+    // is read: independent reads go out together. The first that fails
+    // stops the opening (a backend that runs each statement as it is asked
+    // for stops at once); the sets before it are open, those after it closed.
+    std::exception_ptr failure;
+    qsizetype asked = 0;
+    try {
+        for (; asked < sets.size(); ++asked)
+            sets.at(asked)->request();
+    } catch (const DbError &) {
+        failure = std::current_exception();
+    }
+    qsizetype opened = 0;
+    try {
+        for (; opened < asked; ++opened)
+            sets.at(opened)->open();
+    } catch (const DbError &) {
+        for (qsizetype i = opened; i < asked; ++i)
+            sets.at(i)->close();
+        throw;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void RecordSet::open()
 {
     if (isOpen())
         return;
     emit aboutToReset();
     try {
-        m_cursor = m_session->openCursor(m_sql, m_params);
+        if (!m_cursor)
+            m_cursor = m_session->openCursor(m_sql, m_params, m_search ? &*m_search : nullptr);
         QVector<RowValues> first;
         m_cursor->fetch(kBatch, first);
         const QVector<ColumnInfo> &columns = m_cursor->columns();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Cursor.h"
+#include "Dialect.h"
 #include "Field.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Session;
@@ -27,8 +29,12 @@ public:
 
     Session *session() const { return m_session; }
 
-    // Statement and parameters. Replacing the statement closes the record set.
+    // Statement and parameters. Replacing the statement closes the record
+    // set, and a new text drops the search given for the old one.
     void setSql(const QString &sql);
+    // The search that the statement's condition makes, for the backend to
+    // add what serves it; none when empty.
+    void setSearch(const std::optional<CapitalsSearch> &search) { m_search = search; }
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
     QVariant param(const QString &name) const { return m_params.value(name.toUpper()); }
@@ -55,6 +61,9 @@ public:
     void cancelUpdates();
 
     void open();
+    // Opens record sets whose statements need nothing from one another in
+    // one round trip where the backend can, in the order given.
+    static void openTogether(const QList<RecordSet *> &sets);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -119,6 +128,7 @@ private:
         Pending pending = Pending::None;
     };
 
+    void request();  // sends the statement and the read of the first rows
     void requireOpen() const;
     void requireBrowseToMove() const;
     bool fetchBatch(int n);
@@ -137,6 +147,7 @@ private:
 
     Session *m_session;
     QString m_sql;
+    std::optional<CapitalsSearch> m_search;
     Params m_params;
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_persistentFields = false;

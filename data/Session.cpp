@@ -139,35 +139,63 @@ auto Session::onLink(F work)
     }
 }
 
-// Where a failed statement spoils the whole transaction, a statement of the
+// Where a failed statement spoils the whole transaction, a group of the
 // user's transaction runs inside a savepoint, so that it fails alone and the
-// transaction goes on, as on the institution's server.
-template <typename F>
-auto Session::guarded(F work, bool guard)
+// transaction goes on, as on the institution's server. The savepoint and its
+// release travel with the group: no round trip of their own.
+SentGroup Session::request(const QVector<BoundStatement> &group)
 {
-    const bool aborts = m_dialect->failedStatementAbortsTransaction();
-    guard = guard && aborts && m_transaction == Transaction::User;
+    const bool guard = m_dialect->failedStatementAbortsTransaction() && m_transaction == Transaction::User;
     return onLink([&](Connection &c) {
+        SentGroup r{-1, guard};
         if (guard)
-            c.execute(BoundStatement(QStringLiteral("SAVEPOINT %1").arg(kSavepoint)));
+            c.send(BoundStatement(QStringLiteral("SAVEPOINT %1").arg(kSavepoint)), false);
+        for (int i = 0; i < group.size(); ++i)
+            r.ticket = c.send(group.at(i), i == group.size() - 1);
+        if (guard)
+            c.send(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)), false);
+        c.endGroup();
+        return r;
+    });
+}
+
+Answer Session::receive(const SentGroup &request)
+{
+    return onLink([&](Connection &c) {
         try {
-            auto result = work(c);
-            if (guard)
-                c.execute(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)));
-            return result;
+            Answer answer = c.answer(request.ticket);
+            m_beginAnswered = true;
+            return answer;
         } catch (const DbError &) {
             if (c.isLost())
                 throw;
-            if (guard) {
-                c.execute(BoundStatement(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kSavepoint)));
-                c.execute(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)));
-            } else if (aborts && m_transaction == Transaction::Read) {
+            m_beginAnswered = true;
+            if (request.guarded) {
+                // Sent without waiting: the next statement's answer reads theirs.
+                c.send(BoundStatement(QStringLiteral("ROLLBACK TO SAVEPOINT %1").arg(kSavepoint)), false);
+                c.send(BoundStatement(QStringLiteral("RELEASE SAVEPOINT %1").arg(kSavepoint)), false);
+                c.endGroup();
+            } else if (m_dialect->failedStatementAbortsTransaction() && m_transaction == Transaction::Read) {
                 // A transaction opened only to read is dropped; its readers start again later.
                 endTransaction(false);
             }
             throw;
         }
     });
+}
+
+void Session::post(const BoundStatement &statement)
+{
+    onLink([&](Connection &c) {
+        c.send(statement, false);
+        c.endGroup();
+        return 0;
+    });
+}
+
+Traffic Session::traffic() const
+{
+    return m_connection ? m_connection->traffic() : Traffic();
 }
 
 void Session::startTransaction()
@@ -195,10 +223,7 @@ void Session::beginOnServer()
     // A reader still open keeps the snapshot it started on, on which no write may start.
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
-    onLink([](Connection &c) {
-        c.begin();
-        return 0;
-    });
+    m_beginAnswered = onLink([](Connection &c) { return c.begin(); });
 }
 
 void Session::startWriteTransaction()
@@ -241,6 +266,13 @@ void Session::endTransaction(bool commit)
     m_begunOnServer = false;
     if (m_dialect->cursorsEndWithTransaction())
         detachCursors(true);
+    if (m_transaction == Transaction::Read) {
+        // Only read: its end is sent without waiting, and a failure of it is
+        // reported with the next answer.
+        m_transaction = Transaction::None;
+        post(BoundStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")));
+        return;
+    }
     try {
         onLink([commit](Connection &c) {
             commit ? c.commit() : c.rollback();
@@ -329,7 +361,7 @@ int Session::execute(const QString &sql, const Params &params)
     if (m_transaction != Transaction::User && m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
     beginBeforeWrite();
-    return guarded([&](Connection &c) { return c.execute(statement); }, true);
+    return receive(request({statement})).affected;
 }
 
 void Session::runScript(const QString &script)
@@ -341,10 +373,10 @@ void Session::runScript(const QString &script)
     });
 }
 
-std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params)
+std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params, const CapitalsSearch *search)
 {
     link();
-    const Statement statement = m_dialect->translate(sql);
+    const Statement statement = m_dialect->translate(sql, search);
     if (m_dialect->cursorsNeedTransaction())
         return std::make_unique<ServerCursor>(this, statement, params);
     return std::make_unique<QueryCursor>(this, statement, params);
@@ -363,16 +395,6 @@ BoundStatement Session::bind(const Statement &statement, const Params &params) c
     return m_dialect->bind(statement, values);
 }
 
-std::unique_ptr<RowReader> Session::select(const BoundStatement &statement)
-{
-    return guarded([&](Connection &c) { return c.select(statement); }, true);
-}
-
-void Session::run(const BoundStatement &statement, bool guard)
-{
-    guarded([&](Connection &c) { return c.execute(statement); }, guard);
-}
-
 QString Session::nextCursorName()
 {
     return QStringLiteral("vorn_c%1").arg(++m_cursorSerial);
@@ -382,10 +404,7 @@ void Session::ensureReadTransaction()
 {
     if (m_transaction != Transaction::None || !m_dialect->cursorsNeedTransaction())
         return;
-    onLink([](Connection &c) {
-        c.begin();
-        return 0;
-    });
+    m_beginAnswered = onLink([](Connection &c) { return c.begin(); });
     m_transaction = Transaction::Read;
 }
 

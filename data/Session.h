@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Connection.h"
 #include "ConnectionSettings.h"
 #include "Cursor.h"
 
 #include <QObject>
 #include <memory>
 
-class Connection;
 class Dialect;
-class RowReader;
+struct CapitalsSearch;
 
 // One database session (connection) with its transaction. With auto-commit
 // on, every statement is committed at once; with it off, a change opens a
@@ -63,20 +63,32 @@ public:
     int execute(const QString &sql, const Params &params = {});
     // Runs a script of the backend's own DDL and data statements.
     void runScript(const QString &script);
-    // Opens a select statement for lazy reading.
-    std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {});
+    // Opens a select statement for lazy reading; with the search that its
+    // condition makes, for the backend to add what serves it.
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {},
+                                       const CapitalsSearch *search = nullptr);
 
-    // For cursors: a statement with its values as the backend binds them,
-    // run in the session's transaction (guarded: failing alone).
+    // What the session's link has sent since it was made.
+    Traffic traffic() const;
+
+    // For cursors: a statement with its values as the backend binds them.
     BoundStatement bind(const Statement &statement, const Params &params) const;
-    std::unique_ptr<RowReader> select(const BoundStatement &statement);
-    void run(const BoundStatement &statement, bool guarded = true);
+    // For cursors: statements sent as one group in the session's transaction,
+    // without waiting; the answer of the last is read by receive(). In the
+    // user's transaction the group fails alone.
+    SentGroup request(const QVector<BoundStatement> &group);
+    Answer receive(const SentGroup &request);
+    // Sends a statement whose answer no one waits for (a cursor's close): a
+    // failure of it is reported with the next answer read.
+    void post(const BoundStatement &statement);
     // Makes a link found lost again before a cursor reads: the cursors detach.
     void checkLink() { link(); }
     QString nextCursorName();
     void cursorOpened(Cursor *cursor);
     void cursorFinished(Cursor *cursor);
     void cursorDestroyed(Cursor *cursor);
+    // Starts the transaction that a cursor reads in, where it needs one and
+    // none is open: sent ahead of the cursor's own statements.
     void ensureReadTransaction();
 
 signals:
@@ -95,16 +107,20 @@ private:
     void forgetConnection();
     template <typename F>
     auto onLink(F work);
-    template <typename F>
-    auto guarded(F work, bool guard);
     void detachCursors(bool serverClosesThem);
     void endTransaction(bool commit);
     // Begins on the server a user's transaction whose start waited for its first write.
     void beginBeforeWrite();
     // Sends BEGIN, its readers let go first where the transaction would end them.
     void beginOnServer();
-    // A change of the user's transaction may be waiting on the server.
-    bool changePending() const { return m_transaction == Transaction::User && m_begunOnServer; }
+    // A change of the user's transaction may be waiting on the server: a
+    // window's unit holds the transaction, or the server has answered since
+    // its start. (A BEGIN sent ahead and lost with the statement that
+    // followed it started nothing else that could be lost.)
+    bool changePending() const
+    {
+        return m_transaction == Transaction::User && m_begunOnServer && (m_nivelTransacao > 0 || m_beginAnswered);
+    }
 
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
@@ -113,6 +129,7 @@ private:
     bool m_autoCommit = true;
     Transaction m_transaction = Transaction::None;
     bool m_begunOnServer = false;  // the transaction's BEGIN has been sent
+    bool m_beginAnswered = false;  // and the server has answered since
     int m_nivelTransacao = 0;
     int m_unitsLost = 0;  // units still open in windows when a lost link reset the counter
     int m_cursorSerial = 0;

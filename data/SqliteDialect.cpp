@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +17,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -55,6 +57,59 @@ int sizeOfDeclared(const QByteArray &declared)
     const int open = declared.indexOf('(');
     const int close = declared.indexOf(')', open);
     return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
+}
+
+// The characters whose capital (one to one, as vorn_upper maps them) is the
+// given one, other than itself: "é" for "É". Built once.
+const QMultiHash<char32_t, char32_t> &lowerForms()
+{
+    static const QMultiHash<char32_t, char32_t> forms = [] {
+        QMultiHash<char32_t, char32_t> f;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            const char32_t upper = QChar::toUpper(c);
+            if (upper != c)
+                f.insert(upper, c);
+        }
+        return f;
+    }();
+    return forms;
+}
+
+// What SQLite's upper, after the replacements of the indexed expression,
+// makes of a text whose vorn_upper begins with the value lies between two
+// beginnings: at each place the least and the greatest character whose
+// capital the value's character is (a lower-case letter typed is turned
+// first, as vorn_upper turns the value). Empty when the value begins with a
+// LIKE wildcard.
+std::pair<QString, QString> expressionBounds(const QString &value, bool like)
+{
+    std::pair<QString, QString> bounds;
+    for (const char32_t c : value.toUcs4()) {
+        if (like && (c == U'%' || c == U'_'))
+            break;
+        const char32_t capital = QChar::toUpper(c);
+        // Every form of an ASCII capital becomes it.
+        QList<char32_t> forms{capital};
+        if (capital >= 0x80) {
+            forms = lowerForms().values(capital);
+            if (QChar::toUpper(capital) == capital)
+                forms << capital;
+        }
+        const auto [least, greatest] = std::minmax_element(forms.cbegin(), forms.cend());
+        bounds.first += QString::fromUcs4(&*least, 1);
+        bounds.second += QString::fromUcs4(&*greatest, 1);
+    }
+    return bounds;
+}
+
+// The smallest text after every text that begins with the prefix: its last
+// character one code point on (UTF-8 keeps the code points' order).
+QString following(const QString &prefix)
+{
+    QList<uint> characters = prefix.toUcs4();
+    uint &last = characters.last();
+    last = last == 0xD7FF ? 0xE000 : last + 1;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
 }
 
 // A text as a literal of the statement, its quotes doubled.
@@ -219,27 +274,21 @@ QString SqliteDialect::functionName(const QString &upperName) const
     return upperName == QLatin1String("UPPER") ? QStringLiteral("vorn_upper") : QString();
 }
 
-QString SqliteDialect::capitalsRange(const QString &column, const QString &value, bool like) const
+QString SqliteDialect::capitalsRange(const CapitalsSearch &search) const
 {
     // "vorn_upper(col) LIKE 'AB%'" cannot use an index: no index can be built
     // on a function that only this program registers without going wrong when
-    // another program writes the file. It implies a range on an expression of
+    // another program writes the file. It implies ranges on an expression of
     // SQLite's own functions, which the schema indexes for the searched
-    // columns: vorn_upper maps one character to one, and a character it turns
-    // into an ASCII letter is that letter in either case, or the dotless i or
-    // the long s, which the replacements bring to I and S before SQLite's
-    // upper (ASCII only) runs. So the leading ASCII characters of the value
-    // (up to a LIKE wildcard) start the capitals of every matching row.
-    QString prefix;
-    for (const QChar c : value) {
-        if (c.unicode() >= 0x80 || (like && (c == u'%' || c == u'_')))
-            break;
-        prefix += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
-    }
-    if (prefix.isEmpty())
+    // columns: vorn_upper maps one character to one, SQLite's upper turns the
+    // ASCII letters only, and the replacements bring the dotless i and the
+    // long s (whose capitals are ASCII) to I and S first. So each leading
+    // character of the value (up to a LIKE wildcard) starts the expression
+    // of a matching row as one of the characters whose capital it is, and
+    // one range holds every such beginning.
+    const auto [least, greatest] = expressionBounds(search.value, search.like);
+    if (least.isEmpty())
         return {};
-    QString next = prefix;
-    next.back() = QChar(next.back().unicode() + 1);
-    const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(column);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, quoted(prefix), quoted(next));
+    const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(search.column);
+    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, quoted(least), quoted(following(greatest)));
 }

@@ -33,7 +33,7 @@ protected:
     QString sysdate() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString procedureCall(const QString &name, const QString &args) const override;
     QString functionName(const QString &upperName) const override;
-    QString capitalsRange(const QString &column, const QString &value, bool like) const override;
+    QString capitalsRange(const CapitalsSearch &search) const override;
     // "+col" sorts as the column does but is served by none of its indexes.
     QString orderKeyBesideRange() const override { return QStringLiteral("+"); }
 };

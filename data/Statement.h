@@ -25,3 +25,11 @@ struct BoundStatement
     BoundStatement() = default;
     explicit BoundStatement(const QString &plain) : text(plain) { }
 };
+
+// A group of statements sent and not yet answered: the ticket of the one
+// whose answer is read, and whether a savepoint guards the group.
+struct SentGroup
+{
+    int ticket = -1;
+    bool guarded = false;
+};

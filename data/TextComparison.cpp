@@ -2,19 +2,6 @@
 
 namespace {
 
-bool solid(const SqlToken &t)
-{
-    return t.kind != SqlToken::Space && t.kind != SqlToken::Comment;
-}
-
-int previousSolid(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i >= 0; --i)
-        if (solid(t[i]))
-            return i;
-    return -1;
-}
-
 // Index of the parenthesis that closes the one at open, or -1.
 int closing(const QVector<SqlToken> &t, int open)
 {
@@ -23,18 +10,6 @@ int closing(const QVector<SqlToken> &t, int open)
         if (t[i].isSymbol(u'('))
             ++depth;
         else if (t[i].isSymbol(u')') && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-int opening(const QVector<SqlToken> &t, int close)
-{
-    int depth = 0;
-    for (int i = close; i >= 0; --i) {
-        if (t[i].isSymbol(u')'))
-            ++depth;
-        else if (t[i].isSymbol(u'(') && --depth == 0)
             return i;
     }
     return -1;
@@ -81,28 +56,6 @@ int patternEnd(const QVector<SqlToken> &t, int i)
     return -1;  // part of a longer expression, or followed by ESCAPE
 }
 
-QString unquoted(const QString &literal)
-{
-    QString text = literal.mid(1, literal.size() - 2);
-    text.replace(QLatin1String("''"), QLatin1String("'"));
-    return text;
-}
-
-// The text of "UPPER('literal')" starting at i, with the index of its closing parenthesis.
-bool upperOfLiteral(const QVector<SqlToken> &t, int i, QString *value, int *last)
-{
-    if (i < 0 || !t[i].isWord(QLatin1String("UPPER")))
-        return false;
-    const int open = nextSolid(t, i + 1);
-    const int literal = open >= 0 && t[open].isSymbol(u'(') ? nextSolid(t, open + 1) : -1;
-    const int close = literal >= 0 && t[literal].kind == SqlToken::String ? nextSolid(t, literal + 1) : -1;
-    if (close < 0 || !t[close].isSymbol(u')'))
-        return false;
-    *value = unquoted(t[literal].text);
-    *last = close;
-    return true;
-}
-
 }  // namespace
 
 QVector<LikePattern> likesWithoutEscape(const QVector<SqlToken> &tokens)
@@ -114,49 +67,6 @@ QVector<LikePattern> likesWithoutEscape(const QVector<SqlToken> &tokens)
         const int end = patternEnd(tokens, nextSolid(tokens, i + 1));
         if (end >= 0)
             found.push_back({end});
-    }
-    return found;
-}
-
-QVector<CapitalsComparison> capitalsComparisons(const QVector<SqlToken> &tokens)
-{
-    QVector<CapitalsComparison> found;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const bool like = tokens[i].isWord(QLatin1String("LIKE"));
-        if (!like && !tokens[i].isSymbol(u'='))
-            continue;
-        // Left: UPPER ( name ), not after NOT (which would take LIKE's place).
-        const int close = previousSolid(tokens, i - 1);
-        if (close < 0 || !tokens[close].isSymbol(u')'))
-            continue;
-        const int open = opening(tokens, close);
-        const int upper = previousSolid(tokens, open - 1);
-        const int name = nextSolid(tokens, open + 1);
-        if (upper < 0 || !tokens[upper].isWord(QLatin1String("UPPER")) || nameEnd(tokens, name) < 0
-            || nextSolid(tokens, nameEnd(tokens, name) + 1) != close)
-            continue;
-        // Standing alone on its left, so that a condition can be put beside it.
-        const int before = previousSolid(tokens, upper - 1);
-        bool alone = before < 0 || tokens[before].isSymbol(u'(');
-        for (const char *w : {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "HAVING"})
-            alone = alone || tokens[before].isWord(QLatin1String(w));
-        if (!alone)
-            continue;
-        // Right: UPPER ( 'literal' ) or a plain 'literal', standing alone.
-        CapitalsComparison c{upper, -1, {}, {}, like};
-        const int right = nextSolid(tokens, i + 1);
-        if (!upperOfLiteral(tokens, right, &c.value, &c.last)) {
-            if (right < 0 || tokens[right].kind != SqlToken::String)
-                continue;
-            c.value = unquoted(tokens[right].text);
-            c.last = right;
-        }
-        if (patternEnd(tokens, right) != c.last)
-            continue;
-        for (int k = name; k < close; ++k)
-            c.column += tokens[k].text;
-        c.column = c.column.trimmed();
-        found.push_back(c);
     }
     return found;
 }

@@ -12,22 +12,9 @@ struct LikePattern
     int last;  // token index of the pattern's last token
 };
 
-// A comparison of a column with a text literal ignoring case, as the search
-// windows write it: "UPPER(col) LIKE UPPER('AB%')", "UPPER(col) = UPPER('ab')" or,
-// as the table picker does, "Upper(col)  LIKE 'AB%'".
-struct CapitalsComparison
-{
-    int first;       // token index of the leading UPPER
-    int last;        // token index of the closing parenthesis
-    QString column;  // as written, e.g. "DESCRICAO" or "T.DESCRICAO"
-    QString value;   // the literal's text, its doubled quotes undone
-    bool like;       // LIKE, else =
-};
-
 // The LIKEs whose pattern is a literal, a parameter, a column or a function
 // call standing alone and names no escape character.
 QVector<LikePattern> likesWithoutEscape(const QVector<SqlToken> &tokens);
-QVector<CapitalsComparison> capitalsComparisons(const QVector<SqlToken> &tokens);
 
 // Token index of the first key of the statement's own ORDER BY when that key
 // is a plain column name, or -1.

@@ -192,10 +192,8 @@ void TFcadTramitacoes::localiza()
         return;
     }
     qryUltimoSetor->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
-    qryUltimoSetor->open();
-    qrySetores->open();
     DM->Data->close();
-    DM->Data->open();
+    RecordSet::openTogether({qryUltimoSetor, qrySetores, DM->Data});
     DateTimePicker1->setValor(DM->DataSYSDATE->value());
 }
 

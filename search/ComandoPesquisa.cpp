@@ -57,6 +57,13 @@ QString condicao(const CriterioPesquisa &c, const QLocale &locale)
 
 }  // namespace
 
+std::optional<CapitalsSearch> buscaEmMaiusculas(const CriterioPesquisa &c)
+{
+    if (c.tipo != FieldType::String || c.diferenciaMaiusculas)
+        return std::nullopt;
+    return CapitalsSearch{c.origem, c.exata ? c.valor : c.valor + u'%', !c.exata};
+}
+
 QDate dataDigitada(const QString &valor, const QLocale &locale)
 {
     const QString formato = locale.dateFormat(QLocale::ShortFormat);

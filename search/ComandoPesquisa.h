@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/Cursor.h"
+#include "data/Dialect.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 // What the search window asks for: the field searched by (its column
@@ -35,6 +37,10 @@ public:
 // ValorInvalido when the value does not convert.
 QStringList linhasPesquisa(const QString &FieldsSQL, const QString &FromSQL, const QString &WhereSQL,
                            const CriterioPesquisa &criterio, const QLocale &locale = QLocale::system());
+
+// The comparison in capitals that the search statement's condition makes
+// (a text field, case ignored), for the backend to add what serves it.
+std::optional<CapitalsSearch> buscaEmMaiusculas(const CriterioPesquisa &criterio);
 
 // The date typed in the locale's short date format (two-digit years in the
 // century around today, four-digit years accepted too); invalid when it is not one.

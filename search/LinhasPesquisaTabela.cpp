@@ -5,6 +5,15 @@
 
 namespace {
 
+// The pattern's text: only a to z here, the value box having capitalised every letter typed.
+QString padraoMaiusculo(QString valor)
+{
+    for (QChar &c : valor)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return valor;
+}
+
 QString condicao(const QString &campo, bool campoInteiro, const QString &valor)
 {
     if (campoInteiro) {
@@ -13,11 +22,7 @@ QString condicao(const QString &campo, bool campoInteiro, const QString &valor)
             throw std::invalid_argument("Informe um número para pesquisar neste campo.");
         return campo + QStringLiteral(" >= ") + valor;
     }
-    // Only a to z here: the value box has capitalised every letter typed.
-    QString padrao = valor;
-    for (QChar &c : padrao)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+    QString padrao = padraoMaiusculo(valor);
     padrao.replace(u'\'', QStringLiteral("''"));
     return QStringLiteral("Upper(") + campo + QStringLiteral(") ") + QStringLiteral(" LIKE ") + u'\'' + padrao
            + QStringLiteral("%'");
@@ -30,4 +35,11 @@ QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabe
 {
     return {QStringLiteral("SELECT ") + colunas.join(u','), QStringLiteral("  FROM ") + tabela,
             QStringLiteral(" WHERE "), condicao(campo, campoInteiro, valor), QStringLiteral(" ORDER BY ") + campo};
+}
+
+std::optional<CapitalsSearch> buscaTabela(const QString &campo, bool campoInteiro, const QString &valor)
+{
+    if (campoInteiro)
+        return std::nullopt;
+    return CapitalsSearch{campo, padraoMaiusculo(valor) + u'%', true};
 }

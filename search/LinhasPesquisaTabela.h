@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/Dialect.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The lines of the table picker's search statement: the columns from the
 // table, rows where the column searched by is at least the number typed
@@ -14,3 +17,7 @@
 // it would otherwise be written into the statement as it stands.
 QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabela, const QString &campo,
                                  bool campoInteiro, const QString &valor);
+
+// The comparison in capitals that the condition makes on a column that is
+// not an integer, for the backend to add what serves it.
+std::optional<CapitalsSearch> buscaTabela(const QString &campo, bool campoInteiro, const QString &valor);

@@ -288,6 +288,7 @@ void TFpesqPadrao::actLocalizarExecute()
         const QStringList linhas = linhasPesquisa(FieldsSQL, FromSQL, WhereSQL, criterio);
         query->close();
         query->setSql(linhas.join(u'\n'));
+        query->setSearch(buscaEmMaiusculas(criterio));
         query->open();
     } catch (const ValorInvalido &) {
         valorInvalido();

@@ -220,6 +220,8 @@ void TfrmPesquisaTabelas::PesquisarExecute()
                                                         campoInteiro(campo), Edit1->text());
         QryPesquisaTabelas->close();
         QryPesquisaTabelas->setSql(linhas.join(u'\n'));
+        QryPesquisaTabelas->setSearch(
+            buscaTabela(m_modelo->field(campo)->fieldName(), campoInteiro(campo), Edit1->text()));
         QryPesquisaTabelas->open();
         DBGrid1->setFocus();
     } catch (const std::exception &e) {

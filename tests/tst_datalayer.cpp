@@ -3,6 +3,7 @@
 
 #include "TestDatabase.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseAdmin.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
@@ -405,6 +406,120 @@ private slots:
         m_main->execute(kTiposInsert, {{"DESCRICAO", "Segundo"}, {"CODTIPOPROCESSO", 0}});
         m_main->commit();
         QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Primeiro','Segundo')"), 2);
+    }
+
+    // What a record set's opening sends, and how often it waits for the
+    // server: on PostgreSQL the transaction's start (or the savepoint that
+    // lets a statement fail alone), the cursor and its first rows go in one
+    // round trip, and the end of a cursor read to its end is not waited for.
+    // A refused statement fails alone there too, and the transaction goes on.
+    void recordSetOpensInOneRoundTrip_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("pgStatements");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("reading alone") << false << kTipos << 5 << false;
+        QTest::newRow("in the user's transaction") << true << kTipos << 5 << false;
+        // The savepoint, the refused cursor, its FETCH and the release it
+        // skipped; then the return to the savepoint and its release, not waited for.
+        QTest::newRow("refused in the user's transaction")
+            << true << QStringLiteral("select NADA from vorn_tipoprocessos") << 6 << true;
+        QTest::newRow("refused reading alone")
+            << false << QStringLiteral("select NADA from vorn_tipoprocessos") << 4 << true;
+    }
+    void recordSetOpensInOneRoundTrip()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(QString, sql);
+        QFETCH(int, pgStatements);
+        QFETCH(bool, refused);
+        if (inTransaction) {
+            m_main->startTransaction();
+            m_main->execute(kTiposInsert, {{"DESCRICAO", "Antes"}, {"CODTIPOPROCESSO", 0}});
+        }
+        RecordSet rs(m_main.get());
+        rs.setSql(sql);
+        const Traffic before = m_main->traffic();
+        if (refused)
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.open());
+        else
+            rs.open();
+        const Traffic after = m_main->traffic();
+        const bool pg = TestDatabase::backend() == ConnectionSettings::Backend::Postgres;
+        QCOMPARE(after.roundTrips - before.roundTrips, 1);
+        QCOMPARE(after.statements - before.statements, pg ? pgStatements : 1);
+        if (!refused)
+            QCOMPARE(rs.rowCount(), count(*m_main, "VORN_TIPOPROCESSOS"));
+
+        // The session goes on: what the transaction wrote before stays.
+        m_main->execute(kTiposInsert, {{"DESCRICAO", "Depois"}, {"CODTIPOPROCESSO", 0}});
+        m_main->commit();
+        QCOMPARE(count(*m_other, "VORN_TIPOPROCESSOS", "DESCRICAO IN ('Antes','Depois')"), inTransaction ? 2 : 1);
+    }
+
+    // Record sets that need nothing from one another open in one round trip
+    // on PostgreSQL, each with its own rows; the first refused one stops the
+    // opening with its own message, and the sets after it stay closed.
+    void independentReadsTravelTogether()
+    {
+        RecordSet tipos(m_main.get()), setores(m_main.get()), relogio(m_main.get());
+        tipos.setSql(kTipos);
+        setores.setSql("select CODSETOR from VORN_SETORES where CODSETOR = :C");
+        setores.setParam("C", 4);
+        relogio.setSql("select SYSDATE from DUAL");
+        const Traffic before = m_main->traffic();
+        RecordSet::openTogether({&tipos, &setores, &relogio});
+        const bool pg = TestDatabase::backend() == ConnectionSettings::Backend::Postgres;
+        QCOMPARE(m_main->traffic().roundTrips - before.roundTrips, pg ? 1 : 3);
+        QCOMPARE(tipos.rowCount(), count(*m_other, "VORN_TIPOPROCESSOS"));
+        QCOMPARE(setores.rowCount(), 1);
+        QCOMPARE(setores.fieldByName("CODSETOR")->asFloat(), 4.0);
+        QVERIFY(relogio.fieldByName("SYSDATE")->asDateTime().isValid());
+
+        tipos.close();
+        setores.close();
+        relogio.close();
+        setores.setSql("select NADA from VORN_SETORES");
+        try {
+            RecordSet::openTogether({&tipos, &setores, &relogio});
+            QFAIL("a refused statement opened");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("nada"), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+        QVERIFY(tipos.isOpen());
+        QVERIFY(!setores.isOpen() && !relogio.isOpen());
+        relogio.open();
+        QVERIFY(relogio.fieldByName("SYSDATE")->asDateTime().isValid());
+    }
+
+    // On the embedded database a search in capitals of a dossier's name is
+    // served by the name's search index, an accented first letter included,
+    // instead of reading the whole table.
+    void capitalsSearchTakesTheIndex_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain letters") << "silva%";
+        QTest::newRow("accented first letter") << "érica%";
+    }
+    void capitalsSearchTakesTheIndex()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database's plan");
+        QFETCH(QString, value);
+        RecordSet plan(m_main.get());
+        plan.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM VORN_PROCESSOS WHERE ("
+                                   "UPPER(NOMEINTERESSADO) LIKE UPPER('%1') ) ORDER BY NOMEINTERESSADO")
+                        .arg(value));
+        plan.setSearch(CapitalsSearch{QStringLiteral("NOMEINTERESSADO"), value, true});
+        plan.open();
+        plan.fetchAll();
+        QStringList steps;
+        for (int i = 0; i < plan.rowCount(); ++i)
+            steps << plan.value(i, plan.fieldCount() - 1).toString();
+        QVERIFY2(steps.join(u'\n').contains(QLatin1String("VORN_PROCESSOS_INTERESSADO_U")),
+                 qPrintable(steps.join(u'\n')));
+        QVERIFY2(!steps.join(u'\n').contains(QLatin1String("SCAN VORN_PROCESSOS")), qPrintable(steps.join(u'\n')));
     }
 
     void schemaRefusesTextsWiderThanTheirColumns_data()

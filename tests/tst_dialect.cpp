@@ -7,9 +7,9 @@
 namespace {
 
 // The translated text with each parameter shown as <NAME>.
-QString shown(ConnectionSettings::Backend backend, const QString &sql)
+QString shown(ConnectionSettings::Backend backend, const QString &sql, const CapitalsSearch *search = nullptr)
 {
-    const Statement st = Dialect::create(backend)->translate(sql);
+    const Statement st = Dialect::create(backend)->translate(sql, search);
     QStringList marks;
     for (const QString &p : st.params)
         marks << u'<' + p + u'>';
@@ -21,6 +21,8 @@ constexpr auto Postgres = ConnectionSettings::Backend::Postgres;
 constexpr auto Oracle = ConnectionSettings::Backend::Oracle;
 
 }  // namespace
+
+Q_DECLARE_METATYPE(CapitalsSearch)
 
 class TestDialect : public QObject
 {
@@ -60,37 +62,12 @@ private slots:
                                        << "select 'it''s :p' from t where b = <B>";
         QTest::newRow("repeated parameter") << int(Sqlite) << "where a = :pX or b = :px"
                                             << "where a = <PX> or b = <PX>";
-        // Searches ignoring case: on the embedded database the accent-aware
-        // capitals, beside a range of SQLite's own capitals that an index serves.
-        const QString range = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) >= %2 AND "
-                                             "upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) < %3");
-        QTest::newRow("sqlite prefix")
-            << int(Sqlite) << "SELECT \n*\n  FROM T\n WHERE \n(\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME"
-            << "SELECT \n*\n  FROM T\n WHERE \n(\n(vorn_upper(NOME) LIKE vorn_upper('ab%') AND "
-                   + range.arg("NOME", "'AB'", "'AC'") + ")\n )\n ORDER BY +NOME";
-        QTest::newRow("sqlite exact, qualified, quote")
-            << int(Sqlite) << "where UPPER(t.NOME) = UPPER('d''z')"
-            << "where (vorn_upper(t.NOME) = vorn_upper('d''z') AND " + range.arg("t.NOME", "'D''Z'", "'D''['") + ")";
-        QTest::newRow("sqlite prefix up to a wildcard or an accent")
-            << int(Sqlite) << "where UPPER(A) LIKE UPPER('jo_o%') and UPPER(B) LIKE UPPER('jé%')"
-            << "where (vorn_upper(A) LIKE vorn_upper('jo_o%') AND " + range.arg("A", "'JO'", "'JP'")
-                   + ") and (vorn_upper(B) LIKE vorn_upper('jé%') AND " + range.arg("B", "'J'", "'K'") + ")";
-        QTest::newRow("sqlite no prefix") << int(Sqlite) << "where UPPER(NOME) LIKE UPPER('%')"
-                                          << "where vorn_upper(NOME) LIKE vorn_upper('%')";
-        QTest::newRow("sqlite inside an expression")
-            << int(Sqlite) << "where 'x' || UPPER(A) LIKE UPPER('b%') or UPPER(A) LIKE UPPER('b') || 'c'"
-            << "where 'x' || vorn_upper(A) LIKE vorn_upper('b%') or vorn_upper(A) LIKE vorn_upper('b') || 'c'";
         // PostgreSQL's LIKE would take a backslash as an escape character.
         QTest::newRow("postgres like")
             << int(Postgres)
             << "where UPPER(NOME) LIKE UPPER('a\\%') and B like :p and C like 'x' escape '!' and D like 'y' || 'z'"
             << "where UPPER(NOME) LIKE UPPER('a\\%') ESCAPE '' and B like <P> ESCAPE '' and C like 'x' escape '!'"
                " and D like 'y' || 'z'";
-        // The table picker writes the pattern as a plain literal in capitals.
-        QTest::newRow("sqlite prefix, plain literal")
-            << int(Sqlite) << "SELECT NOME\n  FROM V\n WHERE \nUpper(NOME)  LIKE 'MAR%'\n ORDER BY NOME"
-            << "SELECT NOME\n  FROM V\n WHERE \n(vorn_upper(NOME)  LIKE 'MAR%' AND "
-                   + range.arg("NOME", "'MAR'", "'MAS'") + ")\n ORDER BY +NOME";
     }
     void translations()
     {
@@ -98,6 +75,58 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(shown(ConnectionSettings::Backend(backend), sql), expected);
+    }
+
+    // Searches ignoring case, given beside their statement: on the embedded
+    // database the accent-aware capitals, and ranges of SQLite's own
+    // capitals that an index serves, built from the value; the key of the
+    // order is then served by no index of its own.
+    void capitalsSearches_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<CapitalsSearch>("search");
+        QTest::addColumn<QString>("expected");
+        const QString range = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) >= %2 AND "
+                                             "upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S')) < %3");
+        const auto sqlite = [](const char *name, const char *where, const CapitalsSearch &search,
+                               const QString &expected) {
+            QTest::newRow(name) << int(Sqlite) << QString::fromUtf8(where) << search << expected;
+        };
+        sqlite("search window", "A=1\n AND (\nUPPER(NOME) LIKE UPPER('ab%')\n )\n ORDER BY NOME", {"NOME", "ab%", true},
+               "A=1\n AND (\nvorn_upper(NOME) LIKE vorn_upper('ab%')\n )\n AND (" + range.arg("NOME", "'AB'", "'AC'")
+                   + ") ORDER BY +NOME");
+        sqlite("exact, qualified, quote", "UPPER(t.NOME) = UPPER('d''z')", {"t.NOME", "d'z", false},
+               "vorn_upper(t.NOME) = vorn_upper('d''z') AND (" + range.arg("t.NOME", "'D''Z'", "'D''['") + ")");
+        sqlite("up to a wildcard", "UPPER(A) LIKE UPPER('jo_o%')", {"A", "jo_o%", true},
+               "vorn_upper(A) LIKE vorn_upper('jo_o%') AND (" + range.arg("A", "'JO'", "'JP'") + ")");
+        // A row's text begins with either letter whose capital was typed:
+        // the range runs from the least beginning to the greatest.
+        sqlite("accented first letter", "UPPER(B) LIKE UPPER('érica%') order by B", {"B", "érica%", true},
+               "vorn_upper(B) LIKE vorn_upper('érica%') AND (" + range.arg("B", "'ÉRICA'", "'éRICB'")
+                   + ") order by +B");
+        sqlite("accents further on", "UPPER(B) LIKE UPPER('JÉÍ%')", {"B", "JÉÍ%", true},
+               "vorn_upper(B) LIKE vorn_upper('JÉÍ%') AND (" + range.arg("B", "'JÉÍ'", "'Jéî'") + ")");
+        sqlite("no prefix", "UPPER(NOME) LIKE UPPER('%')", {"NOME", "%", true},
+               "vorn_upper(NOME) LIKE vorn_upper('%')");
+        // The table picker writes the pattern as a plain literal in capitals.
+        sqlite("table picker", "Upper(NOME)  LIKE 'MAR%'\n ORDER BY NOME", {"NOME", "MAR%", true},
+               "vorn_upper(NOME)  LIKE 'MAR%'\n AND (" + range.arg("NOME", "'MAR'", "'MAS'") + ") ORDER BY +NOME");
+        QTest::newRow("postgres: its own indexes serve it")
+            << int(Postgres) << "UPPER(NOME) LIKE UPPER('ab%') order by NOME" << CapitalsSearch{"NOME", "ab%", true}
+            << "UPPER(NOME) LIKE UPPER('ab%') ESCAPE '' order by NOME";
+    }
+    void capitalsSearches()
+    {
+        QFETCH(int, backend);
+        QFETCH(QString, where);
+        QFETCH(CapitalsSearch, search);
+        QFETCH(QString, expected);
+        const QString sql = QStringLiteral("select * from t where ") + where;
+        QCOMPARE(shown(ConnectionSettings::Backend(backend), sql, &search),
+                 QStringLiteral("select * from t where ") + expected);
+        // Without the search beside it, nothing is read out of the statement's literal.
+        QVERIFY(!shown(ConnectionSettings::Backend(backend), sql).contains(QLatin1String("upper(replace")));
     }
 
     void rownumWithOrderByIsRefused()

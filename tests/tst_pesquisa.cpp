@@ -503,13 +503,14 @@ private slots:
         QTest::newRow("long s, exact") << "SALA" << true << QStringList{"Sala", "ſala"};
         QTest::newRow("accent") << "josé" << false << QStringList{"JOSÉ MARIA", "josé"};
         QTest::newRow("accented capital") << "í" << false << QStringList{"Ísis"};
+        QTest::newRow("accented first letter, either case") << "É" << false << QStringList{"Évora", "érica"};
     }
     void maiusculasDeTodasAsLetras()
     {
         QFETCH(QString, valor);
         QFETCH(bool, exata);
         QFETCH(QStringList, encontrados);
-        insereTipos({"ıris", "Ísis", "ſala", "Sala", "josé", "JOSÉ MARIA"});
+        insereTipos({"ıris", "Ísis", "ſala", "Sala", "josé", "JOSÉ MARIA", "érica", "Évora"});
         procura(
             [&](TFpesqPadrao *f) {
                 (exata ? f->RadioExata : f->RadioAproximada)->click();

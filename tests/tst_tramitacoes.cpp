@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 
 #include "app/UPrincipal.h"
+#include "data/Connection.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
@@ -336,6 +337,42 @@ private slots:
         QVERIFY2(antes <= data && data <= depois, qPrintable(data.toString(Qt::ISODate)));
         QCOMPARE(w.DateTimePicker1->text(),
                  QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
+        acao(&w, "actCancelar")->trigger();
+    }
+
+    // The look-up waits for the server once per step that needs the answer
+    // of the one before: the dossier, then its last sector with the sector
+    // list and the clock, which go out together. Each read fails alone in
+    // the move's transaction, its savepoint travelling with it.
+    void lookUpWaitsOncePerDependentStep_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("roundTrips");
+        QTest::addColumn<int>("statements");
+        const bool pg = TestDatabase::backend() == ConnectionSettings::Backend::Postgres;
+        // On PostgreSQL each read is a savepoint, the cursor, its rows, the
+        // release and the cursor's close; the embedded database runs each
+        // statement by a call of its own.
+        QTest::newRow("found") << "000123/2005" << (pg ? 2 : 4) << (pg ? 4 * 5 : 4);
+        QTest::newRow("not found") << "999999/2005" << 1 << (pg ? 5 : 1);
+    }
+    void lookUpWaitsOncePerDependentStep()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, roundTrips);
+        QFETCH(int, statements);
+        TFcadTramitacoes &w = abre();
+        acao(&w, "actNovo")->trigger();
+        w.Edit1->setText(typed);
+        if (roundTrips == 1)
+            espera(QStringLiteral("Processo não encontrado. Por favor, verifique o número digitado."));
+        const Traffic before = DM->Conexao->traffic();
+        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        const Traffic after = DM->Conexao->traffic();
+        verifyDriver(*m_driver);
+        QCOMPARE(after.roundTrips - before.roundTrips, roundTrips);
+        QCOMPARE(after.statements - before.statements, statements);
+        QCOMPARE(w.qrySetores->isOpen(), roundTrips > 1);
         acao(&w, "actCancelar")->trigger();
     }
 
