@@ -2,12 +2,12 @@
 
 #include "data/Cursor.h"
 #include "data/Dialect.h"
+#include "data/Errors.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 // What the search window asks for: the field searched by (its column
 // expression and type), the typed value, and for text fields the match kind
@@ -22,10 +22,10 @@ struct CriterioPesquisa
 };
 
 // The typed value does not convert to the field's type.
-class ValorInvalido : public std::runtime_error
+class ValorInvalido : public ValidationError
 {
 public:
-    ValorInvalido() : std::runtime_error("valor invalido") { }
+    ValorInvalido() : ValidationError(QStringLiteral("valor invalido")) { }
 };
 
 // The lines of the search statement over FromSQL, keeping WhereSQL, ordered

@@ -1,7 +1,8 @@
 #include "LinhasPesquisaTabela.h"
 
+#include "data/Errors.h"
+
 #include <QRegularExpression>
-#include <stdexcept>
 
 namespace {
 
@@ -19,7 +20,7 @@ QString condicao(const QString &campo, bool campoInteiro, const QString &valor)
     if (campoInteiro) {
         static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
         if (!digitos.match(valor).hasMatch())
-            throw std::invalid_argument("Informe um número para pesquisar neste campo.");
+            throw ValidationError(QStringLiteral("Informe um número para pesquisar neste campo."));
         return campo + QStringLiteral(" >= ") + valor;
     }
     QString padrao = padraoMaiusculo(valor);

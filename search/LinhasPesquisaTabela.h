@@ -13,7 +13,7 @@
 //
 // Text is written as a quoted literal with its single quotes doubled, so it
 // is always searched as text. A number must be typed as digits only; any
-// other value throws std::invalid_argument with the message to show, since
+// other value throws ValidationError with the message to show, since
 // it would otherwise be written into the statement as it stands.
 QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabela, const QString &campo,
                                  bool campoInteiro, const QString &valor);

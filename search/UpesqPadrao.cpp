@@ -6,6 +6,7 @@
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "widgets/Centraliza.h"
+#include "widgets/ExecutaAcao.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/LarguraColunas.h"
 #include "widgets/MessageBox.h"
@@ -32,20 +33,6 @@ constexpr int kLargura = 528;
 constexpr int kAlturaCabecalho = 157;
 const QString kMaisDetalhes = QStringLiteral("Mais Detalhes >>>");
 const QString kMenosDetalhes = QStringLiteral("Mais Detalhes <<<");
-
-// Runs an action's work; an error that escapes it is shown in the
-// application's error box instead of leaving the slot.
-template <typename Work>
-void protegido(QWidget *janela, Work work)
-{
-    try {
-        work();
-    } catch (const DbError &e) {
-        MessageBox::Erro(janela, e.message());
-    } catch (const std::exception &e) {
-        MessageBox::Erro(janela, QString::fromLocal8Bit(e.what()));
-    }
-}
 
 template <typename W>
 W *nomeado(W *w, const char *nome)
@@ -99,12 +86,12 @@ TFpesqPadrao::TFpesqPadrao(QWidget *parent)
     actCancelar = acao(QStringLiteral("&Cancelar"), "actCancelar");
     actDetalhes = acao(kMaisDetalhes, "actDetalhes");
     actDetalhes->setEnabled(false);
-    connect(actLocalizar, &QAction::triggered, this, [this] { protegido(this, [this] { actLocalizarExecute(); }); });
+    connect(actLocalizar, &QAction::triggered, this, [this] { executaAcao(this, [this] { actLocalizarExecute(); }); });
     connect(actLocalizarProxima, &QAction::triggered, this,
-            [this] { protegido(this, [this] { actLocalizarProximaExecute(); }); });
-    connect(actOK, &QAction::triggered, this, [this] { protegido(this, [this] { actOKExecute(); }); });
-    connect(actCancelar, &QAction::triggered, this, [this] { protegido(this, [this] { actCancelarExecute(); }); });
-    connect(actDetalhes, &QAction::triggered, this, [this] { protegido(this, [this] { actDetalhesExecute(); }); });
+            [this] { executaAcao(this, [this] { actLocalizarProximaExecute(); }); });
+    connect(actOK, &QAction::triggered, this, [this] { executaAcao(this, [this] { actOKExecute(); }); });
+    connect(actCancelar, &QAction::triggered, this, [this] { executaAcao(this, [this] { actCancelarExecute(); }); });
+    connect(actDetalhes, &QAction::triggered, this, [this] { executaAcao(this, [this] { actDetalhesExecute(); }); });
 
     PanelCabecalho = nomeado(new QFrame(this), "PanelCabecalho");
     PanelCabecalho->setFixedHeight(kAlturaCabecalho);
@@ -194,7 +181,7 @@ void TFpesqPadrao::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        protegido(this, [this] { FormActivate(); });
+        executaAcao(this, [this] { FormActivate(); });
 }
 
 void TFpesqPadrao::FormActivate()

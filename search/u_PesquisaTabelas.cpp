@@ -2,6 +2,7 @@
 
 #include "LinhasPesquisaTabela.h"
 
+#include "data/Errors.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
@@ -212,7 +213,7 @@ void TfrmPesquisaTabelas::PesquisarExecute()
     try {
         const int campo = ComboBox1->currentIndex();
         if (campo < 0)
-            throw std::invalid_argument("Escolha o campo da pesquisa.");
+            throw ValidationError(QStringLiteral("Escolha o campo da pesquisa."));
         QStringList colunas;
         for (int i = 0; i < m_modelo->fieldCount(); ++i)
             colunas << m_modelo->field(i)->fieldName();
@@ -224,8 +225,8 @@ void TfrmPesquisaTabelas::PesquisarExecute()
             buscaTabela(m_modelo->field(campo)->fieldName(), campoInteiro(campo), Edit1->text()));
         QryPesquisaTabelas->open();
         DBGrid1->setFocus();
-    } catch (const std::exception &e) {
-        mostraErro(QString::fromUtf8(e.what()));
+    } catch (const AppError &e) {
+        mostraErro(e.message());
     }
 }
 
@@ -243,8 +244,8 @@ void TfrmPesquisaTabelas::EscolherExecute()
         if (nome)
             NomeEscolhido = nome->asString();
         accept();
-    } catch (const std::exception &e) {
-        mostraErro(QString::fromUtf8(e.what()));
+    } catch (const AppError &e) {
+        mostraErro(e.message());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
+#include "data/Errors.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
@@ -270,7 +271,7 @@ private slots:
     void numberIsDigitsOnly()
     {
         QFETCH(QString, valor);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        QVERIFY_THROWS_EXCEPTION(ValidationError,
                                  linhasPesquisaTabela({QStringLiteral("NUMMATRIC")}, QStringLiteral("VORN_VW_ALUNOS"),
                                                       QStringLiteral("NUMMATRIC"), true, valor));
     }
