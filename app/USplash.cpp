@@ -1,36 +1,28 @@
 #include "USplash.h"
 #include "ui_Splash.h"
 
+#include "widgets/Centraliza.h"
 #include "widgets/Imagens.h"
 
-#include "widgets/Centraliza.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <QProgressBar>
-
-TFSplash::TFSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+TFSplash::TFSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::FSplash>())
 {
     CarregaImagens();
-    Ui::FSplash ui;
-    ui.setupUi(this);
-    Image = ui.Image;
-    Label1 = ui.Label1;
-    Panel = ui.Panel;
-    ProgressBar = ui.ProgressBar;
-    StatusBar = ui.StatusBar;
+    m_ui->setupUi(this);
     setFixedSize(size());
-    Label1->adjustSize();
+    m_ui->Label1->adjustSize();
     CentralizaNaTela(this);
 }
 
+TFSplash::~TFSplash() = default;
+
 void TFSplash::Avanca(int amount)
 {
-    ProgressBar->setValue(ProgressBar->value() + amount);
+    m_ui->ProgressBar->setValue(m_ui->ProgressBar->value() + amount);
 }
 
 void TFSplash::MostraStatus(const QString &text)
 {
-    StatusBar->setText(text);
-    StatusBar->repaint();
+    m_ui->StatusBar->setText(text);
+    m_ui->StatusBar->repaint();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QFrame;
-class QLabel;
-class QProgressBar;
+namespace Ui {
+class FSplash;
+}
 
 // The window shown while the program starts: a picture, a progress bar and
 // a status line, repainted at once whenever they change because start-up
@@ -15,13 +16,11 @@ class TFSplash : public QWidget
 
 public:
     TFSplash();
+    ~TFSplash() override;
 
     void Avanca(int amount);
     void MostraStatus(const QString &text);
 
-    QLabel *Image;
-    QLabel *Label1;
-    QFrame *Panel;
-    QProgressBar *ProgressBar;
-    QLabel *StatusBar;
+private:
+    std::unique_ptr<Ui::FSplash> m_ui;
 };
