@@ -5,6 +5,9 @@
 ConnectionSettings benchSettings(bool postgres, const QString &file)
 {
     ConnectionSettings settings;
+    // Generating a million rows takes longer than any statement of the
+    // program may; no figure measured depends on the limit.
+    settings.statementTimeout = 3600;
     if (postgres) {
         settings.backend = ConnectionSettings::Backend::Postgres;
         settings.host = qEnvironmentVariable("PGHOST");

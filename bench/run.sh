@@ -14,6 +14,8 @@ eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench
 PGDATABASE=vorn_bench ./build/bench/bench_open
+createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_pesquisa
+PGDATABASE=vorn_bench_pesquisa ./build/bench/bench_pesquisa
 ./build/bench/bench_registry
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_routing
 PGDATABASE=vorn_bench_routing ./build/bench/bench_routing

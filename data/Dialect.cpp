@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "OracleDialect.h"
+#include "OrderedRanges.h"
 #include "PostgresDialect.h"
 #include "SqlLexer.h"
 #include "SqliteDialect.h"
@@ -43,8 +44,12 @@ std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
     return nullptr;
 }
 
-Statement Dialect::translate(const QString &sql, const CapitalsSearch *search) const
+Statement Dialect::translate(const QString &sql, const CapitalsSearch *search, bool mergeRanges) const
 {
+    if (search && mergeRanges)
+        if (const QString inOrder = searchInOrderedRanges(sql, *search); !inOrder.isEmpty())
+            return translate(inOrder);
+
     // The anonymous-block call of a stored procedure.
     static const QRegularExpression block(
         QStringLiteral(R"(^\s*begin\s+([A-Za-z_][A-Za-z0-9_$#.]*)\s*\((.*)\)\s*;\s*end\s*;?\s*$)"),

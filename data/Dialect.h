@@ -41,8 +41,15 @@ public:
 
     // Rewrites a statement: SYSDATE, renamed functions, "rownum <= N", and
     // the anonymous-block call "begin NAME(args); end;"; with a search, what
-    // the backend adds beside it.
-    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr) const;
+    // the backend adds beside it: the ranges of the value's spellings read in
+    // the statement's order (mergeRanges: see searchInOrderedRanges), or else
+    // a range on the capitals that an index serves.
+    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr, bool mergeRanges = false) const;
+    // A statement with parameters :TABELA and :COLUNA that gives a row when an
+    // index of the table begins with the column: a prefix search on it may
+    // then be sent as ranges read in order. Empty where the backend plans
+    // such a statement's parts at a cost that sorting the matches undercuts.
+    virtual QString indexLeadingSql() const { return {}; }
     // The statement's text with the backend's placeholders, and its values
     // (by upper-case name, each already as the backend stores it) in binding order.
     BoundStatement bind(const Statement &statement, const QVariantHash &values) const;

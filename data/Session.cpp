@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Dialect.h"
 #include "Errors.h"
+#include "OrderedRanges.h"
 
 #include <cmath>
 
@@ -373,10 +374,30 @@ void Session::runScript(const QString &script)
     });
 }
 
+Statement Session::translate(const QString &sql, const CapitalsSearch *search)
+{
+    const QString leads = m_dialect->indexLeadingSql();
+    const QString table = search && search->like && !leads.isEmpty() ? searchedTable(sql) : QString();
+    if (table.isEmpty())
+        return m_dialect->translate(sql, search);
+    // Asked once per column in a session: the schema does not change under it.
+    const QString key = table.toUpper() + u'.' + search->column.toUpper();
+    auto known = m_indexLeads.constFind(key);
+    if (known == m_indexLeads.cend()) {
+        auto cursor = openCursor(leads,
+                                 {{QStringLiteral("TABELA"), table}, {QStringLiteral("COLUNA"), search->column}});
+        QVector<RowValues> rows;
+        cursor->fetch(1, rows);
+        cursor->close();
+        known = m_indexLeads.insert(key, !rows.isEmpty());
+    }
+    return m_dialect->translate(sql, search, *known);
+}
+
 std::unique_ptr<Cursor> Session::openCursor(const QString &sql, const Params &params, const CapitalsSearch *search)
 {
     link();
-    const Statement statement = m_dialect->translate(sql, search);
+    const Statement statement = translate(sql, search);
     if (m_dialect->cursorsNeedTransaction())
         return std::make_unique<ServerCursor>(this, statement, params);
     return std::make_unique<QueryCursor>(this, statement, params);

@@ -4,6 +4,7 @@
 #include "ConnectionSettings.h"
 #include "Cursor.h"
 
+#include <QHash>
 #include <QObject>
 #include <memory>
 
@@ -67,6 +68,10 @@ public:
     // condition makes, for the backend to add what serves it.
     std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {},
                                        const CapitalsSearch *search = nullptr);
+
+    // The statement as the session sends it: the dialect's rewrite, with what
+    // serves the search.
+    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr);
 
     // What the session's link has sent since it was made.
     Traffic traffic() const;
@@ -133,5 +138,6 @@ private:
     int m_nivelTransacao = 0;
     int m_unitsLost = 0;  // units still open in windows when a lost link reset the counter
     int m_cursorSerial = 0;
+    QHash<QString, bool> m_indexLeads;  // "TABLE.COLUMN": an index begins with the column
     QList<Cursor *> m_liveCursors;
 };

@@ -78,19 +78,27 @@ int nextSolid(const QVector<SqlToken> &tokens, int from)
     return -1;
 }
 
-int topLevelOrderBy(const QVector<SqlToken> &tokens)
+int topLevelWord(const QVector<SqlToken> &tokens, QLatin1String word, int from)
 {
     int depth = 0;
-    for (int i = 0; i < tokens.size(); ++i) {
+    for (int i = from; i < tokens.size(); ++i) {
         if (tokens[i].isSymbol(u'('))
             ++depth;
         else if (tokens[i].isSymbol(u')'))
             --depth;
-        else if (depth == 0 && tokens[i].isWord(QLatin1String("ORDER"))) {
-            const int by = nextSolid(tokens, i + 1);
-            if (by >= 0 && tokens[by].isWord(QLatin1String("BY")))
-                return by;
-        }
+        else if (depth == 0 && tokens[i].isWord(word))
+            return i;
+    }
+    return -1;
+}
+
+int topLevelOrderBy(const QVector<SqlToken> &tokens)
+{
+    for (int i = topLevelWord(tokens, QLatin1String("ORDER")); i >= 0;
+         i = topLevelWord(tokens, QLatin1String("ORDER"), i + 1)) {
+        const int by = nextSolid(tokens, i + 1);
+        if (by >= 0 && tokens[by].isWord(QLatin1String("BY")))
+            return by;
     }
     return -1;
 }

@@ -19,5 +19,8 @@ QVector<SqlToken> tokenizeSql(const QString &sql);
 
 // Index of the next token from `from` on that is not blank or a comment, or -1.
 int nextSolid(const QVector<SqlToken> &tokens, int from);
+// Index of the first token from `from` on that is the word outside any
+// parentheses, or -1.
+int topLevelWord(const QVector<SqlToken> &tokens, QLatin1String word, int from = 0);
 // Index of the BY of the statement's own ORDER BY (outside parentheses), or -1.
 int topLevelOrderBy(const QVector<SqlToken> &tokens);

@@ -1,6 +1,7 @@
 #include "SqliteDialect.h"
 
 #include "ArquivoLocal.h"
+#include "CapitalForms.h"
 #include "DbError.h"
 #include "SqliteFunctions.h"
 
@@ -59,22 +60,6 @@ int sizeOfDeclared(const QByteArray &declared)
     return open < 0 || close < 0 ? 0 : declared.mid(open + 1, close - open - 1).trimmed().toInt();
 }
 
-// The characters whose capital (one to one, as vorn_upper maps them) is the
-// given one, other than itself: "é" for "É". Built once.
-const QMultiHash<char32_t, char32_t> &lowerForms()
-{
-    static const QMultiHash<char32_t, char32_t> forms = [] {
-        QMultiHash<char32_t, char32_t> f;
-        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
-            const char32_t upper = QChar::toUpper(c);
-            if (upper != c)
-                f.insert(upper, c);
-        }
-        return f;
-    }();
-    return forms;
-}
-
 // What SQLite's upper, after the replacements of the indexed expression,
 // makes of a text whose vorn_upper begins with the value lies between two
 // beginnings: at each place the least and the greatest character whose
@@ -89,34 +74,11 @@ std::pair<QString, QString> expressionBounds(const QString &value, bool like)
             break;
         const char32_t capital = QChar::toUpper(c);
         // Every form of an ASCII capital becomes it.
-        QList<char32_t> forms{capital};
-        if (capital >= 0x80) {
-            forms = lowerForms().values(capital);
-            if (QChar::toUpper(capital) == capital)
-                forms << capital;
-        }
-        const auto [least, greatest] = std::minmax_element(forms.cbegin(), forms.cend());
-        bounds.first += QString::fromUcs4(&*least, 1);
-        bounds.second += QString::fromUcs4(&*greatest, 1);
+        const QList<char32_t> forms = capital < 0x80 ? QList<char32_t>{capital} : formsOfCapital(capital);
+        bounds.first += QString::fromUcs4(&forms.first(), 1);
+        bounds.second += QString::fromUcs4(&forms.last(), 1);
     }
     return bounds;
-}
-
-// The smallest text after every text that begins with the prefix: its last
-// character one code point on (UTF-8 keeps the code points' order).
-QString following(const QString &prefix)
-{
-    QList<uint> characters = prefix.toUcs4();
-    uint &last = characters.last();
-    last = last == 0xD7FF ? 0xE000 : last + 1;
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
-}
-
-// A text as a literal of the statement, its quotes doubled.
-QString quoted(QString text)
-{
-    text.replace(u'\'', QLatin1String("''"));
-    return u'\'' + text + u'\'';
 }
 
 }  // namespace
@@ -290,5 +252,6 @@ QString SqliteDialect::capitalsRange(const CapitalsSearch &search) const
     if (least.isEmpty())
         return {};
     const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(search.column);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, quoted(least), quoted(following(greatest)));
+    return QStringLiteral("%1 >= %2 AND %1 < %3")
+        .arg(expression, textLiteral(least), textLiteral(followingText(greatest)));
 }

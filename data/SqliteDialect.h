@@ -25,6 +25,15 @@ public:
     bool isBusy(const QSqlError &error) const override;
     QVariant toDbValue(const QVariant &value) const override;
     void runScript(QSqlDatabase &db, const QString &script) const override;
+    // Texts compare as their UTF-8 bytes, which follow the code points, and
+    // a statement's parts cost little to plan: a common prefix's first rows
+    // come in order from the column's index instead of after a sort of all
+    // its matches.
+    QString indexLeadingSql() const override
+    {
+        return QStringLiteral("select 1 from pragma_index_list(:TABELA) l join pragma_index_info(l.name) i "
+                              "where i.seqno = 0 and upper(i.name) = upper(:COLUNA)");
+    }
 
 private:
     static bool hasSchema(QSqlDatabase &db);

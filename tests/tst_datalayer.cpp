@@ -9,6 +9,7 @@
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
+#include "data/SqliteFunctions.h"
 #include "data/UDm.h"
 
 #include <QAbstractItemModelTester>
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -496,30 +498,49 @@ private slots:
     // On the embedded database a search in capitals of a dossier's name is
     // served by the name's search index, an accented first letter included,
     // instead of reading the whole table.
+    // A prefix search on an indexed column reads its first rows in order
+    // from the column's index, each spelling of the prefix a range of it,
+    // instead of sorting every match; a value with too many spellings takes
+    // the index on the capitals. No search scans the table.
     void capitalsSearchTakesTheIndex_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain letters") << "silva%";
-        QTest::newRow("accented first letter") << "érica%";
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("sorted");  // every match sorted before the first row
+        QTest::newRow("plain letters") << "silva%"
+                                       << "VORN_PROCESSOS_INTERESSADO" << false;
+        QTest::newRow("accented first letter") << "érica%"
+                                               << "VORN_PROCESSOS_INTERESSADO" << false;
+        QTest::newRow("long value") << "silvano%"
+                                    << "VORN_PROCESSOS_INTERESSADO_U" << true;
     }
     void capitalsSearchTakesTheIndex()
     {
         if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
             QSKIP("the embedded database's plan");
         QFETCH(QString, value);
-        RecordSet plan(m_main.get());
-        plan.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM VORN_PROCESSOS WHERE ("
-                                   "UPPER(NOMEINTERESSADO) LIKE UPPER('%1') ) ORDER BY NOMEINTERESSADO")
-                        .arg(value));
-        plan.setSearch(CapitalsSearch{QStringLiteral("NOMEINTERESSADO"), value, true});
-        plan.open();
-        plan.fetchAll();
+        QFETCH(QString, index);
+        QFETCH(bool, sorted);
+        const CapitalsSearch search{QStringLiteral("NOMEINTERESSADO"), value, true};
+        const QString sql = QStringLiteral("SELECT * FROM VORN_PROCESSOS WHERE (UPPER(NOMEINTERESSADO) LIKE "
+                                           "UPPER('%1') ) ORDER BY NOMEINTERESSADO")
+                                .arg(value);
+        // The plan of the statement that the session sends, as it stands.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(m_main->settings().file.toUtf8().constData(), &db), SQLITE_OK);
+        registerSqliteFunctions(db);
+        sqlite3_stmt *plan = nullptr;
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + m_main->translate(sql, &search).text({}).toUtf8();
+        QCOMPARE(sqlite3_prepare_v2(db, explain.constData(), -1, &plan, nullptr), SQLITE_OK);
         QStringList steps;
-        for (int i = 0; i < plan.rowCount(); ++i)
-            steps << plan.value(i, plan.fieldCount() - 1).toString();
-        QVERIFY2(steps.join(u'\n').contains(QLatin1String("VORN_PROCESSOS_INTERESSADO_U")),
-                 qPrintable(steps.join(u'\n')));
-        QVERIFY2(!steps.join(u'\n').contains(QLatin1String("SCAN VORN_PROCESSOS")), qPrintable(steps.join(u'\n')));
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+        sqlite3_close(db);
+        const QString shown = steps.join(u'\n');
+        QVERIFY2(shown.contains(QLatin1String("USING INDEX ") + index + u' '), qPrintable(shown));
+        QVERIFY2(!shown.contains(QLatin1String("SCAN VORN_PROCESSOS")), qPrintable(shown));
+        QCOMPARE(shown.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), sorted);
     }
 
     void schemaRefusesTextsWiderThanTheirColumns_data()

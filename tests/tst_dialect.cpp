@@ -1,6 +1,7 @@
 #include "data/DbError.h"
 #include "data/Dialect.h"
 #include "data/OracleFormat.h"
+#include "data/OrderedRanges.h"
 
 #include <QtTest>
 
@@ -223,6 +224,53 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDateTime, when);
         QCOMPARE(parseStoredDateTime(text), when);
+    }
+
+    // A prefix search is sent as the ranges of its spellings only where the
+    // whole statement stays inside each part and one index order serves.
+    void searchInOrderedRanges_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("like");
+        QTest::addColumn<QStringList>("starts");  // the parts' ranges, in order; none: not rewritten
+        const QString search = QStringLiteral("SELECT %1 FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ORDER BY %2");
+        QTest::newRow("two letters") << search.arg("*", "NOME") << "ab%" << true << QStringList{"AB", "Ab", "aB", "ab"};
+        QTest::newRow("dotless i and long s") << search.arg("*", "NOME") << "si%" << true
+                                              << QStringList{"SI", "Si", "Sı", "sI", "si", "sı", "ſI", "ſi", "ſı"};
+        QTest::newRow("accented letter") << search.arg("CODIGO, NOME", "NOME asc") << "é%" << true
+                                         << QStringList{"É", "é"};
+        QTest::newRow("a digit has one spelling")
+            << search.arg("*", "NOME") << "1a%" << true << QStringList{"1A", "1a"};
+        QTest::newRow("exact match") << search.arg("*", "NOME") << "ab" << false << QStringList{};
+        QTest::newRow("wildcard first") << search.arg("*", "NOME") << "%ab%" << true << QStringList{};
+        QTest::newRow("too many spellings") << search.arg("*", "NOME") << "abcdefgh%" << true << QStringList{};
+        QTest::newRow("other order") << search.arg("*", "CODIGO") << "ab%" << true << QStringList{};
+        QTest::newRow("descending") << search.arg("*", "NOME DESC") << "ab%" << true << QStringList{};
+        QTest::newRow("two keys") << search.arg("*", "NOME, CODIGO") << "ab%" << true << QStringList{};
+        QTest::newRow("column not selected") << search.arg("CODIGO", "NOME") << "ab%" << true << QStringList{};
+        QTest::newRow("not a select") << "EXPLAIN " + search.arg("*", "NOME") << "ab%" << true << QStringList{};
+    }
+    void searchInOrderedRanges()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(bool, like);
+        QFETCH(QStringList, starts);
+        const QString sent = ::searchInOrderedRanges(sql, CapitalsSearch{QStringLiteral("NOME"), value, like});
+        if (starts.isEmpty()) {
+            QVERIFY2(sent.isEmpty(), qPrintable(sent));
+            return;
+        }
+        QStringList parts = sent.split(QStringLiteral(" UNION ALL "));
+        QVERIFY(parts.last().endsWith(QLatin1String(" ORDER BY NOME")));
+        QCOMPARE(parts.size(), starts.size());
+        for (int i = 0; i < parts.size(); ++i) {
+            // The statement as written, whole, inside every part.
+            QVERIFY2(parts[i].startsWith(QStringLiteral("SELECT * FROM (%1) q WHERE NOME >= '%2' AND NOME < '")
+                                             .arg(sql.left(sql.indexOf(QLatin1String("ORDER BY"))), starts[i])),
+                     qPrintable(parts[i]));
+        }
     }
 };
 

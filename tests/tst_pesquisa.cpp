@@ -499,8 +499,8 @@ private slots:
         QTest::addColumn<bool>("exata");
         QTest::addColumn<QStringList>("encontrados");
         QTest::newRow("dotless i") << "i" << false << QStringList{"ıris"};
-        QTest::newRow("long s") << "s" << false << QStringList{"Sala", "ſala"};
-        QTest::newRow("long s, exact") << "SALA" << true << QStringList{"Sala", "ſala"};
+        QTest::newRow("long s, spellings in order") << "s" << false << QStringList{"SAla", "Sala", "ſala"};
+        QTest::newRow("long s, exact") << "SALA" << true << QStringList{"SAla", "Sala", "ſala"};
         QTest::newRow("accent") << "josé" << false << QStringList{"JOSÉ MARIA", "josé"};
         QTest::newRow("accented capital") << "í" << false << QStringList{"Ísis"};
         QTest::newRow("accented first letter, either case") << "É" << false << QStringList{"Évora", "érica"};
@@ -510,7 +510,7 @@ private slots:
         QFETCH(QString, valor);
         QFETCH(bool, exata);
         QFETCH(QStringList, encontrados);
-        insereTipos({"ıris", "Ísis", "ſala", "Sala", "josé", "JOSÉ MARIA", "érica", "Évora"});
+        insereTipos({"ıris", "Ísis", "ſala", "Sala", "SAla", "josé", "JOSÉ MARIA", "érica", "Évora"});
         procura(
             [&](TFpesqPadrao *f) {
                 (exata ? f->RadioExata : f->RadioAproximada)->click();
