@@ -103,9 +103,8 @@ ControleAcesso::ControleAcesso(QObject *parent) : QObject(parent)
         qryUsuario->setParam(QLatin1String(name), QVariant());
     for (const char *name : {"pCODUSUARIO", "pCODAPLICACAO", "pNOMEMAQUIMA"})
         qryUsos->setParam(QLatin1String(name), QVariant());
-    qryUsuario->open();
+    RecordSet::openTogether({qryUsuario, qryUsos});
     qryUsuario->setCachedUpdates(true);
-    qryUsos->open();
     qryUsos->setCachedUpdates(true);
 }
 
@@ -168,12 +167,14 @@ bool ControleAcesso::ProcuraAutorizacao(const QString &executavel)
     qryAutoriza->close();
     qryAutoriza->setParam(QStringLiteral("pCODUSUARIO"), CodigoDoUsuario());
     qryAutoriza->setParam(QStringLiteral("pEXECUTAVEL"), executavel);
-    qryAutoriza->open();
-    if (qryAutoriza->isEmpty())
-        return false;
-    qryAutoriza->first();
     QryUnidades->close();
-    QryUnidades->open();
+    // The unit list needs nothing from the authorisation: both in one round trip.
+    RecordSet::openTogether({qryAutoriza, QryUnidades});
+    if (qryAutoriza->isEmpty()) {
+        QryUnidades->close();
+        return false;
+    }
+    qryAutoriza->first();
     if (!QryUnidades->locate(QStringLiteral("CODUNIDADE"), UnidadeDoUsuario()))
         QryUnidades->first();
     return true;

@@ -11,12 +11,19 @@
 #include "BenchSession.h"
 #include "DelayProxy.h"
 
+#include "access/ControleAcesso.h"
+#include "chart/UOrganograma.h"
 #include "data/Connection.h"
 #include "data/DatabaseAdmin.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
+#include "dossier/UCadProcessos2.h"
+#include "dossier/U_EtqProcessos.h"
 #include "routing/UcadTramitacoes.h"
+#include "routing/UpesqProcessos.h"
+#include "search/ComandoPesquisa.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +53,43 @@ void openTypes()
     RecordSet tipos(DM->Conexao);
     tipos.setSql(kTipos);
     tipos.open();
+}
+
+// The login's work once the staff member has typed the number and password:
+// its own session connects, finds the user and the authorisation, and
+// records the start of the use.
+void login(Traffic *traffic)
+{
+    ControleAcesso acesso;
+    acesso.ProcuraUsuario(QStringLiteral("1004"), QStringLiteral("123456"));
+    acesso.ProcuraAutorizacao(QStringLiteral("Protocolo.exe"));
+    const qint64 usuario = acesso.CodigoDoUsuario();
+    acesso.UsoNaoFinalizado(usuario, 7, QStringLiteral("bench"));
+    acesso.RegistraUso(usuario, 7, QStringLiteral("bench"));
+    if (traffic)
+        *traffic = acesso.ConexaoSenha->traffic();
+}
+
+// The search window's statement for a common prefix of the interested
+// party's name in the dossier register, its first rows read.
+void searchDossiers()
+{
+    const CriterioPesquisa criterio{QStringLiteral("NOMEINTERESSADO"), FieldType::String, false, false,
+                                    QStringLiteral("m")};
+    RecordSet rs(DM->Conexao);
+    rs.setSql(
+        linhasPesquisa({}, QStringLiteral("VORN_PROCESSOS"), QStringLiteral("CODUNIDADE=1"), criterio, QLocale::c())
+            .join(u'\n'));
+    rs.setSearch(buscaEmMaiusculas(criterio));
+    rs.open();
+}
+
+template <typename Window>
+void openWindow()
+{
+    Window window;
+    window.show();
+    QApplication::processEvents();
 }
 
 // One run, timed.
@@ -80,11 +124,23 @@ int main(int argc, char *argv[])
         DatabaseAdmin::create(s, true);
     }
     const QString socket = QStringLiteral("%1/.s.PGSQL.%2").arg(settings.host).arg(settings.port);
+    SessionContext gerente;
+    gerente.CodUsuario = 4;
+    gerente.CodUnidade = 1;
+    gerente.Perfil = QStringLiteral("G");
+    DefineSessionContext(gerente);
+    // The login's session takes the program's settings.
+    qputenv("VORN_CONFIG", "/dev/null");
+    qputenv("VORN_DB_BACKEND", "postgres");
+    qputenv("VORN_DB_HOST", "127.0.0.1");
+    qputenv("VORN_DB_NAME", settings.database.toUtf8());
+    qputenv("VORN_DB_USER", settings.user.toUtf8());
     out << "action                                   round trip  statements  round trips  median     floor\n";
     for (const int roundTripMs : {0, 10, 50}) {
         DelayProxy proxy(socket, roundTripMs / 2);
         settings.host = QStringLiteral("127.0.0.1");
         settings.port = proxy.port();
+        qputenv("VORN_DB_PORT", QByteArray::number(proxy.port()));
         TDM dm(settings);
         DM = &dm;
         // The routing window with a move being entered: the look-up of
@@ -97,15 +153,31 @@ int main(int argc, char *argv[])
             return 1;
         }
         routing.Edit1->setText(QStringLiteral("000123/2005"));
+        TFpesqProcessos viewer;
+        viewer.show();
+        viewer.Edit1->setText(QStringLiteral("000123/2005"));
+        Traffic loginTraffic;
+        // Steps: the link (TCP, then the server's start-up), the user, the
+        // authorisation, the unfinished use, its record.
+        const Action loginAction{QStringLiteral("login (check, authorisation, usage audit)"), 6,
+                                 [&] { login(&loginTraffic); }};
         const std::vector<Action> actions = {
+            loginAction,
             {QStringLiteral("record set opened (dossier types)"), 1, openTypes},
+            {QStringLiteral("dossier window opened"), 1, openWindow<TFCadProcessos>},
             {QStringLiteral("routing look-up (number typed, Enter)"), 2, [&] { routing.SpeedButton10Click(); }},
+            {QStringLiteral("movement viewer look-up"), 2, [&] { viewer.SpeedButton10Click(); }},
+            {QStringLiteral("chart window opened"), 1, openWindow<TFOrganograma>},
+            {QStringLiteral("labels window opened"), 1, openWindow<TFormEtqProcessos>},
+            {QStringLiteral("search, common prefix of a name"), 1, searchDossiers},
         };
         for (const Action &action : actions) {
             timed(action);  // once first: the server's caches
             const Traffic before = dm.Conexao->traffic();
             action.run();
-            const Traffic after = dm.Conexao->traffic();
+            Traffic after = dm.Conexao->traffic();
+            if (&action == &actions.front())
+                after = {before.statements + loginTraffic.statements, before.roundTrips + loginTraffic.roundTrips};
             std::vector<double> times;
             for (int i = 0; i < kRuns; ++i)
                 times.push_back(timed(action));

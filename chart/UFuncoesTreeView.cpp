@@ -237,8 +237,8 @@ int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &c
                      const QString &campoNome)
 {
     arvore.limpa();
-    setores->close();
-    setores->open();
+    if (!setores->isOpen())
+        setores->open();
     const Field *nivel = setores->fieldByName(campoNivel);
     const Field *nome = setores->fieldByName(campoNome);
     for (setores->first(); !setores->eof(); setores->next())

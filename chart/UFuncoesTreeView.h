@@ -96,8 +96,8 @@ ArvoreSetores::No *InsereSetor(ArvoreSetores &arvore, const QString &nivel, cons
 // texto; 0 (the root) when there is none.
 int LocalizaNivel(const ArvoreSetores &arvore, const QString &texto);
 
-// Builds the tree from the sectors of a result set, which is closed and
-// reopened, and returns the absolute index of the node to select for texto.
+// Builds the tree from the sectors of a result set (opened here unless it
+// is open already) and returns the absolute index of the node to select for texto.
 int MontaOrganograma(ArvoreSetores &arvore, RecordSet *setores, const QString &campoNivel, const QString &texto,
                      const QString &campoNome);
 // Builds the chart with the index, fills the tree view in one go (its

@@ -206,10 +206,13 @@ void TFOrganograma::createGrid()
 
 void TFOrganograma::FormCreate()
 {
+    // The chart's sectors and the list of the others need nothing from each
+    // other: they are read in one round trip.
+    qrySetoresOrganograma->close();
+    qryOutrosSetores->close();
+    RecordSet::openTogether({qrySetoresOrganograma, qryOutrosSetores});
     MontaOrganograma(Organograma, qrySetoresOrganograma, QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
                      QStringLiteral("DESCRICAO"));
-    qryOutrosSetores->close();
-    qryOutrosSetores->open();
 
     // Only the five columns show; a width of 0 is the field's default: its
     // size in digits, or its title when wider.

@@ -3,6 +3,7 @@
 
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
+#include "TestDatabase.h"
 
 #include "access/Autorizacao.h"
 #include "access/ControleAcesso.h"
@@ -10,12 +11,12 @@
 #include "access/USenha.h"
 #include "access/U_SelecionaUnidade.h"
 #include "access/md5.h"
-#include "widgets/USobre.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "widgets/FlatButton.h"
 #include "widgets/ScrollingTextPanel.h"
+#include "widgets/USobre.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -115,6 +116,28 @@ private slots:
             QCOMPARE(acesso.CodigoDoUsuario(), 4);
             QCOMPARE(acesso.NomeDoUsuario(), nomeDoUsuario(4));
         }
+    }
+
+    // On the server the login waits once for each answer that the next step
+    // needs: the empty look-ups at start, the user, the authorisation with
+    // the unit list, the unfinished use, its record. (The embedded database
+    // runs each statement by a call of its own.)
+    void loginWaitsOncePerDependentStep()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("the server's round trips");
+        ControleAcesso acesso;
+        QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 1);
+        QVERIFY(acesso.ProcuraUsuario(QStringLiteral("1004"), QStringLiteral("123456")));
+        QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 2);
+        QVERIFY(acesso.ProcuraAutorizacao(
+            NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())));
+        QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 3);
+        QVERIFY(acesso.QryUnidades->isOpen());
+        acesso.UsoNaoFinalizado(4, 7, QStringLiteral("estacao"));
+        QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 4);
+        acesso.RegistraUso(4, 7, QStringLiteral("estacao"));
+        QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 5);
     }
 
     void windowOnCreation()
