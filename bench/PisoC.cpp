@@ -41,6 +41,15 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+double medianMs(const Work &work, int runs)
+{
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timeMs(work));
+    return median(times);
+}
+
 std::pair<double, double> mediansSideBySide(const Work &a, const Work &b, int runs)
 {
     a();

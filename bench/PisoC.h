@@ -27,6 +27,8 @@ QString translated(Session &s, const QString &sql, const std::optional<CapitalsS
 // Milliseconds that a piece of work takes.
 double timeMs(const Work &work);
 double median(std::vector<double> times);
+// The median of a piece of work run that many times.
+double medianMs(const Work &work, int runs);
 // Medians of two pieces of work run in turns, so that both meet the same load
 // of a shared machine; one untimed turn first fills the caches.
 std::pair<double, double> mediansSideBySide(const Work &a, const Work &b, int runs);

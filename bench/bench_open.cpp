@@ -21,49 +21,8 @@
 namespace {
 
 QTextStream out(stdout);
-// Each figure is the best of up to 201 runs (slow work stops after 5 runs
-// once 3 s have gone): on a shared machine the other runs measure its load.
-constexpr int kRepeats = 201;
-constexpr int kFewest = 5;
-constexpr qint64 kEnoughMs = 3000;
-
-bool goOn(int runs, const QElapsedTimer &spent)
-{
-    return runs < kRepeats && (runs < kFewest || spent.elapsed() < kEnoughMs);
-}
-
-double best(const std::vector<double> &times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
-double bestMs(const Work &work)
-{
-    std::vector<double> times;
-    QElapsedTimer spent;
-    spent.start();
-    while (goOn(int(times.size()), spent))
-        times.push_back(timeMs(work));
-    return best(times);
-}
-
-// Best times of two pieces of work run in turns, so that both meet the same
-// load of a shared machine.
-std::pair<double, double> sideBySide(const Work &a, const Work &b)
-{
-    // One untimed turn first: the first reads of a freshly filled table
-    // set its rows' hint bits and fill the caches.
-    a();
-    b();
-    std::vector<double> ta, tb;
-    QElapsedTimer spent;
-    spent.start();
-    while (goOn(int(ta.size()), spent)) {
-        ta.push_back(timeMs(a));
-        tb.push_back(timeMs(b));
-    }
-    return {best(ta), best(tb)};
-}
+// Each figure is the median of 101 runs, the record set's and the floor's in turns.
+constexpr int kRuns = 101;
 
 long rssKb()
 {
@@ -101,8 +60,8 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
 // run in turns with it on the big table, the floor.
 void row(const QString &what, const Work &big, const Work &small, const Work &floorBig)
 {
-    const auto [bigMs, floorMs] = sideBySide(big, floorBig);
-    const double smallMs = bestMs(small);
+    const auto [bigMs, floorMs] = mediansSideBySide(big, floorBig, kRuns);
+    const double smallMs = medianMs(small, kRuns);
     out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << Qt::right
         << QStringLiteral("%1 ms  %2 ms  x%3   floor %4 ms  x%5\n")
                .arg(bigMs, 8, 'f', 3)
