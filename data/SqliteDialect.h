@@ -25,6 +25,11 @@ public:
     bool isBusy(const QSqlError &error) const override;
     QVariant toDbValue(const QVariant &value) const override;
     void runScript(QSqlDatabase &db, const QString &script) const override;
+    // A TEMP table of the connection, which its TEMP trigger reads.
+    QString sessionUserSql() const override
+    {
+        return QStringLiteral("INSERT OR REPLACE INTO VORN_SESSAO (ID, CODUSUARIO) VALUES (1, :CODUSUARIO)");
+    }
 
 private:
     static bool hasSchema(QSqlDatabase &db);
