@@ -7,5 +7,5 @@ class Session;
 // tables. Dossier i: unit 1 + i % 5, sequence i / 125, year
 // 2000 + (i % 125) / 5, so that each short number is shared by the five
 // units; its moves follow on the three days after its date, to sector
-// 1 + j % 31.
+// 1 + j % 31. The dossiers' current places are filled at the end.
 void geraDossiers(Session &s, bool postgres, int first, int last);

@@ -61,7 +61,9 @@ TFFilaSetor::TFFilaSetor(bool podeTramitar, QWidget *parent)
     m_ui->grdFila->setModel(m_modelo);
     m_ui->grdFila->horizontalHeader()->setSortIndicator(FilaDoSetor::Desde, Qt::AscendingOrder);
     m_ui->grdFila->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int larguras[FilaDoSetor::NumeroDeColunas] = {150, 200, 220, 150, 150, 110, 50};
+    // One line of text per row.
+    m_ui->grdFila->verticalHeader()->setDefaultSectionSize(m_ui->grdFila->fontMetrics().height() + 6);
+    const int larguras[FilaDoSetor::NumeroDeColunas] = {150, 170, 190, 140, 120, 110, 45};
     for (int coluna = 0; coluna < FilaDoSetor::NumeroDeColunas; ++coluna)
         m_ui->grdFila->setColumnWidth(coluna, larguras[coluna]);
     criaGrafico();

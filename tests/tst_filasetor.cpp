@@ -367,6 +367,44 @@ private slots:
         QCOMPARE(lugar(itens.at(0).codProcesso).toInt(), 7);
     }
 
+    // On PostgreSQL the moves of a group travel together: one wait per group
+    // of moves, not one per move.
+    void batchWaitsOncePerGroup()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("the embedded database has no round trips");
+        QVector<TramitacaoEmLote::Item> itens;
+        for (int i = 0; i < 250; ++i)
+            itens.append({novoProcesso(i), QString()});
+        const Traffic antes = DM->Conexao->traffic();
+        QVERIFY(TramitacaoEmLote::grava(*DM->Conexao, itens, 7, kBase, [](int, int) { return true; }));
+        const Traffic depois = DM->Conexao->traffic();
+        QVERIFY(depois.statements - antes.statements >= 250);
+        // Three groups, the start of the transaction and its commit.
+        QVERIFY2(depois.roundTrips - antes.roundTrips <= 5, qPrintable(QString::number(depois.roundTrips -
+                                                                                         antes.roundTrips)));
+    }
+
+    // The embedded file keeps the places by itself: a move written with the
+    // standard sqlite3 tool moves the dossier too.
+    void sqliteToolKeepsThePlaces()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("the embedded database only");
+        const double p = novoProcesso(1);
+        move(p, 3, kBase);
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {db()->settings().file,
+                      QStringLiteral("INSERT INTO VORN_TRAMITACOES (CODPROCESSO, CODSETOR, DATA) VALUES (%1, 5, "
+                                     "'2024-03-11 08:00:00')")
+                          .arg(qint64(p))});
+        QVERIFY(sqlite.waitForFinished(kEspera));
+        QCOMPARE(sqlite.exitCode(), 0);
+        QCOMPARE(lugar(p).toInt(), 5);
+        QCOMPARE(lugar(p, "CODSETOR_ANTERIOR").toInt(), 3);
+    }
+
     void cancelledBatchKeepsNothing()
     {
         QVector<TramitacaoEmLote::Item> itens;
