@@ -25,6 +25,14 @@ BuscaProcesso::BuscaProcesso(Session *session, Modo modo, QObject *parent) : QOb
 
 bool BuscaProcesso::localiza(const QString &texto)
 {
+    if (!prepara(texto))
+        return false;
+    qryDadosProcesso->open();
+    return !qryDadosProcesso->isEmpty();
+}
+
+bool BuscaProcesso::prepara(const QString &texto)
+{
     qryDadosProcesso->close();
     m_valores.clear();
     if (m_modo == Modo::NumeroEAno) {
@@ -40,8 +48,7 @@ bool BuscaProcesso::localiza(const QString &texto)
     }
     for (auto it = m_valores.cbegin(); it != m_valores.cend(); ++it)
         qryDadosProcesso->setParam(it.key(), it.value());
-    qryDadosProcesso->open();
-    return !qryDadosProcesso->isEmpty();
+    return true;
 }
 
 QString BuscaProcesso::condicao() const

@@ -36,6 +36,11 @@ public:
     // closed, without asking the server; a number no dossier has leaves it
     // open and empty.
     bool localiza(const QString &texto);
+    // The first half of the look-up: closes the query and binds the text's
+    // values; returns false, leaving the query closed, for a text that is no
+    // short number of this kind. The query may then be opened together with
+    // others (RecordSet::openTogether).
+    bool prepara(const QString &texto);
     // The condition on the view that the last look-up used, and its values:
     // where several units share the number, the choice among them reads them.
     QString condicao() const;

@@ -14,24 +14,39 @@ namespace TramitacaoEmLote {
 
 QVector<Item> leNumeros(Session &session, const QString &texto, QVector<Pendencia> *naoEncontrados)
 {
-    BuscaProcesso busca(&session, BuscaProcesso::Modo::NumeroEAno);
+    QStringList numeros;
+    for (const QString &linha : texto.split(QLatin1Char('\n')))
+        if (!linha.trimmed().isEmpty())
+            numeros << linha.trimmed();
     QVector<Item> itens;
     QSet<double> vistos;
-    for (const QString &linha : texto.split(QLatin1Char('\n'))) {
-        const QString numero = linha.trimmed();
-        if (numero.isEmpty())
-            continue;
-        if (!busca.localiza(numero)) {
-            naoEncontrados->append({numero, Motivo::NaoEncontrado});
-            continue;
+    // The look-ups of a group go out together: one wait per group.
+    for (int inicio = 0; inicio < numeros.size(); inicio += kGrupo) {
+        QObject grupo;
+        QList<BuscaProcesso *> buscas;
+        QList<RecordSet *> consultas;
+        for (int i = inicio; i < qMin(inicio + kGrupo, int(numeros.size())); ++i) {
+            auto *busca = new BuscaProcesso(&session, BuscaProcesso::Modo::NumeroEAno, &grupo);
+            buscas << busca;
+            if (busca->prepara(numeros.at(i)))
+                consultas << busca->qryDadosProcesso;
         }
-        const double codigo = busca.CODPROCESSO->asFloat();
-        if (vistos.contains(codigo))
-            continue;
-        vistos.insert(codigo);
-        itens.append({codigo, numero});
+        RecordSet::openTogether(consultas);
+        for (int i = 0; i < buscas.size(); ++i) {
+            const QString &numero = numeros.at(inicio + i);
+            BuscaProcesso *busca = buscas.at(i);
+            if (!busca->qryDadosProcesso->isOpen() || busca->qryDadosProcesso->isEmpty()) {
+                naoEncontrados->append({numero, Motivo::NaoEncontrado});
+                continue;
+            }
+            // Where several units share the number, the first dossier of the view.
+            const double codigo = busca->CODPROCESSO->asFloat();
+            if (!vistos.contains(codigo)) {
+                vistos.insert(codigo);
+                itens.append({codigo, numero});
+            }
+        }
     }
-    busca.qryDadosProcesso->close();
     return itens;
 }
 

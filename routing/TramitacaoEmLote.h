@@ -33,7 +33,8 @@ constexpr int kGrupo = 100;
 // The dossiers of short numbers typed or scanned one per line ("000060/2003";
 // blank lines are skipped, a number given twice is taken once). Where several
 // units share a number, the first dossier of the view. The lines that find
-// no dossier go to naoEncontrados.
+// no dossier go to naoEncontrados. The look-ups go out in groups, one wait
+// per group.
 QVector<Item> leNumeros(Session &session, const QString &texto, QVector<Pendencia> *naoEncontrados);
 
 // The items whose dossier is now in the destination sector.

@@ -568,6 +568,9 @@ private slots:
         // The filter on the subject, in any case.
         controle<QLineEdit>(w.get(), "edtFiltro")->setText(QStringLiteral("férias"));
         QCOMPARE(coluna(*w, FilaDoSetor::Interessado), QStringList{"ALBERTO"});
+        // And on the number.
+        controle<QLineEdit>(w.get(), "edtFiltro")->setText(QStringLiteral("000071/2024"));
+        QCOMPARE(coluna(*w, FilaDoSetor::Interessado), QStringList{"ZULMIRA"});
 
         // The chart counts the sector's dossiers by days waiting.
         auto *grafico = controle<QChartView>(w.get(), "chtDias");
