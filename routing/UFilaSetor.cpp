@@ -100,7 +100,8 @@ TFFilaSetor::~TFFilaSetor() = default;
 
 void TFFilaSetor::criaGrafico()
 {
-    auto *grafico = new QChart;
+    // The view's own chart: one set in its place would leave it to nobody.
+    QChart *grafico = m_ui->chtDias->chart();
     grafico->setObjectName(QStringLiteral("graficoDias"));
     grafico->setTitle(QStringLiteral("Processos por dias de espera"));
     grafico->legend()->hide();
@@ -124,7 +125,6 @@ void TFFilaSetor::criaGrafico()
     eixoQuantidade->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(eixoQuantidade, Qt::AlignLeft);
     serie->attachAxis(eixoQuantidade);
-    m_ui->chtDias->setChart(grafico);
     m_ui->chtDias->setRenderHint(QPainter::Antialiasing);
 }
 

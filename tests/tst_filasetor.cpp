@@ -44,8 +44,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <numeric>
 
 namespace {
 
