@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("carrega os dados de demonstração"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("apaga o banco existente antes"));
     const QCommandLineOption ifMissing(QStringLiteral("if-missing"),
-                                       QStringLiteral("nada faz se o banco já tem o esquema"));
+                                       QStringLiteral("se o banco já tem o esquema, só o atualiza"));
     const QCommandLineOption backend(QStringLiteral("backend"), QStringLiteral("sqlite ou postgres"),
                                      QStringLiteral("nome"));
     const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("arquivo SQLite"), QStringLiteral("caminho"));
@@ -76,7 +76,9 @@ int main(int argc, char *argv[])
         }
         if (!DatabaseAdmin::create(session, parser.isSet(demo))) {
             if (parser.isSet(ifMissing)) {
-                err << "O banco já tem o esquema; nada foi feito.\n";
+                // A database of an earlier schema gets what was added since.
+                DatabaseAdmin::update(session);
+                err << "O banco já tem o esquema; foi atualizado.\n";
                 return 0;
             }
             err << "O banco já tem o esquema; nada foi feito (use --replace para recriá-lo).\n";

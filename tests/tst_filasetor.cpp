@@ -512,12 +512,26 @@ private slots:
         sessao->execute(Tramitacao::kInsertSql, {{"CODPROCESSO", 1}, {"CODSETOR", 9}, {"DATA", kBase.addYears(-30)}});
         sessao->disconnect();
 
-        for (int vez = 0; vez < 2; ++vez) {
-            antigo.mayCreate = false;
+        antigo.mayCreate = false;
+        {
             auto s = TestDatabase::session(antigo, false);
             DatabaseAdmin::update(*s);
-            s->disconnect();
         }
+        // Again, as a user's first start runs it: the admin command finds the
+        // schema and only brings it up to date.
+        QProcess vornDb;
+        QStringList opcoes = {QStringLiteral("create"), QStringLiteral("--demo"), QStringLiteral("--if-missing"),
+                              QStringLiteral("--backend"), TestDatabase::backendName()};
+        if (antigo.backend == ConnectionSettings::Backend::Sqlite)
+            opcoes << QStringLiteral("--file") << antigo.file;
+        else
+            opcoes << QStringLiteral("--host") << antigo.host << QStringLiteral("--database") << antigo.database
+                   << QStringLiteral("--user") << antigo.user;
+        if (antigo.port > 0)
+            opcoes << QStringLiteral("--port") << QString::number(antigo.port);
+        vornDb.start(QStringLiteral(VORNDB_PATH), opcoes);
+        QVERIFY(vornDb.waitForFinished(kEspera));
+        QVERIFY2(vornDb.exitCode() == 0, vornDb.readAllStandardError().constData());
         auto s = TestDatabase::session(antigo, true);
         QCOMPARE(TestDatabase::scalar(*s, QStringLiteral("select CODSETOR from VORN_LOCAL_PROCESSOS where "
                                                          "CODPROCESSO = 1"))
