@@ -10,7 +10,7 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   need="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
         libsqlite3-dev sqlite3 libpq-dev postgresql xvfb xauth x11-utils poppler-utils fonts-liberation
         librsvg2-bin desktop-file-utils dpkg-dev qt6-translations-l10n locales
-        cups printer-driver-cups-pdf libzint-dev zbar-tools xdotool dbus-daemon"
+        cups printer-driver-cups-pdf libzint-dev zbar-tools xdotool dbus-daemon qt6-charts-dev"
   missing=$(for p in $need; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
   if [ -n "$missing" ]; then
     apt-get update -q >/dev/null

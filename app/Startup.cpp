@@ -8,6 +8,7 @@
 #include "access/USenha.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
+#include "data/Session.h"
 #include "data/UDm.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/MessageBox.h"
@@ -20,6 +21,23 @@ bool ChaveDePartidaPresente(const QStringList &arguments)
 {
     return arguments.size() > 1 && arguments.at(1) == QLatin1String("//OEPMOT");
 }
+
+namespace {
+
+// The moves the program writes from now on record who made them. A failure
+// is shown, and the program ends.
+bool defineUsuarioDaSessao(qint64 codUsuario)
+{
+    try {
+        DM->Conexao->setUsuario(codUsuario);
+        return true;
+    } catch (const AppError &error) {
+        MessageBox::Erro(nullptr, error.message());
+        return false;
+    }
+}
+
+}  // namespace
 
 int IniciaPrograma(QApplication &app)
 {
@@ -63,8 +81,10 @@ int IniciaPrograma(QApplication &app)
     if (TFrmSenha::AutenticaUsuario(contexto.CodUsuario, contexto.CodAplicacao, contexto.CodUnidade,
                                     contexto.NomeMaquina, contexto.Perfil)) {
         DefineSessionContext(contexto);
-        mainWindow->showMaximized();
-        exitCode = app.exec();
+        if (defineUsuarioDaSessao(contexto.CodUsuario)) {
+            mainWindow->showMaximized();
+            exitCode = app.exec();
+        }
     }
     mainWindow.reset();
     DM = nullptr;

@@ -9,6 +9,7 @@
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
 #include "registry/UcadTiposProcesso.h"
+#include "routing/UFilaSetor.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "widgets/Centraliza.h"
@@ -60,6 +61,7 @@ void TFPrincipal::createActions()
         {m_ui->PRINCIPAL_cadComunidade, Icone::Pessoas},
         {m_ui->PRINCIPAL_Tramitacoes, Icone::Seta},
         {m_ui->PRINCIPAL_Movimentacao, Icone::Lupa},
+        {m_ui->PRINCIPAL_FilaSetor, Icone::Lista},
         {m_ui->m01_Sair, Icone::Sair},
         {m_ui->m03_Topicos, Icone::Ajuda},
         {m_ui->m03_Sobre, Icone::Sobre},
@@ -72,6 +74,7 @@ void TFPrincipal::createActions()
     opens(m_ui->PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
     opens(m_ui->PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
     opens(m_ui->PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
+    opens(m_ui->PRINCIPAL_FilaSetor, [this] { PRINCIPAL_FilaSetorExecute(); });
     // Help topics have no handler and are never enabled.
     m_ui->m03_Topicos->setEnabled(false);
     opens(m_ui->m03_Sobre, [this] { m03_SobreExecute(); });
@@ -86,6 +89,7 @@ void TFPrincipal::createMenu()
         {m_ui->CadastrodeComunidadeExterna1, m_ui->PRINCIPAL_cadComunidade},
         {m_ui->CadastrodeTramitaes1, m_ui->PRINCIPAL_Tramitacoes},
         {m_ui->MovimentaodeProcessos1, m_ui->PRINCIPAL_Movimentacao},
+        {m_ui->ProcessosnoSetor1, m_ui->PRINCIPAL_FilaSetor},
         {m_ui->Sair1, m_ui->m01_Sair},
         {m_ui->picosdaAjuda1, m_ui->m03_Topicos},
         {m_ui->Sobre1, m_ui->m03_Sobre},
@@ -130,6 +134,13 @@ void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
     auto *movimentacao = new TFpesqProcessos;
     movimentacao->setAttribute(Qt::WA_DeleteOnClose);
     movimentacao->exec();
+}
+
+void TFPrincipal::PRINCIPAL_FilaSetorExecute()
+{
+    // Whoever may open the routing window may route from the queue.
+    TFFilaSetor fila(m_ui->PRINCIPAL_Tramitacoes->isEnabled(), this);
+    fila.exec();
 }
 
 void TFPrincipal::PRINCIPAL_cadProcessosExecute()

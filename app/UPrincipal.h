@@ -35,6 +35,7 @@ private:
     void opens(QAction *entry, std::function<void()> open);
 
     void PRINCIPAL_MovimentacaoExecute();
+    void PRINCIPAL_FilaSetorExecute();
     void m03_SobreExecute();
     void VisualizarSetoresdoVorlane1Click();
     void EtiquetasdeProcessos1Click();

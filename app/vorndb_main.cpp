@@ -1,5 +1,5 @@
 // vorn-db: creates a database with the system's schema, with or without the
-// demo data. The connection comes from the same settings as the program's
+// demo data, or brings a database made by an earlier schema up to date. The connection comes from the same settings as the program's
 // (settings file, VORN_DB_* environment), which the options below override.
 
 #include "data/ConnectionSettings.h"
@@ -18,11 +18,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Cria o banco de dados do sistema de protocolo."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("cria o esquema"));
+    parser.addPositionalArgument(QStringLiteral("create|update"),
+                                 QStringLiteral("cria o esquema, ou atualiza o de um banco existente"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("carrega os dados de demonstração"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("apaga o banco existente antes"));
     const QCommandLineOption ifMissing(QStringLiteral("if-missing"),
-                                       QStringLiteral("nada faz se o banco já tem o esquema"));
+                                       QStringLiteral("se o banco já tem o esquema, só o atualiza"));
     const QCommandLineOption backend(QStringLiteral("backend"), QStringLiteral("sqlite ou postgres"),
                                      QStringLiteral("nome"));
     const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("arquivo SQLite"), QStringLiteral("caminho"));
@@ -36,7 +37,9 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QTextStream err(stderr);
-    if (parser.positionalArguments() != QStringList{QStringLiteral("create")}) {
+    const QStringList comando = parser.positionalArguments();
+    const bool atualiza = comando == QStringList{QStringLiteral("update")};
+    if (!atualiza && comando != QStringList{QStringLiteral("create")}) {
         err << parser.helpText();
         return 2;
     }
@@ -62,13 +65,20 @@ int main(int argc, char *argv[])
         if (settings.backend == ConnectionSettings::Backend::Postgres && parser.isSet(replace))
             DatabaseAdmin::createPostgresDatabase(settings, true);
 
-        settings.mayCreate = true;
+        settings.mayCreate = !atualiza;
         Session session;
         session.setSettings(settings);
         session.connect();
+        if (atualiza) {
+            DatabaseAdmin::update(session);
+            err << "Banco atualizado.\n";
+            return 0;
+        }
         if (!DatabaseAdmin::create(session, parser.isSet(demo))) {
             if (parser.isSet(ifMissing)) {
-                err << "O banco já tem o esquema; nada foi feito.\n";
+                // A database of an earlier schema gets what was added since.
+                DatabaseAdmin::update(session);
+                err << "O banco já tem o esquema; foi atualizado.\n";
                 return 0;
             }
             err << "O banco já tem o esquema; nada foi feito (use --replace para recriá-lo).\n";

@@ -1,5 +1,6 @@
 #include "DossiersGerados.h"
 
+#include "data/DatabaseAdmin.h"
 #include "data/Session.h"
 
 #include <QString>
@@ -103,16 +104,22 @@ void geraDossiers(Session &s, bool postgres, int first, int last)
 
     s.startTransaction();
     // The rows carry their own codes and valid references: the server's
-    // per-row triggers (codes, first-move bookkeeping, foreign keys) are
-    // skipped on PostgreSQL, where they would take most of the time.
+    // per-row triggers (codes, first-move bookkeeping, foreign keys, current
+    // places) are skipped, where they would take most of the time; the places
+    // are filled afterwards in one statement, as for a database of before.
     if (postgres)
         s.execute(QStringLiteral("SET LOCAL session_replication_role = replica"));
+    else
+        for (const char *gatilho : {"VORN_TRAMITACOES_LOCAL_INS", "VORN_TRAMITACOES_LOCAL_UPD",
+                                    "VORN_TRAMITACOES_LOCAL_DEL"})
+            s.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(gatilho)));
     s.execute(QStringLiteral("INSERT INTO VORN_PROCESSOS (CODPROCESSO, ORIGEM, DESTINO, NRPROCESSO, ANO, "
                              "DATAPROCESSO, ASSUNTO, SITUACAO, NOMEINTERESSADO, CODUNIDADE) ")
               + withWords.arg(first).arg(last).arg(processos, palavras));
     s.execute(QStringLiteral("INSERT INTO VORN_TRAMITACOES (CODTRAMITACAO, CODPROCESSO, CODSETOR, CODSETOR_DES, DATA) ")
               + series.arg(3 * first - 2).arg(3 * last).arg(tramitacoes));
     s.commit();
+    DatabaseAdmin::update(s);
     s.execute(QStringLiteral("ANALYZE"));
     s.commit();
 }

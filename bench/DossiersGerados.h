@@ -9,4 +9,5 @@ class Session;
 // units; its moves follow on the three days after its date, to sector
 // 1 + j % 31. Names: a given name and two surnames, with accents, one in
 // five in upper and lower case, 3 in 100 of each unit beginning with SILVA.
+// The dossiers' current places are filled at the end.
 void geraDossiers(Session &s, bool postgres, int first, int last);

@@ -23,5 +23,7 @@ createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_cadprocessos
 PGDATABASE=vorn_bench_cadprocessos ./build/bench/bench_cadprocessos
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_picker
 PGDATABASE=vorn_bench_picker ./build/bench/bench_picker
+createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_fila
+PGDATABASE=vorn_bench_fila ./build/bench/bench_fila
 createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_viagens
 PGDATABASE=vorn_bench_viagens ./build/bench/bench_viagens

@@ -18,6 +18,9 @@ struct ConnectionSettings
     bool mayCreate = false;     // the embedded database file may be created (vorn-db create)
     int connectTimeout = 5;     // seconds to wait for the server to accept the session
     int statementTimeout = 30;  // seconds to wait for one statement's answer
+    // The staff member on whose behalf the session works, once logged in (0
+    // before): the server records him on the moves the session writes.
+    qint64 codUsuario = 0;
 
     // Settings file: $VORN_CONFIG, else vorn.ini in the user's configuration folder.
     // Each value may be overridden by the environment (VORN_DB_BACKEND, VORN_DB_FILE,

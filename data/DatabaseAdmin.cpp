@@ -85,6 +85,26 @@ bool create(Session &session, bool demo)
     return true;
 }
 
+void update(Session &session)
+{
+    requireBuildable(session);
+    static const QString kMarca = QStringLiteral("-- vorn-db update:");
+    const QString schema = resource(folderOf(session) + QStringLiteral("/schema.sql"));
+    const int inicio = schema.indexOf(kMarca);
+    if (inicio < 0)
+        throw DbError(QStringLiteral("Script sem a parte de atualização: %1/schema.sql").arg(folderOf(session)));
+    session.startWriteTransaction();
+    try {
+        if (!hasSchema(session))
+            throw DbError(QStringLiteral("O banco não tem as tabelas do sistema; crie-o com: vorn-db create"));
+        session.runScript(schema.mid(inicio));
+        session.commit();
+    } catch (const DbError &) {
+        session.rollback();
+        throw;
+    }
+}
+
 bool hasSchema(Session &session)
 {
     try {

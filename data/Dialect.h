@@ -70,6 +70,10 @@ public:
     // a change being typed must not hold it.
     virtual bool beginsAtFirstWrite() const { return false; }
 
+    // Sets on the link the staff member on whose behalf it works, bound as
+    // :CODUSUARIO, kept by the server for the rest of the link's life.
+    virtual QString sessionUserSql() const = 0;
+
     // A value as the backend stores it (date-times as the backend keeps them).
     virtual QVariant toDbValue(const QVariant &value) const { return value; }
 

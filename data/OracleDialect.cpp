@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 void OracleDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
 {
@@ -16,6 +17,14 @@ void OracleDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
     db.setPassword(settings.password);
     if (!db.open())
         throw DbError(serverMessage(db.lastError()));
+    // A link made again after the login works for the same staff member.
+    if (settings.codUsuario != 0) {
+        QSqlQuery query(db);
+        query.prepare(sessionUserSql());
+        query.bindValue(QStringLiteral(":CODUSUARIO"), settings.codUsuario);
+        if (!query.exec())
+            throw DbError(serverMessage(query.lastError()));
+    }
 }
 
 QString OracleDialect::procedureCall(const QString &name, const QString &args) const

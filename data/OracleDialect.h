@@ -23,6 +23,8 @@ public:
     {
         return QStringLiteral("select %1.CURRVAL CODIGO from DUAL").arg(sequencia);
     }
+    // A variable of the session's package, which the schema's trigger reads.
+    QString sessionUserSql() const override { return QStringLiteral("begin VORN_DEFINE_USUARIO(:CODUSUARIO); end;"); }
     // The OCI driver keeps the transaction in its own calls.
     void begin(QSqlDatabase &db) const override;
     void commit(QSqlDatabase &db) const override;

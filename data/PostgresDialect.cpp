@@ -16,11 +16,15 @@ std::unique_ptr<Connection> PostgresDialect::connect(const ConnectionSettings &s
     //   lie late in that order; planning for half of the rows takes the
     //   search index and sorts the matches instead, and still walks the
     //   index for a search that matches everything (see bench/).
-    const QStringList options = {
+    // - the staff member on whose behalf a link made again after the login
+    //   works, which the schema's triggers record on the moves.
+    QStringList options = {
         QStringLiteral("statement_timeout=%1s").arg(settings.statementTimeout),
         QStringLiteral("standard_conforming_strings=on"),
         QStringLiteral("cursor_tuple_fraction=0.5"),
     };
+    if (settings.codUsuario != 0)
+        options << QStringLiteral("vorn.codusuario=%1").arg(settings.codUsuario);
     return std::make_unique<PgConnection>(settings, options);
 }
 

@@ -10,6 +10,11 @@ public:
     ConnectionSettings::Backend backend() const override { return ConnectionSettings::Backend::Postgres; }
     Binding binding() const override { return Binding::Numbered; }
     std::unique_ptr<Connection> connect(const ConnectionSettings &settings) const override;
+    // A setting of the server's session, which the schema's triggers read.
+    QString sessionUserSql() const override
+    {
+        return QStringLiteral("select set_config('vorn.codusuario', cast(:CODUSUARIO as varchar), false) from DUAL");
+    }
     bool cursorsNeedTransaction() const override { return true; }
     bool failedStatementAbortsTransaction() const override { return true; }
     // Other workstations commit dossiers of the same number meanwhile: the

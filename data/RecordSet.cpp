@@ -27,6 +27,21 @@ void RecordSet::setSql(const QString &sql)
     m_sql = sql;
 }
 
+RecordSet *RecordSet::readOnly(Session *session, const char *name, const QString &sql, QObject *parent)
+{
+    auto *recordSet = new RecordSet(session, parent);
+    recordSet->setObjectName(QLatin1String(name));
+    recordSet->setSql(sql);
+    recordSet->setReadOnly(true);
+    return recordSet;
+}
+
+Field *RecordSet::addColumnField(const char *column, FieldType type, int size, bool required)
+{
+    const QString coluna = QLatin1String(column);
+    return addField(objectName() + coluna, coluna, type, size, required);
+}
+
 Field *RecordSet::addField(const QString &name, const QString &column, FieldType type, int size, bool required)
 {
     if (isOpen())

@@ -25,6 +25,8 @@ public:
     using Event = std::function<void()>;
 
     explicit RecordSet(Session *session, QObject *parent = nullptr);
+    // A read-only record set of the statement, with its name.
+    static RecordSet *readOnly(Session *session, const char *name, const QString &sql, QObject *parent);
     ~RecordSet() override;
 
     Session *session() const { return m_session; }
@@ -43,6 +45,8 @@ public:
     // columns; a field keeps its marks across reopenings while its column
     // keeps its name and type.
     Field *addField(const QString &name, const QString &column, FieldType type, int size = 0, bool required = false);
+    // The same, named after the record set and the column ("qryFilaDATA").
+    Field *addColumnField(const char *column, FieldType type, int size = 0, bool required = false);
     int fieldCount() const { return int(m_fields.size()); }
     Field *field(int i) const { return m_fields.at(size_t(i)).get(); }
     Field *findField(const QString &column) const;

@@ -59,6 +59,24 @@ void Session::connect()
     m_open = true;
 }
 
+void Session::setUsuario(qint64 codUsuario)
+{
+    if (inTransaction())
+        throw UsageError(QStringLiteral("Usuário da sessão definido dentro de uma transação"));
+    m_settings.codUsuario = codUsuario;
+    if (!isConnected())
+        return;
+    const bool autoCommit = m_autoCommit;
+    m_autoCommit = true;
+    try {
+        execute(m_dialect->sessionUserSql(), {{QStringLiteral("CODUSUARIO"), codUsuario}});
+    } catch (...) {
+        m_autoCommit = autoCommit;
+        throw;
+    }
+    m_autoCommit = autoCommit;
+}
+
 bool Session::isConnected() const
 {
     return m_connection && !m_connection->isLost();
@@ -352,6 +370,12 @@ int Session::execute(const QString &sql, const Params &params)
 {
     link();
     const BoundStatement statement = bind(m_dialect->translate(sql), params);
+    prepareWrite();
+    return receive(request({statement})).affected;
+}
+
+void Session::prepareWrite()
+{
     if (m_autoCommit) {
         if (m_transaction == Transaction::Read)
             endTransaction(true);
@@ -362,7 +386,20 @@ int Session::execute(const QString &sql, const Params &params)
     if (m_transaction != Transaction::User && m_dialect->cursorsEndWithTransaction())
         detachCursors(false);
     beginBeforeWrite();
-    return receive(request({statement})).affected;
+}
+
+void Session::executeMany(const QString &sql, const QVector<Params> &values)
+{
+    if (values.isEmpty())
+        return;
+    link();
+    const Statement statement = m_dialect->translate(sql);
+    QVector<BoundStatement> group;
+    group.reserve(values.size());
+    for (const Params &params : values)
+        group.append(bind(statement, params));
+    prepareWrite();
+    receive(request(group));
 }
 
 void Session::runScript(const QString &script)

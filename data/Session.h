@@ -33,6 +33,12 @@ public:
     void setAutoCommit(bool on) { m_autoCommit = on; }
     bool autoCommit() const { return m_autoCommit; }
 
+    // The staff member on whose behalf the session works from now on, set on
+    // the server's side of the link (and of any link made again), where the
+    // server records him on the moves written without one. Outside a
+    // transaction: set inside one, a rollback would take it back.
+    void setUsuario(qint64 codUsuario);
+
     // Connects without a prompt. Throws DbError with the server's message.
     void connect();
     bool isConnected() const;
@@ -62,6 +68,11 @@ public:
     // Runs a statement that returns no rows (DML, a procedure call in
     // "begin NAME(:A, :B); end;" form). Returns the rows affected where known.
     int execute(const QString &sql, const Params &params = {});
+    // Runs one such statement once for each set of values, all sent as one
+    // group: where the backend can, the server answers them after one wait.
+    // A failure of any throws; what the others wrote is then the
+    // transaction's to roll back.
+    void executeMany(const QString &sql, const QVector<Params> &values);
     // Runs a script of the backend's own DDL and data statements.
     void runScript(const QString &script);
     // Opens a select statement for lazy reading; with the search that its
@@ -113,6 +124,8 @@ private:
     template <typename F>
     auto onLink(F work);
     void detachCursors(bool serverClosesThem);
+    // Before a change: the transaction it belongs to, begun on the server.
+    void prepareWrite();
     void endTransaction(bool commit);
     // Begins on the server a user's transaction whose start waited for its first write.
     void beginBeforeWrite();

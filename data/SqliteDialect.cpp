@@ -122,6 +122,21 @@ void exec(sqlite3 *handle, const char *sql)
     }
 }
 
+// The staff member on whose behalf a connection made again works.
+void defineUsuario(sqlite3 *handle, qint64 codUsuario)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "INSERT OR REPLACE INTO VORN_SESSAO (ID, CODUSUARIO) VALUES (1, ?)", -1,
+                                &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int64(stmt, 1, codUsuario);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
 }  // namespace
 
 void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) const
@@ -153,6 +168,8 @@ void SqliteDialect::open(QSqlDatabase &db, const ConnectionSettings &settings) c
                          " PRAGMA case_sensitive_like=ON;");
         if (temTabelas && createSqliteSessionObjects(handle) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        if (temTabelas && settings.codUsuario != 0)
+            defineUsuario(handle, settings.codUsuario);
     } catch (const DbError &error) {
         throw DbError(QStringLiteral("%1 %2 não pode ser aberto: %3").arg(what, path, error.message()));
     }

@@ -34,6 +34,11 @@ public:
         return QStringLiteral("select 1 from pragma_index_list(:TABELA) l join pragma_index_info(l.name) i "
                               "where i.seqno = 0 and upper(i.name) = upper(:COLUNA)");
     }
+    // A TEMP table of the connection, which its TEMP trigger reads.
+    QString sessionUserSql() const override
+    {
+        return QStringLiteral("INSERT OR REPLACE INTO VORN_SESSAO (ID, CODUSUARIO) VALUES (1, :CODUSUARIO)");
+    }
 
 private:
     static bool hasSchema(QSqlDatabase &db);

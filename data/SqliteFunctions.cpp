@@ -154,6 +154,8 @@ int registerSqliteFunctions(sqlite3 *db)
 
 int createSqliteSessionObjects(sqlite3 *db)
 {
+    // The staff member on whose behalf the connection works (VORN_SESSAO,
+    // set after the login) is recorded on the moves written without one.
     // The mark goes with the transaction that wrote it (vorn_transacao()):
     // one left by a transaction that has ended is no longer this one's. Only
     // one transaction writes the embedded file at a time. In a TEMP trigger
@@ -187,6 +189,16 @@ BEGIN
      FROM VORN_PROCESSO_GRAVADO G
     WHERE NOT EXISTS (SELECT 1 FROM VORN_TRAMITACOES T WHERE T.CODPROCESSO = G.CODPROCESSO);
   DELETE FROM VORN_PROCESSO_GRAVADO;
+END;
+CREATE TEMP TABLE VORN_SESSAO (
+  ID INTEGER PRIMARY KEY CHECK (ID = 1),
+  CODUSUARIO INTEGER NOT NULL
+);
+CREATE TEMP TRIGGER VORN_TRAMITACOES_USUARIO AFTER INSERT ON main.VORN_TRAMITACOES
+WHEN NEW.CODUSUARIO IS NULL AND EXISTS (SELECT 1 FROM VORN_SESSAO)
+BEGIN
+  UPDATE VORN_TRAMITACOES SET CODUSUARIO = (SELECT CODUSUARIO FROM VORN_SESSAO)
+   WHERE CODTRAMITACAO = NEW.CODTRAMITACAO;
 END;
 )";
     return sqlite3_exec(db, kObjetos, nullptr, nullptr, nullptr);

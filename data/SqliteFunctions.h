@@ -11,7 +11,9 @@ int registerSqliteFunctions(sqlite3 *db);
 
 // Makes, on a connection to a database with the system's tables, the
 // first-move procedure VORN_PROC_TRAMITACAO_INICIAL and the mark it reads of
-// the dossier that the running transaction wrote last. They are TEMP objects
+// the dossier that the running transaction wrote last, and the staff member
+// on whose behalf the connection works, recorded on the moves it writes
+// without one. They are TEMP objects
 // of the connection, not stored in the file: nothing in the file calls a
 // function that only this program registers. Call after
 // registerSqliteFunctions. Returns the SQLite result code.

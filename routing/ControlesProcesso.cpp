@@ -1,6 +1,5 @@
 #include "ControlesProcesso.h"
 
-#include "data/RecordSet.h"
 #include "widgets/Icones.h"
 #include "widgets/Maiusculas.h"
 
@@ -15,25 +14,6 @@ QLabel *rotulo(const char *name, const QString &text, QWidget *parent, int left,
     auto *label = named(new QLabel(text, parent), name);
     label->move(left, top);
     return label;
-}
-
-RecordSet *criaConsulta(Session *session, QObject *parent, const char *name, const QString &sql)
-{
-    auto *query = named(new RecordSet(session, parent), name);
-    query->setSql(sql);
-    query->setReadOnly(true);
-    return query;
-}
-
-CamposDadosProcesso criaCamposDadosProcesso(RecordSet *query)
-{
-    const QString prefixo = query->objectName();
-    auto campo = [&](const char *column, FieldType type, int size = 0) {
-        const QString coluna = QLatin1String(column);
-        return query->addField(prefixo + coluna, coluna, type, size);
-    };
-    return {campo("CODPROCESSO", FieldType::Float), campo("NOMEINTERESSADO", FieldType::String, 70),
-            campo("ASSUNTO", FieldType::String, 1000), campo("DESTINO", FieldType::Float)};
 }
 
 ControlesNumero criaControlesNumero(QWidget *painel)

@@ -2,20 +2,16 @@
 
 #include <QString>
 
-class Field;
-class QObject;
-class Session;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class QWidget;
-class RecordSet;
 
-// What the routing window and the movement viewer share: the dossier's
-// fields as the view of dossiers gives them, the box for the short number
-// with its look-up button, and the panel of the dossier's read-only fields.
+// What the routing window and the movement viewer share: the box for the
+// short number with its look-up button, and the panel of the dossier's
+// read-only fields.
 
 // Gives the object its name.
 template <typename T>
@@ -27,16 +23,6 @@ T *named(T *object, const char *name)
 
 // A label with its text at (left, top) of its parent.
 QLabel *rotulo(const char *name, const QString &text, QWidget *parent, int left, int top);
-
-// A read-only query of the window on the session, named after its member.
-RecordSet *criaConsulta(Session *session, QObject *parent, const char *name, const QString &sql);
-
-struct CamposDadosProcesso
-{
-    Field *CODPROCESSO, *NOMEINTERESSADO, *ASSUNTO, *DESTINO;
-};
-// Declares the four fields on the query, each named after the query.
-CamposDadosProcesso criaCamposDadosProcesso(RecordSet *query);
 
 struct ControlesNumero
 {

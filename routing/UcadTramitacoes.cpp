@@ -1,8 +1,9 @@
 #include "UcadTramitacoes.h"
 
+#include "BuscaProcesso.h"
 #include "ControlesProcesso.h"
 #include "ProcessosRepetidos.h"
-#include "Split.h"
+#include "Tramitacao.h"
 
 #include "data/Field.h"
 #include "data/RecordSet.h"
@@ -27,11 +28,6 @@
 TFcadTramitacoes *FcadTramitacoes = nullptr;
 
 const QString TFcadTramitacoes::kQuerySql = QStringLiteral("select * from vorn_tramitacoes");
-const QString TFcadTramitacoes::kInsertSql = QStringLiteral(
-    "INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
-const QString TFcadTramitacoes::kDadosProcessoSql = QStringLiteral(
-    "select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numero = :numprocesso and "
-    "ano = :ano");
 const QString TFcadTramitacoes::kUltimoSetorSql = QStringLiteral(
     "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
 const QString TFcadTramitacoes::kSetoresSql = QStringLiteral(
@@ -53,7 +49,7 @@ TFcadTramitacoes::TFcadTramitacoes(QWidget *parent) : TMasterCad(parent)
 
     // Moves are only ever inserted: no update, delete or lock statement.
     Query->setSql(kQuerySql);
-    Query->setInsertSql(kInsertSql);
+    Query->setInsertSql(Tramitacao::kInsertSql);
     QueryCODPROCESSO = Query->addField(QStringLiteral("QueryCODPROCESSO"), QStringLiteral("CODPROCESSO"),
                                        FieldType::Float);
     QueryCODSETOR = Query->addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"), FieldType::Float);
@@ -72,20 +68,16 @@ void TFcadTramitacoes::criaConsultas()
 {
     Session *conexao = DM->Conexao;
 
-    qryDadosProcesso = criaConsulta(conexao, this, "qryDadosProcesso", kDadosProcessoSql);
-    const CamposDadosProcesso campos = criaCamposDadosProcesso(qryDadosProcesso);
-    qryDadosProcessoCODPROCESSO = campos.CODPROCESSO;
-    qryDadosProcessoNOMEINTERESSADO = campos.NOMEINTERESSADO;
-    qryDadosProcessoASSUNTO = campos.ASSUNTO;
-    qryDadosProcessoDESTINO = campos.DESTINO;
+    m_busca = new BuscaProcesso(conexao, BuscaProcesso::Modo::NumeroEAno, this);
+    qryDadosProcesso = m_busca->qryDadosProcesso;
     dsDadosProcesso = named(new DataSource(qryDadosProcesso, this), "dsDadosProcesso");
 
-    qryUltimoSetor = criaConsulta(conexao, this, "qryUltimoSetor", kUltimoSetorSql);
+    qryUltimoSetor = RecordSet::readOnly(conexao, "qryUltimoSetor", kUltimoSetorSql, this);
     qryUltimoSetorSETOR_ATUAL = qryUltimoSetor->addField(QStringLiteral("qryUltimoSetorSETOR_ATUAL"),
                                                          QStringLiteral("SETOR_ATUAL"), FieldType::String, 70, true);
     dsUltimoSetores = named(new DataSource(qryUltimoSetor, this), "dsUltimoSetores");
 
-    qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);
+    qrySetores = RecordSet::readOnly(conexao, "qrySetores", kSetoresSql, this);
     qrySetoresCODSETOR = qrySetores->addField(QStringLiteral("qrySetoresCODSETOR"), QStringLiteral("CODSETOR"),
                                               FieldType::Float);
     qrySetoresDESCRICAO = qrySetores->addField(QStringLiteral("qrySetoresDESCRICAO"), QStringLiteral("DESCRICAO"),
@@ -115,7 +107,7 @@ void TFcadTramitacoes::criaControles()
                                            {0, 1, 2}, PainelDados),
                           "DBRadioGroup1");
     DBRadioGroup1->setGeometry(12, 87, 138, 69);
-    dsDadosProcesso->bind(DBRadioGroup1, qryDadosProcessoDESTINO);
+    dsDadosProcesso->bind(DBRadioGroup1, m_busca->DESTINO);
 
     Label3 = rotulo("Label3", QStringLiteral("Data da Tramitação:"), PainelDados, 13, 175);
     DateTimePicker1 = named(new DBDateEdit(PainelDados), "DateTimePicker1");
@@ -134,8 +126,8 @@ void TFcadTramitacoes::criaControles()
     DBEdit2 = painel.DBEdit2;
     Label6 = painel.Label6;
     DBMemo1 = painel.DBMemo1;
-    dsDadosProcesso->bind(DBEdit2, qryDadosProcessoNOMEINTERESSADO);
-    dsDadosProcesso->bind(DBMemo1, qryDadosProcessoASSUNTO);
+    dsDadosProcesso->bind(DBEdit2, m_busca->NOMEINTERESSADO);
+    dsDadosProcesso->bind(DBMemo1, m_busca->ASSUNTO);
     Label7 = rotulo("Label7", QStringLiteral("Último setor do processo"), Panel5, 8, 162);
     DBEdit1 = criaCampoMaiusculo(Panel5, "DBEdit1", 6, 179);
     dsUltimoSetores->bind(DBEdit1, qryUltimoSetorSETOR_ATUAL);
@@ -171,27 +163,17 @@ void TFcadTramitacoes::SpeedButton10Click()
 void TFcadTramitacoes::localiza()
 {
     fechaConsultas();
-    const QStringList partes = Split(QStringLiteral("/"), Edit1->text());
-    if (partes.size() != 2) {
-        naoEncontrado();
-        return;
-    }
-    const Params numero{{QStringLiteral("numprocesso"), partes.at(0)}, {QStringLiteral("ano"), partes.at(1)}};
-    for (auto it = numero.cbegin(); it != numero.cend(); ++it)
-        qryDadosProcesso->setParam(it.key(), it.value());
-    qryDadosProcesso->open();
-    if (qryDadosProcesso->isEmpty()) {
+    if (!m_busca->localiza(Edit1->text())) {
         naoEncontrado();
         return;
     }
     // Several units gave the number: the user says which dossier is meant.
-    if (!EscolheProcessoRepetido(qryDadosProcesso, QStringLiteral("numero = :numprocesso and ano = :ano"), numero,
-                                 this)) {
+    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), this)) {
         fechaConsultas();
         Edit1->setFocus();
         return;
     }
-    qryUltimoSetor->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
+    qryUltimoSetor->setParam(QStringLiteral("codprocesso"), m_busca->CODPROCESSO->asFloat());
     DM->Data->close();
     RecordSet::openTogether({qryUltimoSetor, qrySetores, DM->Data});
     DateTimePicker1->setValor(DM->DataSYSDATE->value());
@@ -248,7 +230,7 @@ bool TFcadTramitacoes::podeGravar()
 void TFcadTramitacoes::preparaRegistro()
 {
     // The dossier found last, whatever Edit1 holds now.
-    QueryCODPROCESSO->setValue(qryDadosProcessoCODPROCESSO->value());
+    QueryCODPROCESSO->setValue(m_busca->CODPROCESSO->value());
     QueryDATA->setValue(DateTimePicker1->valor());
 }
 

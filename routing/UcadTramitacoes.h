@@ -2,6 +2,7 @@
 
 #include "registry/UMasterCad.h"
 
+class BuscaProcesso;
 class DBDateEdit;
 class DBLookupComboBox;
 class DBRadioGroup;
@@ -22,8 +23,6 @@ public:
     Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryDATA;
 
     RecordSet *qryDadosProcesso;
-    Field *qryDadosProcessoCODPROCESSO, *qryDadosProcessoNOMEINTERESSADO, *qryDadosProcessoASSUNTO,
-        *qryDadosProcessoDESTINO;
     DataSource *dsDadosProcesso;
     RecordSet *qryUltimoSetor;
     Field *qryUltimoSetorSETOR_ATUAL;
@@ -43,8 +42,6 @@ public:
     QPlainTextEdit *DBMemo1;
 
     static const QString kQuerySql;
-    static const QString kInsertSql;
-    static const QString kDadosProcessoSql;
     static const QString kUltimoSetorSql;
     static const QString kSetoresSql;
     static const QString kNaoEncontrado;
@@ -72,6 +69,8 @@ private:
     void fechaConsultas();
     // Back to idle: nothing found, nothing typed, the panel disabled.
     void encerraEntrada();
+
+    BuscaProcesso *m_busca;
 };
 
 // The open routing window, if any.

@@ -1,5 +1,6 @@
 #include "UpesqProcessos.h"
 
+#include "BuscaProcesso.h"
 #include "ControlesProcesso.h"
 #include "ProcessosRepetidos.h"
 
@@ -28,8 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString TFpesqProcessos::kDadosProcessoSql = QStringLiteral(
-    "select codprocesso, nomeinteressado, assunto, destino from vorn_vw_processos where numprocesso = :numprocesso");
 const QString TFpesqProcessos::kSetoresSql = QStringLiteral(
     "select setor_atual, data_setor from vorn_vw_tramitacoes where codprocesso = :codprocesso");
 const QString TFpesqProcessos::kNaoEncontrado = QStringLiteral(
@@ -139,18 +138,14 @@ void TFpesqProcessos::createQueries()
 {
     Session *conexao = DM->Conexao;
 
-    qryDadosProcesso = criaConsulta(conexao, this, "qryDadosProcesso", kDadosProcessoSql);
-    const CamposDadosProcesso campos = criaCamposDadosProcesso(qryDadosProcesso);
-    qryDadosProcessoCODPROCESSO = campos.CODPROCESSO;
-    qryDadosProcessoNOMEINTERESSADO = campos.NOMEINTERESSADO;
-    qryDadosProcessoASSUNTO = campos.ASSUNTO;
-    qryDadosProcessoDESTINO = campos.DESTINO;
+    m_busca = new BuscaProcesso(conexao, BuscaProcesso::Modo::NumeroCurto, this);
+    qryDadosProcesso = m_busca->qryDadosProcesso;
     connect(qryDadosProcesso, &RecordSet::wasReset, this, &TFpesqProcessos::mostraDadosProcesso);
     connect(qryDadosProcesso, &RecordSet::currentRowChanged, this, &TFpesqProcessos::mostraDadosProcesso);
     // A click on an item puts the dossier's own value back.
     connect(DBRadioGroup1Itens, &QButtonGroup::buttonClicked, this, &TFpesqProcessos::mostraDadosProcesso);
 
-    qrySetores = criaConsulta(conexao, this, "qrySetores", kSetoresSql);
+    qrySetores = RecordSet::readOnly(conexao, "qrySetores", kSetoresSql, this);
     qrySetoresSETOR_ATUAL = qrySetores->addField(QStringLiteral("qrySetoresSETOR_ATUAL"), QStringLiteral("SETOR_ATUAL"),
                                                  FieldType::String, 70, true);
     qrySetoresSETOR_ATUAL->setDisplayLabel(QStringLiteral("Setor"));
@@ -199,26 +194,18 @@ void TFpesqProcessos::SpeedButton10Click()
 
 void TFpesqProcessos::lookUp()
 {
-    qryDadosProcesso->close();
     qrySetores->close();
-    if (Edit1->text().isEmpty()) {
-        naoEncontrado();
-        return;
-    }
-    qryDadosProcesso->setParam(QStringLiteral("numprocesso"), Edit1->text());
-    qryDadosProcesso->open();
-    if (qryDadosProcesso->isEmpty()) {
+    if (!m_busca->localiza(Edit1->text())) {
         naoEncontrado();
         return;
     }
     // Several units gave the number: the user says which dossier is meant.
-    if (!EscolheProcessoRepetido(qryDadosProcesso, QStringLiteral("numprocesso = :numprocesso"),
-                                 {{QStringLiteral("numprocesso"), Edit1->text()}}, this)) {
+    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), this)) {
         qryDadosProcesso->close();
         Edit1->setFocus();
         return;
     }
-    qrySetores->setParam(QStringLiteral("codprocesso"), qryDadosProcessoCODPROCESSO->asFloat());
+    qrySetores->setParam(QStringLiteral("codprocesso"), m_busca->CODPROCESSO->asFloat());
     qrySetores->open();
 }
 
@@ -232,12 +219,12 @@ void TFpesqProcessos::mostraDadosProcesso()
 {
     const bool found = qryDadosProcesso->isOpen() && !qryDadosProcesso->isEmpty();
     // Set only when it changes: the line keeps showing its text from its beginning.
-    const QString interessado = found ? qryDadosProcessoNOMEINTERESSADO->asString().toUpper() : QString();
+    const QString interessado = found ? m_busca->NOMEINTERESSADO->asString().toUpper() : QString();
     if (DBEdit2->text() != interessado)
         DBEdit2->setText(interessado);
-    DBMemo1->setPlainText(found ? qryDadosProcessoASSUNTO->asString() : QString());
+    DBMemo1->setPlainText(found ? m_busca->ASSUNTO->asString() : QString());
     // No item is marked for a value other than the three, nor when nothing was found.
-    const bool destino = found && !qryDadosProcessoDESTINO->isNull();
+    const bool destino = found && !m_busca->DESTINO->isNull();
     for (QAbstractButton *item : DBRadioGroup1Itens->buttons())
-        item->setChecked(destino && qryDadosProcessoDESTINO->asFloat() == DBRadioGroup1Itens->id(item));
+        item->setChecked(destino && m_busca->DESTINO->asFloat() == DBRadioGroup1Itens->id(item));
 }

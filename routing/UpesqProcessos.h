@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVector>
 
+class BuscaProcesso;
 class Field;
 class QButtonGroup;
 class QFrame;
@@ -40,13 +41,10 @@ public:
     QTableView *DBGrid1;
 
     RecordSet *qryDadosProcesso;
-    Field *qryDadosProcessoCODPROCESSO, *qryDadosProcessoNOMEINTERESSADO, *qryDadosProcessoASSUNTO,
-        *qryDadosProcessoDESTINO;
     RecordSet *qrySetores;
     Field *qrySetoresSETOR_ATUAL, *qrySetoresDATA_SETOR;
     RecordSetModel *dsSetores;
 
-    static const QString kDadosProcessoSql;
     static const QString kSetoresSql;
     static const QString kNaoEncontrado;
 
@@ -66,5 +64,6 @@ private:
     // closed or found nothing.
     void mostraDadosProcesso();
 
+    BuscaProcesso *m_busca;
     QVector<int> m_larguras;  // of the grid's columns, in field order
 };

@@ -14,6 +14,7 @@
 #include "data/RecordSetModel.h"
 #include "data/Session.h"
 #include "data/UDm.h"
+#include "routing/Tramitacao.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 
@@ -40,7 +41,7 @@ int grava(double codProcesso, double codSetor, int moves)
         TDM dm(ConnectionSettings::load());
         RecordSet query(dm.Conexao);
         query.setSql(TFcadTramitacoes::kQuerySql);
-        query.setInsertSql(TFcadTramitacoes::kInsertSql);
+        query.setInsertSql(Tramitacao::kInsertSql);
         Field *processo = query.addField(QStringLiteral("QueryCODPROCESSO"), QStringLiteral("CODPROCESSO"),
                                          FieldType::Float, 0, true);
         Field *setor = query.addField(QStringLiteral("QueryCODSETOR"), QStringLiteral("CODSETOR"), FieldType::Float, 0,

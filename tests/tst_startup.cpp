@@ -346,6 +346,7 @@ private slots:
             {controle<QAction>(&w, "CadastrodeComunidadeExterna1"), "Cadastro de Comunidade Externa", true},
             {controle<QAction>(&w, "CadastrodeTramitaes1"), "Tramitações de Processos", true},
             {controle<QAction>(&w, "MovimentaodeProcessos1"), "Visualizar Movimentação de Processos", true},
+            {controle<QAction>(&w, "ProcessosnoSetor1"), "Processos no Setor", true},
             {controle<QAction>(&w, "VisualizarSetoresdoVorlane1"), "Visualizar Setores do Vorlane", true},
             {controle<QAction>(&w, "Sair1"), "Sair", true},
             {controle<QAction>(&w, "EtiquetasdeProcessos1"), "Etiquetas de Processos", true},
@@ -358,7 +359,7 @@ private slots:
             QVERIFY(e.item->shortcut().isEmpty());
             QVERIFY(!e.item->icon().isNull());
         }
-        QCOMPARE(controle<QMenu>(&w, "Principal1")->actions().size(), 10);  // seven entries and three separators
+        QCOMPARE(controle<QMenu>(&w, "Principal1")->actions().size(), 11);  // eight entries and three separators
         QCOMPARE(controle<QMenu>(&w, "Ajuda1")->actions().size(), 3);
 
         QStringList panels;

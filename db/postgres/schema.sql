@@ -295,3 +295,80 @@ SELECT U.CODUSUARIO, U.NUMMATRIC, substr(U.NOME, 1, 40)::varchar(40) AS NOME
 CREATE VIEW VORN_VW_SERVIDORES AS
 SELECT U.CODUSUARIO, U.NUMMATRIC, substr(U.NOME, 1, 40)::varchar(40) AS NOME
   FROM VORN_USUARIOS U JOIN VORN_SERVIDORES S ON S.CODSERVIDOR = U.CODUSUARIO;
+
+-- ---------------------------------------------------------------------------
+-- vorn-db update: the statements from here on may run again on a database of
+-- the system that was made before them; "vorn-db update" runs them to bring
+-- such a database up to date.
+
+-- No move is written while the objects below are made and filled.
+LOCK TABLE VORN_TRAMITACOES IN SHARE ROW EXCLUSIVE MODE;
+
+-- Who made a move: a move written without its user takes the one that the
+-- program set on the session after the login (the setting vorn.codusuario).
+CREATE OR REPLACE FUNCTION vorn_tramitacao_usuario() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.CODUSUARIO IS NULL THEN
+    NEW.CODUSUARIO := nullif(current_setting('vorn.codusuario', true), '')::bigint;
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE OR REPLACE TRIGGER VORN_TRAMITACOES_USUARIO BEFORE INSERT ON VORN_TRAMITACOES
+  FOR EACH ROW EXECUTE FUNCTION vorn_tramitacao_usuario();
+
+-- Where each dossier is now: the sector of its most recent move (the first
+-- row of VORN_VW_TRAMITACOES), with that move's date and user and the sector
+-- of the move before it. Kept by the trigger below, so that a sector's
+-- dossiers and the count per sector are read without going through every move.
+CREATE TABLE IF NOT EXISTS VORN_LOCAL_PROCESSOS (
+  CODPROCESSO bigint PRIMARY KEY,
+  CODTRAMITACAO bigint NOT NULL,
+  CODSETOR bigint NOT NULL,
+  DATA timestamp(0),
+  CODUSUARIO bigint,
+  CODSETOR_ANTERIOR bigint
+);
+CREATE INDEX IF NOT EXISTS VORN_LOCAL_PROCESSOS_SETOR ON VORN_LOCAL_PROCESSOS (CODSETOR, DATA, CODPROCESSO);
+
+-- Works a dossier's place out again from its moves, in the order of
+-- VORN_VW_TRAMITACOES; a dossier left without moves has none. Two
+-- transactions moving one dossier take turns here, each reading the other's
+-- committed move.
+CREATE OR REPLACE FUNCTION vorn_recalcula_local(p_processo bigint) RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM pg_advisory_xact_lock(1952, (p_processo % 2147483647)::int);
+  DELETE FROM VORN_LOCAL_PROCESSOS WHERE CODPROCESSO = p_processo;
+  INSERT INTO VORN_LOCAL_PROCESSOS (CODPROCESSO, CODTRAMITACAO, CODSETOR, DATA, CODUSUARIO, CODSETOR_ANTERIOR)
+  SELECT T.CODPROCESSO, T.CODTRAMITACAO, T.CODSETOR, T.DATA, T.CODUSUARIO,
+         (SELECT A.CODSETOR FROM VORN_TRAMITACOES A JOIN VORN_SETORES SA ON SA.CODSETOR = A.CODSETOR
+           WHERE A.CODPROCESSO = p_processo
+           ORDER BY A.DATA DESC, A.CODTRAMITACAO DESC OFFSET 1 LIMIT 1)
+    FROM VORN_TRAMITACOES T JOIN VORN_SETORES S ON S.CODSETOR = T.CODSETOR
+   WHERE T.CODPROCESSO = p_processo
+   ORDER BY T.DATA DESC, T.CODTRAMITACAO DESC LIMIT 1;
+END $$;
+
+CREATE OR REPLACE FUNCTION vorn_tramitacoes_local() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM vorn_recalcula_local(OLD.CODPROCESSO);
+  END IF;
+  IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND NEW.CODPROCESSO IS DISTINCT FROM OLD.CODPROCESSO) THEN
+    PERFORM vorn_recalcula_local(NEW.CODPROCESSO);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER VORN_TRAMITACOES_LOCAL
+  AFTER INSERT OR DELETE OR UPDATE OF CODPROCESSO, CODSETOR, DATA, CODUSUARIO ON VORN_TRAMITACOES
+  FOR EACH ROW EXECUTE FUNCTION vorn_tramitacoes_local();
+
+-- The places of the dossiers moved before the table existed.
+INSERT INTO VORN_LOCAL_PROCESSOS (CODPROCESSO, CODTRAMITACAO, CODSETOR, DATA, CODUSUARIO, CODSETOR_ANTERIOR)
+SELECT CODPROCESSO, CODTRAMITACAO, CODSETOR, DATA, CODUSUARIO, ANTERIOR
+  FROM (SELECT T.CODPROCESSO, T.CODTRAMITACAO, T.CODSETOR, T.DATA, T.CODUSUARIO,
+               LEAD(T.CODSETOR) OVER ORDEM AS ANTERIOR, ROW_NUMBER() OVER ORDEM AS N
+          FROM VORN_TRAMITACOES T JOIN VORN_SETORES S ON S.CODSETOR = T.CODSETOR
+        WINDOW ORDEM AS (PARTITION BY T.CODPROCESSO ORDER BY T.DATA DESC, T.CODTRAMITACAO DESC)) L
+ WHERE N = 1
+ON CONFLICT (CODPROCESSO) DO NOTHING;
+ANALYZE VORN_LOCAL_PROCESSOS;
