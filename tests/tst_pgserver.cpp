@@ -2,6 +2,7 @@
 // restarted; and what the server writes in its log. Runs on the throwaway
 // server of the test command (tests/pg-server.sh, VORN_PG_DIR).
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
@@ -251,21 +252,21 @@ private slots:
         TFrmSenha w;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         w.show();
-        const qint64 backend = scalar(*w.Acesso->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL"))
+        const qint64 backend = scalar(*w.acesso()->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL"))
                                    .toLongLong();
-        w.edtMatricula->setText(QStringLiteral("1004"));
-        w.edtSenha->setText(QStringLiteral("123456"));
+        controle<QLineEdit>(&w, "edtMatricula")->setText(QStringLiteral("1004"));
+        controle<QLineEdit>(&w, "edtSenha")->setText(QStringLiteral("123456"));
         {
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
             driver.expectError();
-            QTest::keyClick(w.edtSenha, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
             verifyDriver(driver);
             QCOMPARE(driver.errors().value(0), noAnswer(1));
         }
         QVERIFY(w.isVisible());
         QVERIFY(!USenha::LoginAceito);
-        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
         QVERIFY(USenha::LoginAceito);
     }
 
