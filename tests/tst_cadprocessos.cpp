@@ -3,6 +3,7 @@
 // origin pages, the registries opened from the window, the look-up and the
 // cover sheet.
 
+#include "Controles.h"
 #include "LeituraCodigos.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
@@ -10,11 +11,11 @@
 #include "TestDatabase.h"
 #include "TextosCortados.h"
 
-#include "data/SessionContext.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/CadastroProcessos.h"
 #include "dossier/RegrasProcesso.h"
@@ -153,14 +154,14 @@ class TestCadProcessos : public QObject
             auto *p = qobject_cast<TfrmPesquisaTabelas *>(w);
             if (titulo)
                 *titulo = p->windowTitle();
-            retype(p->Edit1, valor);
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            if (p->QryPesquisaTabelas->isEmpty())
+            retype(controle<QLineEdit>(p, "Edit1"), valor);
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+            if (controle<RecordSet>(p, "QryPesquisaTabelas")->isEmpty())
                 m_falhas << QStringLiteral("nothing found for %1").arg(valor);
             // The template's columns show their titles and values whole.
-            for (const QString &cortado : textosCortados(p->DBGrid1))
+            for (const QString &cortado : textosCortados(controle<QTableView>(p, "DBGrid1")))
                 m_falhas << QStringLiteral("cut in the picker: %1").arg(cortado);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
         });
     }
 
@@ -174,29 +175,33 @@ class TestCadProcessos : public QObject
             f->activateWindow();
             if (!QTest::qWaitForWindowActive(f))
                 qWarning("the search window did not become active");
-            f->ComboBox2->setFocus();
-            while (f->ComboBox2->currentText() != campo && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
-                QTest::keyClick(f->ComboBox2, Qt::Key_Down);
-            retype(f->Edit2, valor);
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            controle<QComboBox>(f, "ComboBox2")->setFocus();
+            while (controle<QComboBox>(f, "ComboBox2")->currentText() != campo
+                   && controle<QComboBox>(f, "ComboBox2")->currentIndex()
+                          < controle<QComboBox>(f, "ComboBox2")->count() - 1)
+                QTest::keyClick(controle<QComboBox>(f, "ComboBox2"), Qt::Key_Down);
+            retype(controle<QLineEdit>(f, "Edit2"), valor);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             // The rows found start on the first column shown (the code before it is hidden).
-            QHeaderView *titulos = f->DBGrid1->horizontalHeader();
+            QHeaderView *titulos = controle<QTableView>(f, "DBGrid1")->horizontalHeader();
             int primeira = -1;
             for (int v = 0; primeira < 0 && v < titulos->count(); ++v)
-                if (!f->DBGrid1->isColumnHidden(titulos->logicalIndex(v)))
+                if (!controle<QTableView>(f, "DBGrid1")->isColumnHidden(titulos->logicalIndex(v)))
                     primeira = titulos->logicalIndex(v);
-            if (f->DBGrid1->model()->rowCount() > 0 && f->DBGrid1->currentIndex().column() != primeira)
+            if (controle<QTableView>(f, "DBGrid1")->model()->rowCount() > 0
+                && controle<QTableView>(f, "DBGrid1")->currentIndex().column() != primeira)
                 m_falhas << QStringLiteral("the search grid's current cell is in column %1, not %2")
-                                .arg(f->DBGrid1->currentIndex().column())
+                                .arg(controle<QTableView>(f, "DBGrid1")->currentIndex().column())
                                 .arg(primeira);
-            for (int i = 0; escolhida && !escolhida() && i < f->DBGrid1->model()->rowCount(); ++i)
-                QTest::keyClick(f->DBGrid1, Qt::Key_Down);
+            for (int i = 0; escolhida && !escolhida() && i < controle<QTableView>(f, "DBGrid1")->model()->rowCount();
+                 ++i)
+                QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Down);
             if (escolhida && !escolhida())
                 m_falhas << QStringLiteral("the row wanted was not found by %1 = %2").arg(campo, valor);
             if (escolhe)
-                f->btnOK->click();
+                controle<QPushButton>(f, "btnOK")->click();
             else
-                f->btnCancelar->click();
+                controle<QPushButton>(f, "btnCancelar")->click();
         });
     }
 
@@ -623,8 +628,8 @@ private slots:
         w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
         m_driver->thenWindow("TfrmPesquisaTabelas", [this](QWidget *win) {
             auto *p = qobject_cast<TfrmPesquisaTabelas *>(win);
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);  // empty value: the whole list
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);  // empty value: the whole list
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
         });
         QTest::mouseClick(w->SpeedButtonPesqAluno, Qt::LeftButton);
         verifica();
