@@ -74,7 +74,7 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
         w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
         QElapsedTimer t;
         for (int i = 0; i < kSaves; ++i) {
-            w->actNovo->trigger();
+            controle<QAction>(w, "actNovo")->trigger();
             w->MaskEditNrProcesso->setText(QString::number(primeiraSequencia + i));
             w->cadastro().ASSUNTO->setValue(QStringLiteral("Medida"));
             w->cadastro().ORIGEM->setValue(3);
@@ -126,12 +126,12 @@ std::pair<double, double> procura(bool postgres, const QString &file)
                 controle<QAction>(f, "actLocalizar")->trigger();
                 controle<QTableView>(f, "DBGrid1")->repaint();
                 janela.push_back(t.nsecsElapsed() / 1e6);
-                if (w->Query->isEmpty())
+                if (w->query()->isEmpty())
                     qFatal("dossier %s not found", qPrintable(numero));
-                comandos << w->Query->sql();
+                comandos << w->query()->sql();
                 controle<QAction>(f, "actOK")->trigger();
             });
-            w->actLocalizar->trigger();
+            controle<QAction>(w, "actLocalizar")->trigger();
         }
         delete w;
     }

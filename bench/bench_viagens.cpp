@@ -17,6 +17,7 @@
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "routing/UcadTramitacoes.h"
+#include "tests/Controles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ int main(int argc, char *argv[])
         // dossier 000123/2005 as the user types it and presses Enter.
         TFcadTramitacoes routing;
         routing.show();
-        routing.actNovo->trigger();
+        controle<QAction>(&routing, "actNovo")->trigger();
         if (dm.Conexao->NivelTransacao() != 1) {
             out << "bench_viagens: the routing window began no move\n";
             return 1;
@@ -118,7 +119,7 @@ int main(int argc, char *argv[])
                        .arg(action.steps * roundTripMs, 6);
             out.flush();
         }
-        routing.actCancelar->trigger();
+        controle<QAction>(&routing, "actCancelar")->trigger();
         DM = nullptr;
     }
     return 0;

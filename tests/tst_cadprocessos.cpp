@@ -322,8 +322,8 @@ private slots:
             QVERIFY(g.box->font().bold());
             y += g.height;
         }
-        QCOMPARE(w->Query->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
-        QVERIFY(w->Query->isOpen() && w->Query->isEmpty());
+        QCOMPARE(w->query()->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
+        QVERIFY(w->query()->isOpen() && w->query()->isEmpty());
         QCOMPARE(DM->QryUnidades->sql(), QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
                                                         "from VORN_UNIDADES\nWhere CODUNIDADE = 1"));
         QCOMPARE(DM->QryUnidades->rowCount(), 1);
@@ -343,8 +343,8 @@ private slots:
         QVERIFY(!w->SpeedButtonEtq->isEnabled());
         QCOMPARE(w->SpeedButtonEtq->text(), QStringLiteral("Imp.Etiqueta"));
         QCOMPARE(w->SpeedButtonEtq->size(), QSize(66, 56));
-        QCOMPARE(w->NomeTabela, QStringLiteral("VORN_PROCESSOS"));
-        QCOMPARE(w->Where, QStringLiteral("CODUNIDADE=1"));
+        QCOMPARE(w->nomeTabela(), QStringLiteral("VORN_PROCESSOS"));
+        QCOMPARE(w->where(), QStringLiteral("CODUNIDADE=1"));
 
         // The sequence: digits only, six at most.
         acao(w, "actNovo")->trigger();
@@ -440,7 +440,7 @@ private slots:
         esperaCaixa(mensagem);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QVERIFY(w->cadastro().NRPROCESSO->isNull());
         QVERIFY(!w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
@@ -456,7 +456,7 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("'' não é um valor inteiro válido")});
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(conta("VORN_PROCESSOS", "ASSUNTO = 'Pedido de teste'"), 0);
         // Closing answers "Deseja SALVAR?" with Yes: the whole save runs, and
         // its refusal keeps the window open.
@@ -466,7 +466,7 @@ private slots:
         acao(w, "actFechar")->trigger();
         verifica();
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
     }
 
     void saveNewDossier_data()
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"), 1);
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
         // The window shows the dossier just saved, as a look-up would.
-        QCOMPARE(w->Query->rowCount(), 1);
+        QCOMPARE(w->query()->rowCount(), 1);
         QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), codigo.toLongLong());
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
         QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
@@ -618,7 +618,7 @@ private slots:
         esperaCaixa(kSemOrigem);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
     }
 
     void typedStudentNameKeepsCode()
@@ -662,7 +662,7 @@ private slots:
         for (QToolButton *b : botoes)
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         acao(w, "actEditar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
         verifica();
@@ -675,7 +675,7 @@ private slots:
         QCOMPARE(w->EditNomeSetor->text(), nome);
         for (QWidget *pagina : {w->TabSheetAluno, w->TabSheetServidor, w->TabSheetComunidade, w->TabSheetSetor}) {
             w->PageControlOrigem->setCurrentWidget(pagina);
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(w->cadastro().ORIGEM->value().toInt(), 0);
             QCOMPARE(w->cadastro().CODSETOR->value().toInt(), 4);
             QVERIFY(w->cadastro().CODUSUARIO->isNull() && w->cadastro().CODCOMEXTERNA->isNull());
@@ -814,10 +814,10 @@ private slots:
         verifica();
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000611"), gravados);
         if (pesquisa) {
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         } else {
-            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(w->query()->state(), RecordSet::State::Insert);
             QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("611"));
             QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
             QCOMPARE(DM->Conexao->NivelTransacao(), 1);
@@ -906,7 +906,7 @@ private slots:
             acao(w, "actCancelar")->trigger();
         }
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), 1);
         QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
         QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
@@ -1092,7 +1092,7 @@ private slots:
         acao(w, "actSalvar")->trigger();  // neither a refusal nor an error box
         verifica();
         QVERIFY(w->salvo());
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
                  1);
@@ -1141,7 +1141,7 @@ private slots:
                             QStringLiteral("A pesquisa não encontrou ocorrências!"));
         acao(w, "actLocalizar")->trigger();
         verifica();  // no error box
-        QVERIFY(w->Query->isEmpty());
+        QVERIFY(w->query()->isEmpty());
         QVERIFY(w->MaskEditNrProcesso->text().isEmpty());
         QVERIFY(w->EditNomeComunidade->text().isEmpty());
         QVERIFY(!w->SpeedButtonEtq->isEnabled());
@@ -1249,7 +1249,7 @@ private slots:
         QVERIFY(!DM->Conexao->inTransaction());
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
         QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
     }
 };
 
@@ -1262,21 +1262,21 @@ int salvaEMorre()
     DefineSessionContext(gerente());
     auto *w = new TFCadProcessos;
     w->show();
-    w->actNovo->trigger();
+    controle<QAction>(w, "actNovo")->trigger();
     w->MaskEditNrProcesso->setText(QStringLiteral("999"));
     w->cadastro().ASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
     w->cadastro().ORIGEM->setValue(3);
     w->cadastro().CODCOMEXTERNA->setValue(1);
     w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
     w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
-    const RecordSet::Event gravou = w->Query->afterPost;
-    w->Query->afterPost = [gravou] {
+    const RecordSet::Event gravou = w->query()->afterPost;
+    w->query()->afterPost = [gravou] {
         gravou();
         std::fputs("enviado\n", stdout);
         std::fflush(stdout);
         ::raise(SIGKILL);
     };
-    w->actSalvar->trigger();
+    controle<QAction>(w, "actSalvar")->trigger();
     return 0;  // not reached: the save dies before its commit
 }
 
@@ -1292,7 +1292,7 @@ int estacao(int setor, int vezes)
     w->cadastro().setores->locate(QStringLiteral("CODSETOR"), setor);
     ModalDriver driver;
     for (int i = 0; i < vezes; ++i) {
-        w->actNovo->trigger();
+        controle<QAction>(w, "actNovo")->trigger();
         w->MaskEditNrProcesso->setText(QString::number(i));
         w->cadastro().ASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
         w->cadastro().ORIGEM->setValue(3);

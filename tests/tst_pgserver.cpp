@@ -10,11 +10,11 @@
 #include "access/ControleAcesso.h"
 #include "access/USenha.h"
 #include "access/md5.h"
-#include "data/SessionContext.h"
 #include "app/Startup.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/CadastroProcessos.h"
 #include "dossier/UCadProcessos2.h"
@@ -114,7 +114,7 @@ class TestPgServer : public QObject
     // A move of dossier 000123/2005 to the first sector of the list, ready to save.
     static void preencheMovimento(TFcadTramitacoes &w)
     {
-        w.actNovo->trigger();
+        controle<QAction>(&w, "actNovo")->trigger();
         QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
         QTest::keyClick(w.Edit1, Qt::Key_Return);
         QVERIFY(w.qrySetores->isOpen());
@@ -126,7 +126,7 @@ class TestPgServer : public QObject
     // A new dossier of unit 1, a community member's, first sent to sector 6, ready to save.
     static void preencheProcesso(TFCadProcessos &w)
     {
-        w.actNovo->trigger();
+        controle<QAction>(&w, "actNovo")->trigger();
         w.MaskEditNrProcesso->setText(QStringLiteral("777"));
         w.cadastro().ASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
         w.cadastro().ORIGEM->setValue(3);
@@ -363,7 +363,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->findChild<QAction *>(QStringLiteral("actNovo"))->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
 
         restartServer();
@@ -373,7 +373,7 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains(kChangesLost), qPrintable(e.message()));
         }
-        QTRY_COMPARE(w->Query->state(), RecordSet::State::Browse);
+        QTRY_COMPARE(w->query()->state(), RecordSet::State::Browse);
         QVERIFY(w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
@@ -399,16 +399,16 @@ private slots:
             mostrada = describe(box);
             box->close();
         });
-        w->actSalvar->trigger();
+        controle<QAction>(w, "actSalvar")->trigger();
         verifyDriver(driver);
         QVERIFY2(mostrada.contains(kChangesLost) && !mostrada.contains(QStringLiteral("Não foi possível salvar")),
                  qPrintable(mostrada));
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes);
 
         preencheMovimento(*w);
-        w->actSalvar->trigger();
+        controle<QAction>(w, "actSalvar")->trigger();
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes + 1);
         w->close();
     }
@@ -452,14 +452,15 @@ private slots:
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
             driver.expectError();
-            w->actSalvar->trigger();
+            controle<QAction>(w, "actSalvar")->trigger();
             verifyDriver(driver);
             QCOMPARE(driver.errors().value(0), noAnswer(1) + u'\n' + kChangesLost);
             // Nothing tried to reach the frozen server again after the link was dropped.
             QVERIFY(!DM->Conexao->isConnected());
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-            QVERIFY(w->actNovo->isEnabled());
-            QVERIFY(!w->actSalvar->isEnabled() && !w->actCancelar->isEnabled());
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
+            QVERIFY(controle<QAction>(w, "actNovo")->isEnabled());
+            QVERIFY(!controle<QAction>(w, "actSalvar")->isEnabled()
+                    && !controle<QAction>(w, "actCancelar")->isEnabled());
             if (auto *rota = qobject_cast<TFcadTramitacoes *>(w)) {
                 QVERIFY(!rota->PainelDados->isEnabled());
                 QVERIFY(rota->Edit1->text().isEmpty() && rota->DBEdit2->text().isEmpty());
@@ -498,8 +499,8 @@ private slots:
         QCOMPARE(w->salva(), TMasterCad::Gravacao::LigacaoPerdida);
         verifyDriver(driver);
         QVERIFY2(driver.errors().value(0).endsWith(kChangesLost), qPrintable(driver.errors().value(0)));
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QVERIFY(w->Query->isEmpty());
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
+        QVERIFY(w->query()->isEmpty());
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_PROCESSOS where NRPROCESSO = "
                                                       "54321000777"))
                      .toInt(),
