@@ -75,11 +75,11 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
         QElapsedTimer t;
         for (int i = 0; i < kSaves; ++i) {
             controle<QAction>(w, "actNovo")->trigger();
-            w->MaskEditNrProcesso->setText(QString::number(primeiraSequencia + i));
+            controle<QLineEdit>(w, "MaskEditNrProcesso")->setText(QString::number(primeiraSequencia + i));
             w->cadastro().ASSUNTO->setValue(QStringLiteral("Medida"));
             w->cadastro().ORIGEM->setValue(3);
             w->cadastro().CODCOMEXTERNA->setValue(1);
-            w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+            controle<QLineEdit>(w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
             QTimer::singleShot(0, [&] {
                 ms.push_back(t.nsecsElapsed() / 1e6);
                 if (QWidget *box = QApplication::activeModalWidget())

@@ -105,3 +105,11 @@ void TFcadSimples::aposGravacao(Gravacao gravacao)
         emit codigoIncluido(m_codigoIncluido);
     m_incluindo = false;
 }
+
+qint64 TFcadSimples::Registra()
+{
+    qint64 codigo = 0;
+    connect(this, &TFcadSimples::codigoIncluido, this, [&codigo](qint64 incluido) { codigo = incluido; });
+    Executa();
+    return codigo;
+}

@@ -118,20 +118,20 @@ class TestPgServer : public QObject
         QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
         QTest::keyClick(w.Edit1, Qt::Key_Return);
         QVERIFY(w.qrySetores->isOpen());
-        w.DBLookupComboBox1->setFocus();
-        QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
-        QVERIFY(w.DBLookupComboBox1->keyValue().isValid());
+        controle<DBLookupComboBox>(&w, "DBLookupComboBox1")->setFocus();
+        QTest::keyClick(controle<DBLookupComboBox>(&w, "DBLookupComboBox1"), Qt::Key_Down);
+        QVERIFY(controle<DBLookupComboBox>(&w, "DBLookupComboBox1")->keyValue().isValid());
     }
 
     // A new dossier of unit 1, a community member's, first sent to sector 6, ready to save.
     static void preencheProcesso(TFCadProcessos &w)
     {
         controle<QAction>(&w, "actNovo")->trigger();
-        w.MaskEditNrProcesso->setText(QStringLiteral("777"));
+        controle<QLineEdit>(&w, "MaskEditNrProcesso")->setText(QStringLiteral("777"));
         w.cadastro().ASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
         w.cadastro().ORIGEM->setValue(3);
         w.cadastro().CODCOMEXTERNA->setValue(1);
-        w.EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        controle<QLineEdit>(&w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
         QVERIFY(w.cadastro().setores->locate(QStringLiteral("CODSETOR"), 6));
     }
 
