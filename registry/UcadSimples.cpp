@@ -10,6 +10,7 @@
 #include "widgets/Maiusculas.h"
 
 #include <QLineEdit>
+#include <QMetaMethod>
 
 TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
 {
@@ -84,7 +85,10 @@ void TFcadSimples::actNovoExecute()
 
 void TFcadSimples::preparaRegistro()
 {
-    m_incluindo = Query->state() == RecordSet::State::Insert && m_chave->asInteger() == 0;
+    // The code the server gives a new row is read back only for a window
+    // that takes it; opened from the main menu, the registry saves without.
+    m_incluindo = Query->state() == RecordSet::State::Insert && m_chave->asInteger() == 0
+                  && isSignalConnected(QMetaMethod::fromSignal(&TFcadSimples::codigoIncluido));
 }
 
 void TFcadSimples::dentroDaTransacao()

@@ -61,6 +61,6 @@ private:
     Field *m_nome = nullptr;
     Field *m_chave = nullptr;
     RecordSet *m_codigoGerado = nullptr;
-    bool m_incluindo = false;
+    bool m_incluindo = false;  // a new row whose code someone takes
     qint64 m_codigoIncluido = 0;
 };

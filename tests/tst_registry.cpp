@@ -329,6 +329,36 @@ private slots:
         verifica();
     }
 
+    // A new row's code is read back only for a window that takes it: opened
+    // from the main menu, the registry saves without that read.
+    void newCodeIsReadOnlyForAListener_data()
+    {
+        QTest::addColumn<bool>("ouvinte");
+        QTest::newRow("opened from the main menu") << false;
+        QTest::newRow("opened to register a code") << true;
+    }
+
+    void newCodeIsReadOnlyForAListener()
+    {
+        QFETCH(bool, ouvinte);
+        QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
+        QSignalSpy leituras(controle<RecordSet>(w, "qryCodigoGerado"), &RecordSet::wasReset);
+        QList<qint64> codigos;
+        if (ouvinte)
+            connect(w, &TFcadSimples::codigoIncluido, this, [&codigos](qint64 codigo) { codigos << codigo; });
+        acao(w, "actNovo")->trigger();
+        typeText(w->DBEdit1, QStringLiteral("tipo novo"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        const qint64 gravado = m_fixture
+                                   ->scalar(QStringLiteral(
+                                       "select CODTIPOPROCESSO from VORN_TIPOPROCESSOS where DESCRICAO = 'TIPO NOVO'"))
+                                   .toLongLong();
+        QVERIFY(gravado != 0);
+        QCOMPARE(leituras.isEmpty(), !ouvinte);
+        QCOMPARE(codigos, ouvinte ? QList<qint64>{gravado} : QList<qint64>{});
+    }
+
     void requiredFieldEmptyKeepsTheRecord_data()
     {
         QTest::addColumn<bool>("comunidade");
