@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
+#include "RespostasDasCaixas.h"
 #include "TestDatabase.h"
 #include "TextosCortados.h"
 
