@@ -2,15 +2,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class ControleAcesso;
-class FlatButton;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class ScrollingTextPanel;
-class ShadowLabel;
+
+namespace Ui {
+class FrmSenha;
+}
 
 // Login state of the access-control module. The authorisation step also
 // fills five session values, kept inside the module; AutenticaUsuario copies
@@ -42,19 +40,8 @@ public:
 
     void Habilita(bool enabled);
 
-    ShadowLabel *RxLabel1;
-    QFrame *PanelLogin;
-    QLabel *Label1, *Label2;
-    QLineEdit *edtMatricula, *edtSenha;
-    ScrollingTextPanel *SecretPanel1;
-    QFrame *PanelAlterar;
-    QGroupBox *GroupBox1;
-    QLabel *Label3, *Label4;
-    QLineEdit *edtNovaSenha, *edtConfirmacao;
-    FlatButton *btnSenhaOK, *btnSenhaCanc, *btnOK, *btnCancelar, *btnAlterar;
-    QLabel *Panel2, *panelMaquina, *Panel4, *PanelData, *Panel7, *PanelHora;
-
-    ControleAcesso *Acesso;
+    // The access rules on this window's session, which the unit dialog shows.
+    ControleAcesso *acesso() const { return m_acesso; }
 
     void done(int result) override;
 
@@ -71,7 +58,11 @@ private:
 
     void createControls();
     void FormCreate();
+    void fechaAlteracao();
     bool CamposInformados();
     void Autoriza();
     void Fecha();
+
+    std::unique_ptr<Ui::FrmSenha> m_ui;
+    ControleAcesso *m_acesso;
 };

@@ -36,12 +36,12 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
 
-    DBEdit2->setText(login->Acesso->NomeDoUsuario());
+    DBEdit2->setText(login->acesso()->NomeDoUsuario());
     if (modo == Modo::Informar)
         GroupBoxUnidades->setTitle(QStringLiteral("VOCÊ ESTÁ NA UNIDADE"));
-    RecordSet *unidades = login->Acesso->QryUnidades;
-    DBLookupComboBoxUnidades->setModel(login->Acesso->DSUnidades);
-    DBLookupComboBoxUnidades->setModelColumn(login->Acesso->QryUnidadesSIGLA->index());
+    RecordSet *unidades = login->acesso()->QryUnidades;
+    DBLookupComboBoxUnidades->setModel(login->acesso()->DSUnidades);
+    DBLookupComboBoxUnidades->setModelColumn(login->acesso()->QryUnidadesSIGLA->index());
     DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
     // Picking a unit makes it the current row of the login window's list.
     connect(DBLookupComboBoxUnidades, &QComboBox::currentIndexChanged, unidades, [unidades](int row) {
@@ -50,8 +50,8 @@ TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
     });
     // The display box covers the list's text, leaving its drop-down button to the right.
     m_unidade = new QDataWidgetMapper(this);
-    m_unidade->setModel(login->Acesso->DSUnidades);
-    m_unidade->addMapping(DBEdit1, login->Acesso->QryUnidadesSIGLA->index());
+    m_unidade->setModel(login->acesso()->DSUnidades);
+    m_unidade->addMapping(DBEdit1, login->acesso()->QryUnidadesSIGLA->index());
     m_unidade->setCurrentIndex(unidades->recNo());
     connect(unidades, &RecordSet::currentRowChanged, m_unidade, &QDataWidgetMapper::setCurrentIndex);
 

@@ -12,16 +12,17 @@
 #include "BenchSession.h"
 #include "DossiersGerados.h"
 
-#include "data/SessionContext.h"
 #include "data/DatabaseAdmin.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/SqliteFunctions.h"
 #include "data/UDm.h"
 #include "dossier/CadastroProcessos.h"
 #include "dossier/UCadProcessos2.h"
 #include "search/UpesqPadrao.h"
+#include "tests/Controles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,12 +74,12 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
         w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
         QElapsedTimer t;
         for (int i = 0; i < kSaves; ++i) {
-            w->actNovo->trigger();
-            w->MaskEditNrProcesso->setText(QString::number(primeiraSequencia + i));
+            controle<QAction>(w, "actNovo")->trigger();
+            controle<QLineEdit>(w, "MaskEditNrProcesso")->setText(QString::number(primeiraSequencia + i));
             w->cadastro().ASSUNTO->setValue(QStringLiteral("Medida"));
             w->cadastro().ORIGEM->setValue(3);
             w->cadastro().CODCOMEXTERNA->setValue(1);
-            w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+            controle<QLineEdit>(w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
             QTimer::singleShot(0, [&] {
                 ms.push_back(t.nsecsElapsed() / 1e6);
                 if (QWidget *box = QApplication::activeModalWidget())
@@ -118,18 +119,19 @@ std::pair<double, double> procura(bool postgres, const QString &file)
                 auto *f = qobject_cast<TFpesqPadrao *>(QApplication::activeModalWidget());
                 if (!f)
                     qFatal("no search window");
-                f->ComboBox2->setCurrentIndex(f->ComboBox2->findText(QStringLiteral("NRPROCESSO")));
-                f->Edit2->setText(numero);
+                auto *campo = controle<QComboBox>(f, "ComboBox2");
+                campo->setCurrentIndex(campo->findText(QStringLiteral("NRPROCESSO")));
+                controle<QLineEdit>(f, "Edit2")->setText(numero);
                 t.start();
-                f->actLocalizar->trigger();
-                f->DBGrid1->repaint();
+                controle<QAction>(f, "actLocalizar")->trigger();
+                controle<QTableView>(f, "DBGrid1")->repaint();
                 janela.push_back(t.nsecsElapsed() / 1e6);
-                if (f->query->isEmpty())
+                if (w->query()->isEmpty())
                     qFatal("dossier %s not found", qPrintable(numero));
-                comandos << f->query->sql();
-                f->actOK->trigger();
+                comandos << w->query()->sql();
+                controle<QAction>(f, "actOK")->trigger();
             });
-            w->actLocalizar->trigger();
+            controle<QAction>(w, "actLocalizar")->trigger();
         }
         delete w;
     }

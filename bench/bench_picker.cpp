@@ -17,6 +17,7 @@
 #include "data/SqliteFunctions.h"
 #include "data/UDm.h"
 #include "search/u_PesquisaTabelas.h"
+#include "tests/Controles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,20 +184,20 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
     TfrmPesquisaTabelas picker(&qryAlunos, QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("CODUSUARIO"),
                                QStringLiteral("NOME"), QStringLiteral("NOME"));
     picker.show();
-    while (picker.ComboBox1->count() == 0)
+    while (controle<QComboBox>(&picker, "ComboBox1")->count() == 0)
         QCoreApplication::processEvents();
 
     out << "\n== " << ConnectionSettings::backendName(settings.backend) << ", " << kAlunos
         << " students   picker: elapsed (processor)   C library: elapsed (processor)   ratio\n";
     for (const char *typed : {"MARIANA S", "MARIA", "A"}) {
-        picker.Edit1->setText(QString::fromUtf8(typed));
-        picker.Pesquisar->trigger();  // the statement as the picker writes it
-        const QByteArray sql = picker.QryPesquisaTabelas->sql().toUtf8();
+        controle<QLineEdit>(&picker, "Edit1")->setText(QString::fromUtf8(typed));
+        controle<QAction>(&picker, "Pesquisar")->trigger();  // the statement as the picker writes it
+        const QByteArray sql = controle<RecordSet>(&picker, "QryPesquisaTabelas")->sql().toUtf8();
         std::vector<Tempo> ui, c;
         for (int i = 0; i < kRuns; ++i) {
             ui.push_back(timed([&] {
-                picker.Pesquisar->trigger();
-                picker.DBGrid1->viewport()->repaint();
+                controle<QAction>(&picker, "Pesquisar")->trigger();
+                controle<QTableView>(&picker, "DBGrid1")->viewport()->repaint();
             }));
             c.push_back(timed([&] { raw(sql); }));
         }
@@ -210,7 +211,7 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
                    .arg(a.wall / b.wall, 0, 'f', 2);
         out.flush();
     }
-    picker.QryPesquisaTabelas->close();
+    controle<RecordSet>(&picker, "QryPesquisaTabelas")->close();
     DM = nullptr;
 }
 

@@ -108,7 +108,7 @@ std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
             novo->trigger();
             w->DBEdit1->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
             salvar->trigger();
-            if (w->Query->state() != RecordSet::State::Browse)
+            if (w->query()->state() != RecordSet::State::Browse)
                 qFatal("the save did not end");
         },
         kRepeats / kRounds + 1);

@@ -24,6 +24,7 @@
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 #include "search/ComandoPesquisa.h"
+#include "tests/Controles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
         // dossier 000123/2005 as the user types it and presses Enter.
         TFcadTramitacoes routing;
         routing.show();
-        routing.actNovo->trigger();
+        controle<QAction>(&routing, "actNovo")->trigger();
         if (dm.Conexao->NivelTransacao() != 1) {
             out << "bench_viagens: the routing window began no move\n";
             return 1;
@@ -190,7 +191,7 @@ int main(int argc, char *argv[])
                        .arg(action.steps * roundTripMs, 6);
             out.flush();
         }
-        routing.actCancelar->trigger();
+        controle<QAction>(&routing, "actCancelar")->trigger();
         DM = nullptr;
     }
     return 0;

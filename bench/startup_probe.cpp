@@ -8,6 +8,7 @@
 #include "access/USenha.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
+#include "tests/Controles.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,9 +47,9 @@ public:
             auto *window = static_cast<TFrmSenha *>(watched);
             QTimer::singleShot(0, window, [window] {
                 report("login");
-                type(window->edtMatricula, QStringLiteral("1004"));
-                type(window->edtSenha, QStringLiteral("123456"));
-                key(window->edtSenha, Qt::Key_Return, QString());
+                type(controle<QLineEdit>(window, "edtMatricula"), QStringLiteral("1004"));
+                type(controle<QLineEdit>(window, "edtSenha"), QStringLiteral("123456"));
+                key(controle<QLineEdit>(window, "edtSenha"), Qt::Key_Return, QString());
             });
         } else if (!m_main && watched->inherits("TFPrincipal")) {
             m_main = true;

@@ -7,6 +7,8 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 
+#include <utility>
+
 const QString CadastroProcessos::OraSPTramitacaoInicial = QStringLiteral(
     "begin VORN_PROC_TRAMITACAO_INICIAL(:P_CODUSUARIO, :P_CODSETOR); end;");
 
@@ -203,4 +205,76 @@ void CadastroProcessos::fechaListas()
 {
     for (RecordSet *query : {tiposProcesso, setores, comunidade, primeiraTramitacao})
         query->close();
+}
+
+void CadastroProcessos::abreUnidade(RecordSet *unidades, qint64 codUnidade)
+{
+    unidades->close();
+    unidades->setSql(QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
+                                    "from VORN_UNIDADES\n"
+                                    "Where CODUNIDADE = ")
+                     + QString::number(codUnidade));
+    unidades->open();
+    unidades->fetchAll();
+}
+
+void CadastroProcessos::iniciaNovo(const QVariant &agora)
+{
+    CODPROCESSO->setValue(0.0);
+    DESTINO->setValue(0.0);
+    DATAPROCESSO->setValue(agora);
+    SITUACAO->setValue(QStringLiteral("A"));
+}
+
+QString CadastroProcessos::preparaGravacao(const std::optional<QString> &nomeInteressado, qint64 codUnidade,
+                                           const QString &codProtocolo, const QString &sequencia)
+{
+    // The date as typed decides the year.
+    ANO->setValue(AnoDoProcesso(DATAPROCESSO->asDateTime()));
+    if (nomeInteressado)
+        NOMEINTERESSADO->setValue(NomeInteressadoGravado(*nomeInteressado));
+    CODUNIDADE->setValue(codUnidade);
+    const QString numero = TextoNrProcesso(codProtocolo, sequencia);
+    NRPROCESSO->setValue(numero.toDouble());
+    m_inserindo = processo->state() == RecordSet::State::Insert;
+    m_codigoGravado.clear();
+    return numero;
+}
+
+QString CadastroProcessos::sequenciaGravada() const
+{
+    return QString::number(qint64(NRPROCESSO->asFloat())).mid(5, 6);
+}
+
+void CadastroProcessos::gravaNaTransacao(qint64 codUnidade, qint64 codUsuario)
+{
+    if (m_inserindo)
+        m_codigoGravado = leCodigoGravado(codUnidade);
+    registraPrimeiraTramitacao(codUsuario);
+}
+
+QString CadastroProcessos::listaDoGravado()
+{
+    if (!m_inserindo || m_codigoGravado.isNull())
+        return QString();
+    processo->setParam(QStringLiteral("pCODPROCESSO"), m_codigoGravado);
+    return kSqlProcessoGravado;
+}
+
+bool CadastroProcessos::terminaGravacao()
+{
+    return std::exchange(m_inserindo, false);
+}
+
+void CadastroProcessos::releTipos()
+{
+    tiposProcesso->close();
+    tiposProcesso->open();
+}
+
+void CadastroProcessos::adotaTipo(qint64 codigo)
+{
+    releTipos();
+    if (codigo != 0 && tiposProcesso->locate(QStringLiteral("CODTIPOPROCESSO"), codigo))
+        CODTIPOPROCESSO->setValue(codigo);
 }

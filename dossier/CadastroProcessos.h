@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <optional>
 
 class Field;
 class RecordSet;
@@ -63,6 +64,39 @@ public:
     // The name of an external community member, or nothing when there is none.
     QString nomeDaComunidade(qint64 codigo);
 
+    // Reads the type list again.
+    void releTipos();
+    // Reads the type list again and takes a type registered meanwhile as
+    // the dossier's, unless it is gone from the list again.
+    void adotaTipo(qint64 codigo);
+
     // The lists that the window holds open, closed.
     void fechaListas();
+
+    // Restricts the units list to the session's unit and reads it.
+    static void abreUnidade(RecordSet *unidades, qint64 codUnidade);
+    // What a new dossier holds before anything is typed: code and
+    // destination 0, the server's date and time, situation "A".
+    void iniciaNovo(const QVariant &agora);
+    // What the user does not type, set before a save: the year from the
+    // date, the interested party's name as stored (when an origin page
+    // shows one), the unit, and the stored number from the unit's protocol
+    // code and the sequence typed. Returns the stored number as text.
+    QString preparaGravacao(const std::optional<QString> &nomeInteressado, qint64 codUnidade,
+                            const QString &codProtocolo, const QString &sequencia);
+    // The sequence of the current dossier's stored number, as typed.
+    QString sequenciaGravada() const;
+    // Inside the save's transaction, after the post: a new dossier's code
+    // as the server gave it, then the dossier's first move.
+    void gravaNaTransacao(qint64 codUnidade, qint64 codUsuario);
+    // After a new dossier's save has stood: makes the record set list only
+    // that dossier and returns the statement that lists it; empty after any
+    // other save.
+    QString listaDoGravado();
+    // Ends a save; returns whether it was a new dossier's.
+    bool terminaGravacao();
+
+private:
+    bool m_inserindo = false;
+    QVariant m_codigoGravado;
 };

@@ -1,8 +1,14 @@
 #include "FolhaDeRosto.h"
 
+#include "CadastroProcessos.h"
+
 #include "NumeroProcesso.h"
 
+#include "data/Field.h"
+#include "data/RecordSet.h"
 #include "report/Code128.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -107,4 +113,23 @@ ReportLayout LayoutFolhaDeRosto(const FolhaDeRosto &valores)
     layout.setText(QStringLiteral("Destino"), valores.setor);
     layout.setText(QStringLiteral("NumeroCurto"), NumeroCurtoDoCompleto(valores.numero));
     return layout;
+}
+
+FolhaDeRosto FolhaDoProcesso(const CadastroProcessos &c)
+{
+    FolhaDeRosto folha;
+    const PartesNumero partes = PartesDoNumeroArmazenado(c.NRPROCESSO->asFloat());
+    folha.numero = FormataNumeroProcesso(partes.codUnidade, partes.sequencia, c.ANO->asString());
+    folha.interessado = c.NOMEINTERESSADO->asString();
+    folha.assunto = c.ASSUNTO->asString();
+    folha.data = QLocale().toString(c.DATAPROCESSO->asDateTime().date(), QLocale::ShortFormat);
+    return folha;
+}
+
+QString SetorDaFolha(const CadastroProcessos &c)
+{
+    if (!c.primeiraTramitacao->isOpen() || c.primeiraTramitacao->isEmpty())
+        throw ConversionError(QString(), QStringLiteral("Processo sem tramitação: não há setor de destino (NOMESETOR) "
+                                                        "para a folha de rosto"));
+    return c.primeiraTramitacao->fieldByName(QStringLiteral("NOMESETOR"))->asString();
 }

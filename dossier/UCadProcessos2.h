@@ -7,18 +7,10 @@
 #include <memory>
 
 class CadastroProcessos;
-class DBDateEdit;
-class DBLookupComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QTabWidget;
-class TFcadSimples;
+class OrigemProcesso;
 namespace Ui {
 class CorpoProcessos;
 }
-class QToolButton;
 
 // The dossier register: a new dossier's number, date, subject, type,
 // origin and the sector of its first routing, saved together with that
@@ -37,40 +29,16 @@ public:
     // The dossier's record set, its lists and the save's server steps.
     CadastroProcessos &cadastro() const { return *m_cadastro; }
 
-    QToolButton *SpeedButtonEtq;
-    QGroupBox *GroupBox3, *GroupBox1, *GroupBox2, *GroupBoxTramitacao;
-    DBLookupComboBox *DBLookupComboBox2;
-    QLineEdit *DBEdit5;
-    QLineEdit *DBEditCodUnidade;
-    QLineEdit *MaskEditNrProcesso;
-    DBDateEdit *DBDateEditData;
-    QPlainTextEdit *DBMemoAssunto;
-    DBLookupComboBox *DBLookupComboBox1;
-    QToolButton *SpeedButtonCadTipoProcesso;
-    QTabWidget *PageControlOrigem;
-    QWidget *TabSheetSetor, *TabSheetAluno, *TabSheetServidor, *TabSheetComunidade;
-    QLineEdit *EditNomeSetor, *EditNomeAluno, *EditNomeServidor, *EditNomeComunidade;
-    QToolButton *SpeedButtonPesqSetor, *SpeedButtonPesqAluno, *SpeedButtonPesqServidor, *SpeedButtonPesqComunidade,
-        *SpeedButtonCadComExterna;
-    DBLookupComboBox *DBLookupComboBoxSetorInicial;
-
     void actNovoExecute() override;
     void actEditarExecute() override;
     void actCancelarExecute() override;
     void actLocalizarExecute() override;
-    void actLocalizarProximaExecute() override;
 
-    // Shows the origin of the current dossier and fills its cover sheet.
-    void origem();
     // The cover sheet of the dossier found last.
     const FolhaDeRosto &folhaDeRosto() const { return m_folha; }
 
-    void SpeedButtonEtqClick();
-    void SpeedButtonCadTipoProcessoClick();
-    void SpeedButtonPesqSetorClick(int kind);
-    void SpeedButtonCadComExternaClick();
-
 protected:
+    void QueryAfterEdit() override;
     bool podeGravar() override;
     void preparaRegistro() override;
     void dentroDaTransacao() override;
@@ -82,39 +50,39 @@ private:
     // Gives the form's controls what a form cannot hold: lists, icons, bindings, event operations.
     void ligaCorpo();
     void FormCreate();
+    void SpeedButtonEtqClick();
+    void SpeedButtonCadTipoProcessoClick();
     // Shows the units list's current unit and, when it is another one than
     // the sector list's, reopens the sector list on it.
     void segueUnidade();
-    void PageControlOrigemChange();
-    void esvaziaNomes();
-    // Shows the listed dossier as a look-up does: its number and origin in
-    // the boxes that no field binds, its cover sheet, and the sector list on
-    // its first move; so that nothing of another dossier stands beside its
-    // fields (an edit saves what they show).
+    // The screen values no field binds, derived from the listed dossier
+    // whenever the list moves, is read again or leaves a change: its number
+    // and origin, its cover sheet, and the sector list on its first move; so
+    // that nothing of another dossier stands beside its fields (an edit
+    // saves what they show). Not while a dossier is typed or saved (the
+    // window's unit of work is open), nor while the search window moves the list.
+    void segueProcesso();
+    // Shows the listed dossier; with the link lost, only what needs no server.
     void mostraProcessoAtual();
-    // The part of it that needs no server: the number and the origin.
-    void mostraNumeroEOrigem();
+    // The part of it that needs no server: the number, the origin and the
+    // cover sheet. Returns whether a dossier is listed.
+    bool mostraNumeroEOrigem();
     // The origin pickers and registries act only on a dossier being changed.
     void habilitaOrigem();
     // Reads the type list again: a type registered inside a change that was
     // given up is gone from it.
     void releTipos();
     bool editandoProcesso() const;
-    QLineEdit *nomeDaPagina(int page) const;
-    // Shows a registry and returns the code of the last row saved new in
-    // it, or 0 when none was.
-    qint64 codigoRegistrado(TFcadSimples *registro);
 
     std::unique_ptr<Ui::CorpoProcessos> m_ui;
     CadastroProcessos *m_cadastro;
+    OrigemProcesso *m_origem;
     FolhaDeRosto m_folha;
-    bool m_mostrandoOrigem = false;
-    // The type list missed its re-read when the link went down: the next
-    // change reads it first.
+    // While the search window is open, the list's moves are not followed.
+    bool m_pesquisando = false;
+    // The link went down: the type list and the dossier's first move are
+    // read by the next change, nothing is read before.
     bool m_releTipos = false;
-    // The code the server gave the dossier being inserted, read inside its save.
-    bool m_inserindo = false;
-    QVariant m_codigoGravado;
     QString m_numeroGravado;
     QMetaObject::Connection m_segueUnidades;
 };

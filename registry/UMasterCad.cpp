@@ -1,8 +1,8 @@
 #include "UMasterCad.h"
+#include "ui_MasterCad.h"
 
 #include "RegrasRegistro.h"
 
-#include "widgets/USobre.h"
 #include "data/DbError.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
@@ -14,30 +14,19 @@
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
+#include "widgets/USobre.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCadastrandoNovo = QStringLiteral("Cadastrando NOVO...");
 const QString kEditando = QStringLiteral("EDITANDO...");
-
-QFrame *faixa(QFrame::Shadow shadow, QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setFrameStyle(QFrame::HLine | shadow);
-    f->setFixedHeight(2);
-    return f;
-}
 
 // Shows a separator only between two shown entries, and one at most.
 template <typename T, typename EhSeparador, typename Mostrado, typename Mostra>
@@ -61,12 +50,15 @@ void arrumaSeparadores(const QList<T *> &itens, EhSeparador ehSeparador, Mostrad
 
 }  // namespace
 
-TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao)
+TMasterCad::TMasterCad(QWidget *parent)
+    : TMaster(parent), m_ui(std::make_unique<Ui::MasterCad>()), m_unidade(DM->Conexao)
 {
-    setObjectName(QStringLiteral("MasterCad"));
+    m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+    layout()->setMenuBar(m_ui->MainMenu);
+    PainelDock = m_ui->PainelDock;
 
     Query = new RecordSet(DM->Conexao, this);
     Query->setObjectName(QStringLiteral("Query"));
@@ -83,30 +75,15 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
         connect(Query, signal, this, &TMasterCad::AtualizaAcoes);
 
     criaAcoes();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    criaMenu();
-    layout->setMenuBar(MainMenu);
     criaBarra();
-    layout->addWidget(PainelDock);
-    layout->addWidget(faixa(QFrame::Plain, this));
-    layout->addWidget(faixa(QFrame::Sunken, this));
-    m_corpo = new QWidget(this);
-    layout->addWidget(m_corpo, 1);
-
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    m_status0 = new QLabel(StatusBar);
+    m_status0 = new QLabel(m_ui->StatusBar);
     m_status0->setFixedWidth(150);
-    auto *status1 = new QLabel(QStringLiteral("Vorlane"), StatusBar);
+    auto *status1 = new QLabel(QStringLiteral("Vorlane"), m_ui->StatusBar);
     status1->setAlignment(Qt::AlignCenter);
     for (QLabel *panel : {m_status0, status1})
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar->addWidget(m_status0);
-    StatusBar->addWidget(status1, 1);
-    layout->addWidget(StatusBar);
+    m_ui->StatusBar->addWidget(m_status0);
+    m_ui->StatusBar->addWidget(status1, 1);
 
     setTamanhoCliente(491, 282);
     AtualizaAcoes();
@@ -114,40 +91,27 @@ TMasterCad::TMasterCad(QWidget *parent) : TMaster(parent), m_unidade(DM->Conexao
 
 TMasterCad::~TMasterCad() = default;
 
-QAction *TMasterCad::acao(const char *name, const QString &caption, const QString &hint)
+QWidget *TMasterCad::corpo() const
 {
-    auto *a = new QAction(caption, ActionList);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    addAction(a);
-    return a;
+    return m_ui->Corpo;
 }
 
 void TMasterCad::criaAcoes()
 {
-    ActionList = new QActionGroup(this);
-    ActionList->setObjectName(QStringLiteral("ActionList"));
-    ActionList->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    actNovo = acao("actNovo", QStringLiteral("&Novo"), QStringLiteral("Novo"));
-    actNovo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    actEditar = acao("actEditar", QStringLiteral("&Editar"), QStringLiteral("Editar"));
-    actExcluir = acao("actExcluir", QStringLiteral("Excluir"), QStringLiteral("Excluir"));
-    actSalvar = acao("actSalvar", QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
-    actSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    actCancelar = acao("actCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
-    actLocalizar = acao("actLocalizar", QStringLiteral("Localizar..."), QStringLiteral("Localizar"));
+    actNovo = m_ui->actNovo;
+    actEditar = m_ui->actEditar;
+    actExcluir = m_ui->actExcluir;
+    actSalvar = m_ui->actSalvar;
+    actCancelar = m_ui->actCancelar;
+    actLocalizar = m_ui->actLocalizar;
+    actLocalizarProxima = m_ui->actLocalizarProxima;
+    actImprimir = m_ui->actImprimir;
+    actAjuda = m_ui->actAjuda;
+    actSobre = m_ui->actSobre;
+    actFechar = m_ui->actFechar;
+    // The shortcut keys work wherever the focus is in the window.
+    addActions(m_ui->ActionList->actions());
     actLocalizar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_F3)});
-    actLocalizarProxima = acao("actLocalizarProxima", QStringLiteral("Próximo >"), QStringLiteral("Localizar Próxima"));
-    actLocalizarProxima->setShortcut(QKeySequence(Qt::Key_F3));
-    actLocalizarProxima->setEnabled(false);
-    actImprimir = acao("actImprimir", QStringLiteral("Imprimir..."), QStringLiteral("Imprimir"));
-    actImprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    actImprimir->setProperty("Tag", 0);
-    actImprimir->setEnabled(false);
-    actAjuda = acao("actAjuda", QStringLiteral("Tópicos da Ajuda"), QStringLiteral("Ajuda"));
-    actAjuda->setShortcut(QKeySequence(Qt::Key_F1));
-    actSobre = acao("actSobre", QStringLiteral("Sobre ..."), QString());
-    actFechar = acao("actFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar"));
 
     const std::pair<QAction *, void (TMasterCad::*)()> operations[] = {
         {actNovo, &TMasterCad::actNovoExecute},
@@ -167,83 +131,38 @@ void TMasterCad::criaAcoes()
                 [this, operation = operation] { executaAcao(this, [this, operation] { (this->*operation)(); }); });
 }
 
-void TMasterCad::criaMenu()
-{
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    QAction *vazio = MainMenu->addAction(QString());
-    vazio->setEnabled(false);
-    menuAcao = MainMenu->addMenu(QStringLiteral("   Ação   "));
-    menuAcao->setObjectName(QStringLiteral("menuAcao"));
-    menuAcao->addActions({actNovo, actEditar, actExcluir});
-    menuAcao->addSeparator();
-    menuAcao->addActions({actSalvar, actCancelar});
-    menuAcao->addSeparator();
-    menuAcao->addActions({actLocalizar, actLocalizarProxima, actImprimir});
-    menuAcao->addSeparator();
-    menuAcao->addAction(actFechar);
-    menuAjuda = MainMenu->addMenu(QStringLiteral("   Ajuda   "));
-    menuAjuda->setObjectName(QStringLiteral("menuAjuda"));
-    menuAjuda->addAction(actAjuda);
-    menuAjuda->addSeparator();
-    menuAjuda->addAction(actSobre);
-}
-
-QToolButton *TMasterCad::botao(QAction *action, const QIcon &icon)
-{
-    action->setIcon(icon);
-    auto *b = new QToolButton(PainelDock);
-    b->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(55, 58);
-    // The caption under the glyph shows whole: the style cuts what is wider
-    // than the button inside its frame.
-    const int moldura = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-    b->setFont(FonteQueCabe(b->font(), action->iconText(), b->width() - 2 * moldura));
-    b->setIconSize(QSize(24, 24));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 void TMasterCad::criaBarra()
 {
-    PainelDock = new QFrame(this);
-    PainelDock->setObjectName(QStringLiteral("PainelDock"));
-    PainelDock->setFixedHeight(62);
-    PainelDock->setAutoFillBackground(true);
-    QPalette palette = PainelDock->palette();
-    palette.setColor(QPalette::Window, QColor(239, 239, 239));
-    PainelDock->setPalette(palette);
-    auto *row = new QHBoxLayout(PainelDock);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(0);
-    const QList<QList<std::pair<QAction *, Icone>>> groups = {
-        {{actNovo, Icone::Novo}, {actEditar, Icone::Editar}, {actExcluir, Icone::Excluir}},
-        {{actSalvar, Icone::Salvar}, {actCancelar, Icone::Cancelar}},
-        {{actLocalizar, Icone::Lupa}, {actLocalizarProxima, Icone::Seta}},
-        {{actFechar, Icone::Sair}},
+    const struct
+    {
+        QToolButton *botao;
+        QAction *acao;
+        Icone icon;
+    } botoes[] = {
+        {m_ui->btnNovo, actNovo, Icone::Novo},
+        {m_ui->btnEditar, actEditar, Icone::Editar},
+        {m_ui->btnExcluir, actExcluir, Icone::Excluir},
+        {m_ui->btnSalvar, actSalvar, Icone::Salvar},
+        {m_ui->btnCancelar, actCancelar, Icone::Cancelar},
+        {m_ui->btnLocalizar, actLocalizar, Icone::Lupa},
+        {m_ui->btnLocalizarProxima, actLocalizarProxima, Icone::Seta},
+        {m_ui->btnFechar, actFechar, Icone::Sair},
     };
-    for (int g = 0; g < groups.size(); ++g) {
-        if (g > 0) {
-            auto *separator = new QFrame(PainelDock);
-            separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-            separator->setFixedWidth(6);
-            row->addWidget(separator);
-        }
-        for (const auto &[action, icon] : groups.at(g))
-            row->addWidget(botao(action, icone(icon)));
+    for (const auto &[botao, acao, icon] : botoes) {
+        acao->setIcon(icone(icon));
+        botao->setDefaultAction(acao);
+        // The caption under the glyph shows whole: the style cuts what is wider
+        // than the button inside its frame.
+        const int moldura = botao->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, botao);
+        botao->setFont(FonteQueCabe(botao->font(), acao->iconText(), botao->width() - 2 * moldura));
     }
     actAjuda->setIcon(icone(Icone::Ajuda));
     actSobre->setIcon(icone(Icone::Sobre));
-    row->addStretch(1);
 }
 
 void TMasterCad::setTamanhoCliente(int width, int height)
 {
-    setFixedSize(width, height + MainMenu->sizeHint().height());
+    setFixedSize(width, height + m_ui->MainMenu->sizeHint().height());
 }
 
 void TMasterCad::escondeAcoes(const QList<QAction *> &acoes)
@@ -252,8 +171,8 @@ void TMasterCad::escondeAcoes(const QList<QAction *> &acoes)
     for (QAction *acao : acoes)
         acao->setVisible(false);
     arrumaSeparadores(
-        menuAcao->actions(), [](QAction *a) { return a->isSeparator(); }, [](QAction *a) { return a->isVisible(); },
-        [](QAction *a, bool visivel) { a->setVisible(visivel); });
+        m_ui->menuAcao->actions(), [](QAction *a) { return a->isSeparator(); },
+        [](QAction *a) { return a->isVisible(); }, [](QAction *a, bool visivel) { a->setVisible(visivel); });
 
     QList<QWidget *> barra;
     for (int i = 0; i < PainelDock->layout()->count(); ++i)

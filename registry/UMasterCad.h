@@ -5,18 +5,19 @@
 #include "data/UnitOfWork.h"
 
 #include <functional>
+#include <memory>
 
 class DataSource;
 class Field;
 class QAction;
-class QActionGroup;
 class QFrame;
 class QLabel;
-class QMenu;
-class QMenuBar;
-class QStatusBar;
 class QToolButton;
 class RecordSet;
+
+namespace Ui {
+class MasterCad;
+}
 
 // The generic registry window: one editable record set on the main session
 // with its tool bar, menu and status bar, the actions that insert, edit,
@@ -38,20 +39,13 @@ public:
     explicit TMasterCad(QWidget *parent = nullptr);
     ~TMasterCad() override;
 
-    RecordSet *Query;
-    DataSource *DS;
-    QActionGroup *ActionList;
-    QMenuBar *MainMenu;
-    QMenu *menuAcao, *menuAjuda;
-    QFrame *PainelDock;
-    QStatusBar *StatusBar;
-    QAction *actNovo, *actEditar, *actExcluir, *actSalvar, *actCancelar, *actLocalizar, *actLocalizarProxima,
-        *actImprimir, *actAjuda, *actSobre, *actFechar;
-
-    // Search settings, written by the derived window before Executa().
-    QString NomeTabela, TituloTela, Fields, Where;
-    // Kept by the window: the statement to restore.
-    QString sqlORIG;
+    // The window's record set, for reading; its statements and fields are the derived window's.
+    RecordSet *query() const { return Query; }
+    // The search settings the derived window gave, and the statement to restore.
+    const QString &nomeTabela() const { return NomeTabela; }
+    const QString &tituloTela() const { return TituloTela; }
+    const QString &where() const { return Where; }
+    const QString &sqlOrig() const { return sqlORIG; }
     // Whether no change of this window's own is pending.
     bool salvo() const { return m_salvo; }
 
@@ -88,8 +82,20 @@ public:
     void actSobreExecute();
 
 protected:
+    RecordSet *Query;
+    DataSource *DS;
+    // The tool bar, where a derived window may add a button of its own.
+    QFrame *PainelDock;
+    QAction *actNovo, *actEditar, *actExcluir, *actSalvar, *actCancelar, *actLocalizar, *actLocalizarProxima,
+        *actImprimir, *actAjuda, *actSobre, *actFechar;
+
+    // Search settings, written by the derived window in its constructor.
+    QString NomeTabela, TituloTela, Fields, Where;
+    // Kept by the window: the statement to restore.
+    QString sqlORIG;
+
     // Where the derived window puts its controls: between tool bar and status bar.
-    QWidget *corpo() const { return m_corpo; }
+    QWidget *corpo() const;
     // Fixes the window's client area (menu bar not included).
     void setTamanhoCliente(int width, int height);
     // Asks "Deseja SALVAR?" about the change being typed: Yes runs the
@@ -132,10 +138,7 @@ protected:
     void reject() override;
 
 private:
-    QAction *acao(const char *name, const QString &caption, const QString &hint);
-    QToolButton *botao(QAction *action, const QIcon &icon);
     void criaAcoes();
-    void criaMenu();
     void criaBarra();
     void AtualizaAcoes();
     void FormActivate();
@@ -158,7 +161,7 @@ private:
     void perguntaVoltarAoInicio();
     void setStatus(const QString &text);
 
-    QWidget *m_corpo;
+    std::unique_ptr<Ui::MasterCad> m_ui;
     QLabel *m_status0;
     UnitOfWork m_unidade;
     bool m_aberturaFalhou = false;

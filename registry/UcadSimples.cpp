@@ -10,6 +10,7 @@
 #include "widgets/Maiusculas.h"
 
 #include <QLineEdit>
+#include <QMetaMethod>
 
 TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
 {
@@ -84,7 +85,10 @@ void TFcadSimples::actNovoExecute()
 
 void TFcadSimples::preparaRegistro()
 {
-    m_incluindo = Query->state() == RecordSet::State::Insert && m_chave->asInteger() == 0;
+    // The code the server gives a new row is read back only for a window
+    // that takes it; opened from the main menu, the registry saves without.
+    m_incluindo = Query->state() == RecordSet::State::Insert && m_chave->asInteger() == 0
+                  && isSignalConnected(QMetaMethod::fromSignal(&TFcadSimples::codigoIncluido));
 }
 
 void TFcadSimples::dentroDaTransacao()
@@ -104,4 +108,12 @@ void TFcadSimples::aposGravacao(Gravacao gravacao)
     if (gravacao == Gravacao::Gravada && m_incluindo && m_codigoIncluido != 0)
         emit codigoIncluido(m_codigoIncluido);
     m_incluindo = false;
+}
+
+qint64 TFcadSimples::Registra()
+{
+    qint64 codigo = 0;
+    connect(this, &TFcadSimples::codigoIncluido, this, [&codigo](qint64 incluido) { codigo = incluido; });
+    Executa();
+    return codigo;
 }

@@ -23,6 +23,9 @@ public:
     DBGrid *DBGrid1;
 
     void actNovoExecute() override;
+    // Shows the registry modally; returns the code of the last row it saved
+    // new, or 0 when none was. The window goes when it closes.
+    qint64 Registra();
 
 signals:
     // A new row was saved with this code (inside an outer window's unit of
@@ -58,6 +61,6 @@ private:
     Field *m_nome = nullptr;
     Field *m_chave = nullptr;
     RecordSet *m_codigoGerado = nullptr;
-    bool m_incluindo = false;
+    bool m_incluindo = false;  // a new row whose code someone takes
     qint64 m_codigoIncluido = 0;
 };

@@ -1,4 +1,5 @@
 #include "UpesqPadrao.h"
+#include "ui_PesqPadrao.h"
 
 #include "ComandoPesquisa.h"
 
@@ -15,167 +16,77 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kLargura = 528;
-constexpr int kAlturaCabecalho = 157;
 const QString kMaisDetalhes = QStringLiteral("Mais Detalhes >>>");
 const QString kMenosDetalhes = QStringLiteral("Mais Detalhes <<<");
 
-template <typename W>
-W *nomeado(W *w, const char *nome)
+// The button works its action and shows its caption and state.
+void liga(QPushButton *b, QAction *acao)
 {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
-QLabel *rotulo(const QString &texto, QWidget *parent, int x, int y)
-{
-    auto *label = new QLabel(texto, parent);
-    label->move(x, y);
-    return label;
-}
-
-QPushButton *botao(QAction *acao, QWidget *parent, const char *nome, int y)
-{
-    auto *b = nomeado(new QPushButton(acao->text(), parent), nome);
-    b->setGeometry(344, y, 76, 25);
-    b->setAutoDefault(false);
-    b->setToolTip(acao->toolTip());
+    b->setText(acao->text());
+    b->setEnabled(acao->isEnabled());
     QObject::connect(b, &QPushButton::clicked, acao, &QAction::trigger);
     QObject::connect(acao, &QAction::changed, b, [b, acao] {
         b->setEnabled(acao->isEnabled());
         b->setText(acao->text());
     });
-    return b;
 }
 
 }  // namespace
 
-TFpesqPadrao::TFpesqPadrao(QWidget *parent)
+TFpesqPadrao::TFpesqPadrao(RecordSet *query, const QString &SQL, const QString &FromSQL, const QString &FieldsSQL,
+                           const QString &WhereSQL, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      m_ui(std::make_unique<Ui::FpesqPadrao>()), query(query), SQL(SQL), FromSQL(FromSQL), FieldsSQL(FieldsSQL),
+      WhereSQL(WhereSQL)
 {
-    setObjectName(QStringLiteral("FpesqPadrao"));
-    setWindowTitle(QStringLiteral("Localizar"));
+    m_ui->setupUi(this);
     setFont(FonteDasJanelas(font()));
-    setCursor(Qt::PointingHandCursor);
 
-    auto acao = [this](const QString &texto, const char *nome) {
-        auto *a = nomeado(new QAction(texto, this), nome);
-        addAction(a);
-        return a;
-    };
-    actLocalizar = acao(QStringLiteral("&Localizar"), "actLocalizar");
-    actLocalizarProxima = acao(QStringLiteral("Proxima"), "actLocalizarProxima");
-    actLocalizarProxima->setShortcut(Qt::Key_F3);
-    actLocalizarProxima->setEnabled(false);
-    actOK = acao(QStringLiteral("OK         "), "actOK");
-    actCancelar = acao(QStringLiteral("&Cancelar"), "actCancelar");
-    actDetalhes = acao(kMaisDetalhes, "actDetalhes");
-    actDetalhes->setEnabled(false);
-    connect(actLocalizar, &QAction::triggered, this, [this] { executaAcao(this, [this] { actLocalizarExecute(); }); });
-    connect(actLocalizarProxima, &QAction::triggered, this,
+    addActions({m_ui->actLocalizar, m_ui->actLocalizarProxima, m_ui->actOK, m_ui->actCancelar, m_ui->actDetalhes});
+    connect(m_ui->actLocalizar, &QAction::triggered, this,
+            [this] { executaAcao(this, [this] { actLocalizarExecute(); }); });
+    connect(m_ui->actLocalizarProxima, &QAction::triggered, this,
             [this] { executaAcao(this, [this] { actLocalizarProximaExecute(); }); });
-    connect(actOK, &QAction::triggered, this, [this] { executaAcao(this, [this] { actOKExecute(); }); });
-    connect(actCancelar, &QAction::triggered, this, [this] { executaAcao(this, [this] { actCancelarExecute(); }); });
-    connect(actDetalhes, &QAction::triggered, this, [this] { executaAcao(this, [this] { actDetalhesExecute(); }); });
+    connect(m_ui->actOK, &QAction::triggered, this, [this] { executaAcao(this, [this] { actOKExecute(); }); });
+    connect(m_ui->actCancelar, &QAction::triggered, this,
+            [this] { executaAcao(this, [this] { actCancelarExecute(); }); });
+    connect(m_ui->actDetalhes, &QAction::triggered, this,
+            [this] { executaAcao(this, [this] { actDetalhesExecute(); }); });
+    connect(m_ui->ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    liga(m_ui->btnLocalizar, m_ui->actLocalizar);
+    liga(m_ui->btnProxima, m_ui->actLocalizarProxima);
+    liga(m_ui->btnOK, m_ui->actOK);
+    liga(m_ui->btnCancelar, m_ui->actCancelar);
+    liga(m_ui->SpeedButton4, m_ui->actDetalhes);
 
-    PanelCabecalho = nomeado(new QFrame(this), "PanelCabecalho");
-    PanelCabecalho->setFixedHeight(kAlturaCabecalho);
-    PanelCabecalho->setAutoFillBackground(true);
-    QPalette prata = PanelCabecalho->palette();
-    prata.setColor(QPalette::Window, QColor(192, 192, 192));
-    // Disabled controls (the match type on a numeric field, the details
-    // toggle before a search) stay readable on the grey: the style's own
-    // disabled text is nearly that grey.
-    for (QPalette::ColorRole texto : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        prata.setColor(QPalette::Disabled, texto, QColor(96, 96, 96));
-    PanelCabecalho->setPalette(prata);
-
-    rotulo(QStringLiteral("Localizar por:"), PanelCabecalho, 8, 6);
-    ComboBox2 = nomeado(new QComboBox(PanelCabecalho), "ComboBox2");
-    ComboBox2->setGeometry(8, 21, 160, 21);
-    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-
-    rotulo(QStringLiteral("Valor para pesquisa:"), PanelCabecalho, 176, 6);
-    Edit2 = nomeado(new QLineEdit(PanelCabecalho), "Edit2");
-    Edit2->setGeometry(176, 21, 160, 21);
-
-    RadioGroup1 = nomeado(new QGroupBox(QStringLiteral("Tipo"), PanelCabecalho), "RadioGroup1");
-    RadioGroup1->setGeometry(8, 48, 160, 40);
-    RadioExata = nomeado(new QRadioButton(QStringLiteral("Exata"), RadioGroup1), "RadioExata");
-    RadioExata->move(10, 17);
-    RadioAproximada = nomeado(new QRadioButton(QStringLiteral("Aproximada"), RadioGroup1), "RadioAproximada");
-    RadioAproximada->move(72, 17);
-    RadioAproximada->setChecked(true);
-
-    Maiuscula = nomeado(new QCheckBox(QStringLiteral("Diferenciar Maiúsculas e Minúsculas"), PanelCabecalho),
-                        "Maiuscula");
-    Maiuscula->setGeometry(8, 96, 328, 20);
-
-    btnLocalizar = botao(actLocalizar, PanelCabecalho, "btnLocalizar", 6);
-    btnProxima = botao(actLocalizarProxima, PanelCabecalho, "btnProxima", 35);
-    btnProxima->setEnabled(false);
-    btnOK = botao(actOK, PanelCabecalho, "btnOK", 64);
-    btnCancelar = botao(actCancelar, PanelCabecalho, "btnCancelar", 93);
-
-    auto *faixa = nomeado(new QFrame(PanelCabecalho), "PanelDetalhes");
-    faixa->setFrameShape(QFrame::Panel);
-    faixa->setFrameShadow(QFrame::Sunken);
-    faixa->setGeometry(0, 124, kLargura, 33);
-    SpeedButton4 = nomeado(new QPushButton(actDetalhes->text(), faixa), "SpeedButton4");
-    SpeedButton4->setGeometry(4, 5, 140, 23);
-    SpeedButton4->setFlat(true);
-    SpeedButton4->setAutoDefault(false);
-    SpeedButton4->setFocusPolicy(Qt::NoFocus);
-    SpeedButton4->setEnabled(false);
-    connect(SpeedButton4, &QPushButton::clicked, actDetalhes, &QAction::trigger);
-    connect(actDetalhes, &QAction::changed, SpeedButton4, [this] {
-        SpeedButton4->setEnabled(actDetalhes->isEnabled());
-        SpeedButton4->setText(actDetalhes->text());
-    });
-
-    DBGrid1 = nomeado(new QTableView(this), "DBGrid1");
+    QTableView *grade = m_ui->DBGrid1;
     QFont pequena = font();
     pequena.setFamilies({QStringLiteral("Tahoma"), font().family()});
     pequena.setPointSize(7);
-    DBGrid1->setFont(pequena);
-    // Only what the window has below the header: nothing at the header's height.
-    DBGrid1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(pequena).height() + 4);
-    DBGrid1->verticalHeader()->setMinimumWidth(12);
-    connect(DBGrid1, &QTableView::doubleClicked, actOK, &QAction::trigger);
+    grade->setFont(pequena);
+    grade->verticalHeader()->setDefaultSectionSize(QFontMetrics(pequena).height() + 4);
+    grade->verticalHeader()->setMinimumWidth(12);
+    connect(grade, &QTableView::doubleClicked, m_ui->actOK, &QAction::trigger);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PanelCabecalho);
-    layout->addWidget(DBGrid1, 1);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    setFixedSize(kLargura, kAlturaCabecalho);
+    setFixedSize(size());
     // On the desktop's middle, not over the window that opened it.
     CentralizaNaTela(this);
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
 }
+
+TFpesqPadrao::~TFpesqPadrao() = default;
 
 void TFpesqPadrao::showEvent(QShowEvent *event)
 {
@@ -188,25 +99,25 @@ void TFpesqPadrao::FormActivate()
 {
     if (!m_modelo) {
         m_modelo = new RecordSetModel(query, this);
-        DBGrid1->setModel(m_modelo);
-        m_modelo->follow(DBGrid1->selectionModel());
+        m_ui->DBGrid1->setModel(m_modelo);
+        m_modelo->follow(m_ui->DBGrid1->selectionModel());
     }
-    ComboBox2->clear();
+    m_ui->ComboBox2->clear();
     m_posicoes.clear();
     for (int i = 0; i < query->fieldCount(); ++i) {
         if (query->field(i)->Tag >= 2) {
-            ComboBox2->addItem(query->field(i)->displayLabel());
+            m_ui->ComboBox2->addItem(query->field(i)->displayLabel());
             m_posicoes << i;
         }
     }
-    ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
-    RadioGroup1->setEnabled(campoTexto());
-    Edit2->setFocus();
+    m_ui->ComboBox2->setCurrentIndex(m_ui->ComboBox2->count() > 0 ? 0 : -1);
+    m_ui->RadioGroup1->setEnabled(campoTexto());
+    m_ui->Edit2->setFocus();
 }
 
 int TFpesqPadrao::campoSelecionado() const
 {
-    const int entrada = ComboBox2->currentIndex();
+    const int entrada = m_ui->ComboBox2->currentIndex();
     return entrada >= 0 && entrada < m_posicoes.size() ? m_posicoes.at(entrada) : -1;
 }
 
@@ -218,9 +129,9 @@ bool TFpesqPadrao::campoTexto() const
 
 void TFpesqPadrao::ComboBox2Change()
 {
-    Edit2->clear();
-    Edit2->setFocus();
-    RadioGroup1->setEnabled(campoTexto());
+    m_ui->Edit2->clear();
+    m_ui->Edit2->setFocus();
+    m_ui->RadioGroup1->setEnabled(campoTexto());
 }
 
 bool TFpesqPadrao::eventFilter(QObject *watched, QEvent *event)
@@ -230,14 +141,14 @@ bool TFpesqPadrao::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     auto *tecla = static_cast<QKeyEvent *>(event);
     if (tecla->key() == Qt::Key_Escape) {
-        actCancelar->trigger();
+        m_ui->actCancelar->trigger();
         return true;
     }
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-    if (watched == Edit2) {
+    if (watched == m_ui->Edit2) {
         if (enter) {
-            if (!Edit2->text().isEmpty())
-                actLocalizar->trigger();
+            if (!m_ui->Edit2->text().isEmpty())
+                m_ui->actLocalizar->trigger();
             return true;
         }
         // A number field takes digits only; editing keys and shortcuts pass.
@@ -246,8 +157,8 @@ bool TFpesqPadrao::eventFilter(QObject *watched, QEvent *event)
         if (campo >= 0 && query->field(campo)->isNumeric() && texto.size() == 1 && texto[0].isPrint()
             && !(texto[0] >= u'0' && texto[0] <= u'9'))
             return true;
-    } else if (watched == DBGrid1 && enter && query->isOpen() && !query->isEmpty()) {
-        actOK->trigger();
+    } else if (watched == m_ui->DBGrid1 && enter && query->isOpen() && !query->isEmpty()) {
+        m_ui->actOK->trigger();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -255,7 +166,7 @@ bool TFpesqPadrao::eventFilter(QObject *watched, QEvent *event)
 
 void TFpesqPadrao::actLocalizarExecute()
 {
-    if (Edit2->text().isEmpty() && RadioExata->isChecked()) {
+    if (m_ui->Edit2->text().isEmpty() && m_ui->RadioExata->isChecked()) {
         MessageBox::Dialogo(this, QStringLiteral("Digite algum valor para pesquisa."), MessageBox::Tipo::Warning,
                             MessageBox::Ok);
         FormActivate();
@@ -268,9 +179,9 @@ void TFpesqPadrao::actLocalizarExecute()
     CriterioPesquisa criterio;
     criterio.origem = field->origin.isEmpty() ? field->fieldName() : field->origin;
     criterio.tipo = field->type();
-    criterio.exata = RadioExata->isChecked();
-    criterio.diferenciaMaiusculas = Maiuscula->isChecked();
-    criterio.valor = Edit2->text();
+    criterio.exata = m_ui->RadioExata->isChecked();
+    criterio.diferenciaMaiusculas = m_ui->Maiuscula->isChecked();
+    criterio.valor = m_ui->Edit2->text();
     try {
         const QStringList linhas = linhasPesquisa(FieldsSQL, FromSQL, WhereSQL, criterio);
         query->close();
@@ -288,36 +199,36 @@ void TFpesqPadrao::actLocalizarExecute()
     if (query->isEmpty()) {
         bordaFixa(true);
         dimensiona(424, 158);
-        actDetalhes->setText(kMaisDetalhes);
-        actLocalizarProxima->setEnabled(false);
-        actDetalhes->setEnabled(false);
+        m_ui->actDetalhes->setText(kMaisDetalhes);
+        m_ui->actLocalizarProxima->setEnabled(false);
+        m_ui->actDetalhes->setEnabled(false);
         MessageBox::Dialogo(this, QStringLiteral("A pesquisa não encontrou ocorrências!"),
                             MessageBox::Tipo::Information, MessageBox::Ok);
         FormActivate();
         return;
     }
-    actLocalizarProxima->setEnabled(true);
-    actDetalhes->setEnabled(true);
-    AjustaColunasAosCampos(DBGrid1, *query);
+    m_ui->actLocalizarProxima->setEnabled(true);
+    m_ui->actDetalhes->setEnabled(true);
+    AjustaColunasAosCampos(m_ui->DBGrid1, *query);
     for (int i = 0; i < query->fieldCount(); ++i)
-        DBGrid1->setColumnHidden(i, query->field(i)->Tag < 2);
+        m_ui->DBGrid1->setColumnHidden(i, query->field(i)->Tag < 2);
     // The current cell on a shown column, so that the arrow keys move the row.
-    const QModelIndex atual = DBGrid1->currentIndex();
-    if (atual.isValid() && DBGrid1->isColumnHidden(atual.column())) {
+    const QModelIndex atual = m_ui->DBGrid1->currentIndex();
+    if (atual.isValid() && m_ui->DBGrid1->isColumnHidden(atual.column())) {
         for (int v = 0; v < m_modelo->columnCount(); ++v) {
-            const int coluna = DBGrid1->horizontalHeader()->logicalIndex(v);
-            if (!DBGrid1->isColumnHidden(coluna)) {
-                DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
+            const int coluna = m_ui->DBGrid1->horizontalHeader()->logicalIndex(v);
+            if (!m_ui->DBGrid1->isColumnHidden(coluna)) {
+                m_ui->DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), coluna));
                 break;
             }
         }
     }
     // The rows are shown from their first column, whatever an earlier search left scrolled.
-    DBGrid1->horizontalScrollBar()->setValue(0);
-    if (actDetalhes->text() == kMaisDetalhes)
+    m_ui->DBGrid1->horizontalScrollBar()->setValue(0);
+    if (m_ui->actDetalhes->text() == kMaisDetalhes)
         actDetalhesExecute();
     bordaFixa(false);
-    DBGrid1->setFocus();
+    m_ui->DBGrid1->setFocus();
 }
 
 void TFpesqPadrao::valorInvalido()
@@ -328,9 +239,9 @@ void TFpesqPadrao::valorInvalido()
 
 void TFpesqPadrao::actDetalhesExecute()
 {
-    const bool mostrar = actDetalhes->text() == kMaisDetalhes;
+    const bool mostrar = m_ui->actDetalhes->text() == kMaisDetalhes;
     dimensiona(width(), mostrar ? 350 : 178);
-    actDetalhes->setText(mostrar ? kMenosDetalhes : kMaisDetalhes);
+    m_ui->actDetalhes->setText(mostrar ? kMenosDetalhes : kMaisDetalhes);
 }
 
 bool TFpesqPadrao::perguntaVoltarAoInicio()
@@ -391,12 +302,7 @@ void TFpesqPadrao::dimensiona(int largura, int altura)
 void AbrePesquisa(RecordSet *query, const QString &SQL, const QString &FromSQL, const QString &FieldsSQL,
                   const QString &WhereSQL, const QString &titulo, QWidget *parent)
 {
-    TFpesqPadrao FpesqPadrao(parent);
-    FpesqPadrao.query = query;
-    FpesqPadrao.SQL = SQL;
-    FpesqPadrao.FromSQL = FromSQL;
-    FpesqPadrao.FieldsSQL = FieldsSQL;
-    FpesqPadrao.WhereSQL = WhereSQL;
+    TFpesqPadrao FpesqPadrao(query, SQL, FromSQL, FieldsSQL, WhereSQL, parent);
     FpesqPadrao.setWindowTitle(FpesqPadrao.windowTitle() + QStringLiteral(" - ") + titulo);
     FpesqPadrao.exec();
 }

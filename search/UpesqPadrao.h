@@ -3,18 +3,14 @@
 #include <QDialog>
 #include <QString>
 #include <QVector>
+#include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 class RecordSet;
 class RecordSetModel;
+
+namespace Ui {
+class FpesqPadrao;
+}
 
 // The generic search window: rewrites a registry's record set into a search
 // over the registry's table and shows it in place, so that OK leaves the
@@ -24,24 +20,12 @@ class TFpesqPadrao : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFpesqPadrao(QWidget *parent = nullptr);
-
-    RecordSet *query = nullptr;
-    QString SQL;        // restored by Cancelar
-    QString FieldsSQL;  // empty: all columns
-    QString FromSQL;
-    QString WhereSQL;  // empty: no fixed condition
-
-    QFrame *PanelCabecalho;
-    QComboBox *ComboBox2;
-    QLineEdit *Edit2;
-    QGroupBox *RadioGroup1;
-    QRadioButton *RadioExata, *RadioAproximada;
-    QCheckBox *Maiuscula;
-    QPushButton *btnLocalizar, *btnProxima, *btnOK, *btnCancelar;
-    QPushButton *SpeedButton4;
-    QTableView *DBGrid1;
-    QAction *actLocalizar, *actLocalizarProxima, *actOK, *actCancelar, *actDetalhes;
+    // Searches query, a registry's record set: SQL is its statement, which
+    // Cancelar restores; FieldsSQL empty means all columns, WhereSQL empty no
+    // fixed condition.
+    TFpesqPadrao(RecordSet *query, const QString &SQL, const QString &FromSQL, const QString &FieldsSQL,
+                 const QString &WhereSQL, QWidget *parent = nullptr);
+    ~TFpesqPadrao() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +47,9 @@ private:
     bool perguntaVoltarAoInicio();
     void valorInvalido();
 
+    std::unique_ptr<Ui::FpesqPadrao> m_ui;
+    RecordSet *query;
+    const QString SQL, FromSQL, FieldsSQL, WhereSQL;
     RecordSetModel *m_modelo = nullptr;
     QVector<int> m_posicoes;  // field position of each entry of ComboBox2
     bool m_bordaFixa = true;

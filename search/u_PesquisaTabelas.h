@@ -2,15 +2,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTableView;
-class QToolButton;
 class RecordSet;
 class RecordSetModel;
+
+namespace Ui {
+class frmPesquisaTabelas;
+}
 
 // The table picker: finds one row of a table or view by the start of a text
 // column or from a number up, and hands back its code and name. The caller's
@@ -26,22 +25,12 @@ public:
     // and the default field may be empty.
     TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave, const QString &campoNome,
                         const QString &campoDefault, QWidget *parent = nullptr);
+    ~TfrmPesquisaTabelas() override;
 
     // The last choice made through the picker, kept for the whole run. A
     // choice without a name field leaves the name of the one before.
     static qint64 CodigoEscolhido;
     static QString NomeEscolhido;
-
-    QLabel *Label1, *Label2;
-    QLineEdit *Edit1;
-    QComboBox *ComboBox1;
-    QToolButton *SpeedButton1;
-    QLabel *Panel1;
-    QTableView *DBGrid1;
-    QToolButton *ToolButtonEscolher, *ToolButton2;
-    QAction *Pesquisar, *Escolher, *Cancelar;
-    RecordSet *QryPesquisaTabelas;
-    RecordSetModel *dsPesquisaTabelas;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +45,9 @@ private:
     bool campoInteiro(int campo) const;
     void ajustaColunas();
 
+    std::unique_ptr<Ui::frmPesquisaTabelas> m_ui;
+    RecordSet *QryPesquisaTabelas;
+    RecordSetModel *dsPesquisaTabelas;
     RecordSet *m_modelo;
     QString m_tabela, m_campoChave, m_campoNome, m_campoDefault;
     bool m_avisouCampoDefault = false;

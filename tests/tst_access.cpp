@@ -1,6 +1,7 @@
 // The login window, the authorisation step and the usage audit, driven as a
 // person would, on the embedded database and on PostgreSQL.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
@@ -14,7 +15,6 @@
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
-#include "widgets/FlatButton.h"
 #include "widgets/ScrollingTextPanel.h"
 #include "widgets/USobre.h"
 
@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
@@ -30,6 +31,16 @@
 namespace {
 
 const QString kInvalida = QStringLiteral("Matrícula / Senha Inválida!");
+
+QLineEdit *campo(const QWidget &janela, const char *nome)
+{
+    return controle<QLineEdit>(&janela, nome);
+}
+
+QPushButton *botao(const QWidget &janela, const char *nome)
+{
+    return controle<QPushButton>(&janela, nome);
+}
 
 struct Login
 {
@@ -41,19 +52,19 @@ struct Login
 // Begins a password change for 1004 with the demo password.
 void beginChange(TFrmSenha &w)
 {
-    typeText(w.edtMatricula, QStringLiteral("1004"));
-    typeText(w.edtSenha, QStringLiteral("123456"));
-    QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+    typeText(campo(w, "edtMatricula"), QStringLiteral("1004"));
+    typeText(campo(w, "edtSenha"), QStringLiteral("123456"));
+    QTest::mouseClick(botao(w, "btnAlterar"), Qt::LeftButton);
 }
 
 // Types the registration number and password and presses Enter in the password.
 void enter(TFrmSenha *w, const QString &matricula, const QString &senha)
 {
-    w->edtMatricula->clear();
-    w->edtSenha->clear();
-    typeText(w->edtMatricula, matricula);
-    typeText(w->edtSenha, senha);
-    QTest::keyClick(w->edtSenha, Qt::Key_Return);
+    campo(*w, "edtMatricula")->clear();
+    campo(*w, "edtSenha")->clear();
+    typeText(campo(*w, "edtMatricula"), matricula);
+    typeText(campo(*w, "edtSenha"), senha);
+    QTest::keyClick(campo(*w, "edtSenha"), Qt::Key_Return);
 }
 
 }  // namespace
@@ -147,25 +158,27 @@ private slots:
         QCOMPARE(w.size(), QSize(393, 237));
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
-        QCOMPARE(w.btnAlterar->geometry(), QRect(272, 181, 113, 31));
-        QCOMPARE(w.edtSenha->echoMode(), QLineEdit::Password);
-        QVERIFY(w.PanelAlterar->isHidden());
-        QCOMPARE(w.panelMaquina->text(), ObtemNomeMaquina());
-        QVERIFY(!w.PanelData->text().isEmpty() && !w.PanelHora->text().isEmpty());
-        QVERIFY(w.Acesso->ConexaoSenha->autoCommit());
+        QCOMPARE(botao(w, "btnAlterar")->geometry(), QRect(272, 181, 113, 31));
+        QCOMPARE(campo(w, "edtSenha")->echoMode(), QLineEdit::Password);
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isHidden());
+        QCOMPARE(controle<QLabel>(&w, "panelMaquina")->text(), ObtemNomeMaquina());
+        QVERIFY(!controle<QLabel>(&w, "PanelData")->text().isEmpty()
+                && !controle<QLabel>(&w, "PanelHora")->text().isEmpty());
+        QVERIFY(w.acesso()->ConexaoSenha->autoCommit());
         QCOMPARE(USenha::TentativasLogin, 0);
         QVERIFY(!USenha::LoginAceito);
 
         // The credits scroll one step every 50 ms, endlessly.
-        QVERIFY(w.SecretPanel1->isScrolling());
-        QCOMPARE(w.SecretPanel1->interval(), 50);
-        QCOMPARE(w.SecretPanel1->lines().mid(0, 8), QStringList(7, QString())
-                                                        << QStringLiteral("Controle de Acesso de Sistemas"));
+        auto *creditos = controle<ScrollingTextPanel>(&w, "SecretPanel1");
+        QVERIFY(creditos->isScrolling());
+        QCOMPARE(creditos->interval(), 50);
+        QCOMPARE(creditos->lines().mid(0, 8), QStringList(7, QString())
+                                                  << QStringLiteral("Controle de Acesso de Sistemas"));
         w.show();
-        const int onePass = w.SecretPanel1->height() + w.SecretPanel1->contentHeight() + 1;
+        const int onePass = creditos->height() + creditos->contentHeight() + 1;
         for (int i = 0; i < onePass; ++i)
-            w.SecretPanel1->step();
-        QCOMPARE(w.SecretPanel1->offset(), 0);
+            creditos->step();
+        QCOMPARE(creditos->offset(), 0);
     }
 
     void dateAndTimeFitTheirPanels_data()
@@ -183,20 +196,21 @@ private slots:
         TFrmSenha w;
         QLocale::setDefault(before);
         w.show();
-        for (QLabel *panel : {w.PanelData, w.PanelHora}) {
+        for (QLabel *panel : {controle<QLabel>(&w, "PanelData"), controle<QLabel>(&w, "PanelHora")}) {
             QVERIFY(!panel->text().isEmpty());
             const int width = QFontMetrics(panel->font()).horizontalAdvance(panel->text());
             QVERIFY2(width <= panel->contentsRect().width() - 2 * panel->indent(),
                      qPrintable(panel->text() + QStringLiteral(": %1 px").arg(width)));
         }
-        QCOMPARE(w.PanelData->text(), QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat));
+        QCOMPARE(controle<QLabel>(&w, "PanelData")->text(),
+                 QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat));
     }
 
     void windowsCentredOnTheScreen()
     {
         TFrmSenha login;
-        QVERIFY(login.Acesso->ProcuraUsuario(QStringLiteral("1001"), QStringLiteral("123456")));
-        QVERIFY(login.Acesso->ProcuraAutorizacao(
+        QVERIFY(login.acesso()->ProcuraUsuario(QStringLiteral("1001"), QStringLiteral("123456")));
+        QVERIFY(login.acesso()->ProcuraAutorizacao(
             NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments())));
         TForm_SelecionaUnidade unidade(&login, TForm_SelecionaUnidade::Modo::Escolher);
         TFSobre sobre;
@@ -216,7 +230,7 @@ private slots:
     {
         TFrmSenha w;
         w.show();
-        for (QLineEdit *box : {w.edtSenha, w.edtNovaSenha, w.edtConfirmacao}) {
+        for (QLineEdit *box : {campo(w, "edtSenha"), campo(w, "edtNovaSenha"), campo(w, "edtConfirmacao")}) {
             typeText(box, QStringLiteral("abc"));
             QCOMPARE(box->displayText(), QStringLiteral("***"));
         }
@@ -226,19 +240,19 @@ private slots:
     {
         TFrmSenha w;
         w.show();
-        typeText(w.edtMatricula, QStringLiteral("1a0 0-4.x"));
-        QCOMPARE(w.edtMatricula->text(), QStringLiteral("1004"));
-        QTest::keyClick(w.edtMatricula, Qt::Key_Backspace);
-        QCOMPARE(w.edtMatricula->text(), QStringLiteral("100"));
+        typeText(campo(w, "edtMatricula"), QStringLiteral("1a0 0-4.x"));
+        QCOMPARE(campo(w, "edtMatricula")->text(), QStringLiteral("1004"));
+        QTest::keyClick(campo(w, "edtMatricula"), Qt::Key_Backspace);
+        QCOMPARE(campo(w, "edtMatricula")->text(), QStringLiteral("100"));
         // Tab moves between the two fields only: the buttons take no focus.
         QApplication::setActiveWindow(&w);
-        w.edtMatricula->setFocus();
-        QTest::keyClick(w.edtMatricula, Qt::Key_Tab);
-        QCOMPARE(w.focusWidget(), w.edtSenha);
-        QTest::keyClick(w.edtSenha, Qt::Key_Tab);
-        QCOMPARE(w.focusWidget(), w.edtMatricula);
-        typeText(w.edtSenha, QStringLiteral("a B.1"));
-        QCOMPARE(w.edtSenha->text(), QStringLiteral("a B.1"));
+        campo(w, "edtMatricula")->setFocus();
+        QTest::keyClick(campo(w, "edtMatricula"), Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), campo(w, "edtSenha"));
+        QTest::keyClick(campo(w, "edtSenha"), Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), campo(w, "edtMatricula"));
+        typeText(campo(w, "edtSenha"), QStringLiteral("a B.1"));
+        QCOMPARE(campo(w, "edtSenha")->text(), QStringLiteral("a B.1"));
     }
 
     void emptyFieldsAreNotAttempts()
@@ -247,19 +261,19 @@ private slots:
         TFrmSenha w;
         w.show();
         driver.expectAtencao(QStringLiteral("A Matrícula não foi Informada!"));
-        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QTest::keyClick(campo(w, "edtSenha"), Qt::Key_Return);
         QTRY_VERIFY(driver.allHandled());
-        QCOMPARE(w.focusWidget(), w.edtMatricula);
+        QCOMPARE(w.focusWidget(), campo(w, "edtMatricula"));
 
-        typeText(w.edtMatricula, QStringLiteral("1004"));
+        typeText(campo(w, "edtMatricula"), QStringLiteral("1004"));
         driver.expectAtencao(QStringLiteral("A Senha não foi Informada!"));
-        QTest::mouseClick(w.btnOK, Qt::LeftButton);
-        QCOMPARE(w.focusWidget(), w.edtSenha);
+        QTest::mouseClick(botao(w, "btnOK"), Qt::LeftButton);
+        QCOMPARE(w.focusWidget(), campo(w, "edtSenha"));
 
         // The same checks guard the password change.
-        w.edtMatricula->clear();
+        campo(w, "edtMatricula")->clear();
         driver.expectAtencao(QStringLiteral("A Matrícula não foi Informada!"));
-        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnAlterar"), Qt::LeftButton);
         verifyDriver(driver);
         QCOMPARE(USenha::TentativasLogin, 0);
         QVERIFY(w.isVisible());
@@ -273,10 +287,11 @@ private slots:
             driver.expectAtencao(kInvalida);
             enter(w, QStringLiteral("1004"), QStringLiteral("654321"));
             // The fields keep what was typed after a failure.
-            kept = w->edtMatricula->text() == QLatin1String("1004") && w->edtSenha->text() == QLatin1String("654321");
+            kept = campo(*w, "edtMatricula")->text() == QLatin1String("1004")
+                   && campo(*w, "edtSenha")->text() == QLatin1String("654321");
             driver.expectAtencao(kInvalida);
-            QTest::keyClick(w->edtMatricula, Qt::Key_Return);
-            QTest::keyClick(w->edtMatricula, Qt::Key_Return);  // third: no message, the window closes
+            QTest::keyClick(campo(*w, "edtMatricula"), Qt::Key_Return);
+            QTest::keyClick(campo(*w, "edtMatricula"), Qt::Key_Return);  // third: no message, the window closes
         });
         verifyDriver(driver);
         QVERIFY(kept);
@@ -293,7 +308,7 @@ private slots:
             enter(w, QStringLiteral("1004"), QStringLiteral("x"));
             driver.expectAtencao(kInvalida);
             enter(w, QStringLiteral("9999"), QStringLiteral("123456"));
-            QTest::mouseClick(w->btnAlterar, Qt::LeftButton);  // third failure, at the change
+            QTest::mouseClick(botao(*w, "btnAlterar"), Qt::LeftButton);  // third failure, at the change
         });
         verifyDriver(driver);
         QVERIFY(!r.aceito);
@@ -332,7 +347,7 @@ private slots:
         enter(&w, matricula, QStringLiteral("123456"));
         // The same at the start of a password change.
         driver.expectAtencao(kInvalida);
-        QTest::mouseClick(w.btnAlterar, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnAlterar"), Qt::LeftButton);
         verifyDriver(driver);
         QCOMPARE(USenha::TentativasLogin, 2);
     }
@@ -356,34 +371,36 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        QVERIFY(w.PanelAlterar->isVisible());
-        QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
-        QVERIFY(!w.btnOK->isEnabled() && !w.btnCancelar->isEnabled() && !w.btnAlterar->isEnabled());
-        QCOMPARE(w.focusWidget(), w.edtNovaSenha);
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
+        QVERIFY(campo(w, "edtMatricula")->text().isEmpty() && campo(w, "edtSenha")->text().isEmpty());
+        QVERIFY(!botao(w, "btnOK")->isEnabled() && !botao(w, "btnCancelar")->isEnabled()
+                && !botao(w, "btnAlterar")->isEnabled());
+        QCOMPARE(w.focusWidget(), campo(w, "edtNovaSenha"));
 
         driver.expectAtencao(QStringLiteral("A Senha deve conter no mínimo 6 caracteres!"));
-        typeText(w.edtNovaSenha, QStringLiteral("Ab1Cd"));
-        typeText(w.edtConfirmacao, QStringLiteral("Ab1Cd"));
-        QTest::keyClick(w.edtConfirmacao, Qt::Key_Return);
+        typeText(campo(w, "edtNovaSenha"), QStringLiteral("Ab1Cd"));
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("Ab1Cd"));
+        QTest::keyClick(campo(w, "edtConfirmacao"), Qt::Key_Return);
         QTRY_VERIFY(driver.allHandled());
-        QVERIFY(w.PanelAlterar->isVisible());
-        QCOMPARE(w.edtNovaSenha->text(), QStringLiteral("Ab1Cd"));
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
+        QCOMPARE(campo(w, "edtNovaSenha")->text(), QStringLiteral("Ab1Cd"));
 
         driver.expectAtencao(QStringLiteral("A Nova Senha e sua Confirmação não Conferem!"));
-        typeText(w.edtNovaSenha, QStringLiteral("é"));
-        typeText(w.edtConfirmacao, QStringLiteral("e"));
-        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        typeText(campo(w, "edtNovaSenha"), QStringLiteral("é"));
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("e"));
+        QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         QTRY_VERIFY(driver.allHandled());
-        QVERIFY(w.PanelAlterar->isVisible());
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
 
-        w.edtConfirmacao->clear();
-        typeText(w.edtConfirmacao, QStringLiteral("Ab1Cdé"));
-        QTest::keyClick(w.edtNovaSenha, Qt::Key_Return);
+        campo(w, "edtConfirmacao")->clear();
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("Ab1Cdé"));
+        QTest::keyClick(campo(w, "edtNovaSenha"), Qt::Key_Return);
         verifyDriver(driver);
-        QVERIFY(w.PanelAlterar->isHidden());
-        QVERIFY(w.btnOK->isEnabled() && w.btnCancelar->isEnabled() && w.btnAlterar->isEnabled());
-        QCOMPARE(w.focusWidget(), w.edtMatricula);
-        QVERIFY(w.edtMatricula->text().isEmpty() && w.edtSenha->text().isEmpty());
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isHidden());
+        QVERIFY(botao(w, "btnOK")->isEnabled() && botao(w, "btnCancelar")->isEnabled()
+                && botao(w, "btnAlterar")->isEnabled());
+        QCOMPARE(w.focusWidget(), campo(w, "edtMatricula"));
+        QVERIFY(campo(w, "edtMatricula")->text().isEmpty() && campo(w, "edtSenha")->text().isEmpty());
 
         // Committed at once: another session sees both forms.
         const QString senha = scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004"))
@@ -421,15 +438,15 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        typeText(w.edtNovaSenha, nova);
-        typeText(w.edtConfirmacao, nova);
+        typeText(campo(w, "edtNovaSenha"), nova);
+        typeText(campo(w, "edtConfirmacao"), nova);
         message.isEmpty() ? driver.expectError() : driver.expectAtencao(message);
-        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
         if (message.isEmpty())
             QVERIFY2(driver.errors().value(0).contains(QLatin1String("PASSWORD")),
                      qPrintable(driver.errors().value(0)));
-        QVERIFY(w.PanelAlterar->isVisible());
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("123456")));
     }
@@ -439,13 +456,13 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
-        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
-        QTest::keyClick(w.edtConfirmacao, Qt::Key_Escape);
-        QVERIFY(w.PanelAlterar->isHidden());
-        QVERIFY(w.btnOK->isEnabled());
+        typeText(campo(w, "edtNovaSenha"), QStringLiteral("novasenha"));
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("novasenha"));
+        QTest::keyClick(campo(w, "edtConfirmacao"), Qt::Key_Escape);
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isHidden());
+        QVERIFY(botao(w, "btnOK")->isEnabled());
         QVERIFY(w.isVisible());
-        QVERIFY(!w.Acesso->qryUsuario->updatesPending());
+        QVERIFY(!w.acesso()->qryUsuario->updatesPending());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("123456")));
     }
@@ -456,20 +473,20 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
-        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
+        typeText(campo(w, "edtNovaSenha"), QStringLiteral("novasenha"));
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("novasenha"));
 
         renameTable(QStringLiteral("VORN_USUARIOS"), QStringLiteral("VORN_AUSENTE"));
         driver.expectError();
-        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
-        QVERIFY(w.PanelAlterar->isVisible());
-        QCOMPARE(w.edtNovaSenha->text(), QStringLiteral("novasenha"));
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
+        QCOMPARE(campo(w, "edtNovaSenha")->text(), QStringLiteral("novasenha"));
 
         renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_USUARIOS"));
-        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
-        QVERIFY(w.PanelAlterar->isHidden());
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isHidden());
         QCOMPARE(scalar(QStringLiteral("select SENHA from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  MD5Hex(QStringLiteral("novasenha")));
     }
@@ -480,28 +497,28 @@ private slots:
         TFrmSenha w;
         w.show();
         beginChange(w);
-        typeText(w.edtNovaSenha, QStringLiteral("novasenha"));
-        typeText(w.edtConfirmacao, QStringLiteral("novasenha"));
+        typeText(campo(w, "edtNovaSenha"), QStringLiteral("novasenha"));
+        typeText(campo(w, "edtConfirmacao"), QStringLiteral("novasenha"));
         // Meanwhile the user's row goes away.
         for (const char *sql :
              {"DELETE FROM VORN_AUTAPLICACOES WHERE CODUSUARIO = 4",
               "DELETE FROM VORN_SERVIDORES WHERE CODSERVIDOR = 4", "DELETE FROM VORN_USUARIOS WHERE CODUSUARIO = 4"})
             db()->execute(QLatin1String(sql));
         driver.expectError();
-        QTest::mouseClick(w.btnSenhaOK, Qt::LeftButton);
+        QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
         QVERIFY2(driver.errors().value(0).contains(QLatin1String("VORN_USUARIOS")),
                  qPrintable(driver.errors().value(0)));
-        QVERIFY(w.PanelAlterar->isVisible());
-        QVERIFY(!w.btnOK->isEnabled());
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
+        QVERIFY(!botao(w, "btnOK")->isEnabled());
     }
 
     void escapeCancelsTheLogin()
     {
         ModalDriver driver;
         const Login r = autentica(driver, [](TFrmSenha *w) {
-            typeText(w->edtMatricula, QStringLiteral("1004"));
-            QTest::keyClick(w->edtMatricula, Qt::Key_Escape);
+            typeText(campo(*w, "edtMatricula"), QStringLiteral("1004"));
+            QTest::keyClick(campo(*w, "edtMatricula"), Qt::Key_Escape);
         });
         verifyDriver(driver);
         QVERIFY(!r.aceito);
@@ -721,7 +738,7 @@ private slots:
 
         // Once the table is back the same window logs in.
         renameTable(QStringLiteral("VORN_AUSENTE"), table);
-        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QTest::keyClick(campo(w, "edtSenha"), Qt::Key_Return);
         verifyDriver(driver);
         QVERIFY(USenha::LoginAceito);
     }

@@ -9,6 +9,7 @@
 #include "data/Session.h"
 #include "data/UnitOfWork.h"
 #include "dossier/CadastroProcessos.h"
+#include "dossier/RegrasProcesso.h"
 
 #include <QtTest>
 #include <memory>
@@ -144,6 +145,72 @@ private slots:
         QVERIFY(!c.temOrigem());
         QCOMPARE(c.listaDaOrigem(kind)->objectName(),
                  QStringList({"qrySetores", "qryAlunos", "qryServidores", "qryComunidade"}).at(kind));
+        processo.cancel();
+    }
+
+    // The save's steps as the window runs them: what the user does not type
+    // is set, a new dossier's code is read inside the transaction, and the
+    // list then shows that dossier alone; a later edit's save leaves the
+    // list's statement as it is.
+    void saveStepsListTheNewDossier()
+    {
+        RecordSet processo(m_db.get());
+        CadastroProcessos c(m_db.get(), &processo);
+        QVERIFY(c.listaSetoresDaUnidade(1));
+        processo.open();
+        UnitOfWork unidade(m_db.get());
+        unidade.begin();
+        processo.append();
+        c.iniciaNovo(QDateTime(QDate(2005, 3, 9), QTime(10, 0)));
+        QCOMPARE(c.SITUACAO->asString(), QStringLiteral("A"));
+        c.ASSUNTO->setValue(QStringLiteral("Pedido"));
+        c.defineOrigem(3, 1);
+        QVERIFY(c.setores->locate(QStringLiteral("CODSETOR"), 4));
+        const QString nome = QStringLiteral("Associação de Pais e Mestres");
+        QCOMPARE(c.preparaGravacao(nome, 1, QStringLiteral("54321"), QStringLiteral("901")),
+                 QStringLiteral("54321000901"));
+        QCOMPARE(c.ANO->asInteger(), 2005);
+        QCOMPARE(c.CODUNIDADE->asInteger(), 1);
+        QCOMPARE(c.NOMEINTERESSADO->asString(), NomeInteressadoGravado(nome));
+        processo.post();
+        c.gravaNaTransacao(1, 4);
+        unidade.commit();
+
+        const QString lista = c.listaDoGravado();
+        QVERIFY(!lista.isEmpty());
+        QVERIFY(c.terminaGravacao());
+        processo.close();
+        processo.setSql(lista);
+        processo.open();
+        QCOMPARE(processo.rowCount(), 1);
+        QCOMPARE(c.ASSUNTO->asString(), QStringLiteral("Pedido"));
+        QCOMPARE(c.sequenciaGravada(), QStringLiteral("000901"));
+
+        unidade.begin();
+        processo.edit();
+        c.preparaGravacao(std::nullopt, 1, QStringLiteral("54321"), QStringLiteral("902"));
+        QCOMPARE(c.NOMEINTERESSADO->asString(), NomeInteressadoGravado(nome));
+        processo.post();
+        unidade.rollback();
+        QVERIFY(c.listaDoGravado().isEmpty());
+        QVERIFY(!c.terminaGravacao());
+    }
+
+    // A type registered from the dossier is taken only while the list has it.
+    void typeRegisteredMeanwhile()
+    {
+        RecordSet processo(m_db.get());
+        CadastroProcessos c(m_db.get(), &processo);
+        processo.open();
+        c.tiposProcesso->open();
+        m_leitura->execute(
+            QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO, CODTIPOPROCESSO) VALUES ('NOVO TIPO', 900)"));
+        processo.append();
+        c.adotaTipo(900);
+        QCOMPARE(c.CODTIPOPROCESSO->asInteger(), 900);
+        QVERIFY(c.tiposProcesso->locate(QStringLiteral("CODTIPOPROCESSO"), 900));
+        c.adotaTipo(987654);
+        QCOMPARE(c.CODTIPOPROCESSO->asInteger(), 900);
         processo.cancel();
     }
 

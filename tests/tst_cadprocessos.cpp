@@ -3,18 +3,20 @@
 // origin pages, the registries opened from the window, the look-up and the
 // cover sheet.
 
+#include "Controles.h"
 #include "LeituraCodigos.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
+#include "RespostasDasCaixas.h"
 #include "TestDatabase.h"
 #include "TextosCortados.h"
 
-#include "data/SessionContext.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/CadastroProcessos.h"
 #include "dossier/RegrasProcesso.h"
@@ -153,14 +155,14 @@ class TestCadProcessos : public QObject
             auto *p = qobject_cast<TfrmPesquisaTabelas *>(w);
             if (titulo)
                 *titulo = p->windowTitle();
-            retype(p->Edit1, valor);
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            if (p->QryPesquisaTabelas->isEmpty())
+            retype(controle<QLineEdit>(p, "Edit1"), valor);
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+            if (controle<RecordSet>(p, "QryPesquisaTabelas")->isEmpty())
                 m_falhas << QStringLiteral("nothing found for %1").arg(valor);
             // The template's columns show their titles and values whole.
-            for (const QString &cortado : textosCortados(p->DBGrid1))
+            for (const QString &cortado : textosCortados(controle<QTableView>(p, "DBGrid1")))
                 m_falhas << QStringLiteral("cut in the picker: %1").arg(cortado);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
         });
     }
 
@@ -174,29 +176,33 @@ class TestCadProcessos : public QObject
             f->activateWindow();
             if (!QTest::qWaitForWindowActive(f))
                 qWarning("the search window did not become active");
-            f->ComboBox2->setFocus();
-            while (f->ComboBox2->currentText() != campo && f->ComboBox2->currentIndex() < f->ComboBox2->count() - 1)
-                QTest::keyClick(f->ComboBox2, Qt::Key_Down);
-            retype(f->Edit2, valor);
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            controle<QComboBox>(f, "ComboBox2")->setFocus();
+            while (controle<QComboBox>(f, "ComboBox2")->currentText() != campo
+                   && controle<QComboBox>(f, "ComboBox2")->currentIndex()
+                          < controle<QComboBox>(f, "ComboBox2")->count() - 1)
+                QTest::keyClick(controle<QComboBox>(f, "ComboBox2"), Qt::Key_Down);
+            retype(controle<QLineEdit>(f, "Edit2"), valor);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             // The rows found start on the first column shown (the code before it is hidden).
-            QHeaderView *titulos = f->DBGrid1->horizontalHeader();
+            QHeaderView *titulos = controle<QTableView>(f, "DBGrid1")->horizontalHeader();
             int primeira = -1;
             for (int v = 0; primeira < 0 && v < titulos->count(); ++v)
-                if (!f->DBGrid1->isColumnHidden(titulos->logicalIndex(v)))
+                if (!controle<QTableView>(f, "DBGrid1")->isColumnHidden(titulos->logicalIndex(v)))
                     primeira = titulos->logicalIndex(v);
-            if (f->DBGrid1->model()->rowCount() > 0 && f->DBGrid1->currentIndex().column() != primeira)
+            if (controle<QTableView>(f, "DBGrid1")->model()->rowCount() > 0
+                && controle<QTableView>(f, "DBGrid1")->currentIndex().column() != primeira)
                 m_falhas << QStringLiteral("the search grid's current cell is in column %1, not %2")
-                                .arg(f->DBGrid1->currentIndex().column())
+                                .arg(controle<QTableView>(f, "DBGrid1")->currentIndex().column())
                                 .arg(primeira);
-            for (int i = 0; escolhida && !escolhida() && i < f->DBGrid1->model()->rowCount(); ++i)
-                QTest::keyClick(f->DBGrid1, Qt::Key_Down);
+            for (int i = 0; escolhida && !escolhida() && i < controle<QTableView>(f, "DBGrid1")->model()->rowCount();
+                 ++i)
+                QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Down);
             if (escolhida && !escolhida())
                 m_falhas << QStringLiteral("the row wanted was not found by %1 = %2").arg(campo, valor);
             if (escolhe)
-                f->btnOK->click();
+                controle<QPushButton>(f, "btnOK")->click();
             else
-                f->btnCancelar->click();
+                controle<QPushButton>(f, "btnCancelar")->click();
         });
     }
 
@@ -208,7 +214,7 @@ class TestCadProcessos : public QObject
 
     void escolheSetorInicial(TFCadProcessos *w, int codSetor)
     {
-        DBLookupComboBox *combo = w->DBLookupComboBoxSetorInicial;
+        DBLookupComboBox *combo = controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial");
         combo->setFocus();
         for (int i = 0; i < combo->count() + 1 && combo->currentData().toInt() != codSetor; ++i)
             QTest::keyClick(combo, Qt::Key_Down);
@@ -220,12 +226,12 @@ class TestCadProcessos : public QObject
     void preenche(TFCadProcessos *w, const QString &sequencia, int codSetor)
     {
         acao(w, "actNovo")->trigger();
-        retype(w->MaskEditNrProcesso, sequencia);
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Pedido de teste"));
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetComunidade);
+        retype(controle<QLineEdit>(w, "MaskEditNrProcesso"), sequencia);
+        controle<QPlainTextEdit>(w, "DBMemoAssunto")->setFocus();
+        QTest::keyClicks(controle<QPlainTextEdit>(w, "DBMemoAssunto"), QStringLiteral("Pedido de teste"));
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetComunidade"));
         escolheNoPicker(QStringLiteral("ASSOC"));
-        QTest::mouseClick(w->SpeedButtonPesqComunidade, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonPesqComunidade"), Qt::LeftButton);
         if (codSetor)
             escolheSetorInicial(w, codSetor);
     }
@@ -233,9 +239,9 @@ class TestCadProcessos : public QObject
     // Types " (revisto)" at the end of the subject.
     void revisaAssunto(TFCadProcessos *w)
     {
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClick(w->DBMemoAssunto, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral(" (revisto)"));
+        controle<QPlainTextEdit>(w, "DBMemoAssunto")->setFocus();
+        QTest::keyClick(controle<QPlainTextEdit>(w, "DBMemoAssunto"), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(controle<QPlainTextEdit>(w, "DBMemoAssunto"), QStringLiteral(" (revisto)"));
     }
 
     // Finds a dossier by its stored number through the search window.
@@ -304,10 +310,10 @@ private slots:
             const char *title;
             int height;
         } grupos[] = {
-            {w->GroupBox3, "DESTINO O PROCESSO ", 49},
-            {w->GroupBox1, "D A D O S    D O     P R O C E S S O", 175},
-            {w->GroupBox2, "O R I G E M", 113},
-            {w->GroupBoxTramitacao, "T R A M I T A Ç Ã O    I N I C I A L:", 46},
+            {controle<QGroupBox>(w, "GroupBox3"), "DESTINO O PROCESSO ", 49},
+            {controle<QGroupBox>(w, "GroupBox1"), "D A D O S    D O     P R O C E S S O", 175},
+            {controle<QGroupBox>(w, "GroupBox2"), "O R I G E M", 113},
+            {controle<QGroupBox>(w, "GroupBoxTramitacao"), "T R A M I T A Ç Ã O    I N I C I A L:", 46},
         };
         int y = 0;
         for (const auto &g : grupos) {
@@ -317,47 +323,51 @@ private slots:
             QVERIFY(g.box->font().bold());
             y += g.height;
         }
-        QCOMPARE(w->Query->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
-        QVERIFY(w->Query->isOpen() && w->Query->isEmpty());
+        QCOMPARE(w->query()->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
+        QVERIFY(w->query()->isOpen() && w->query()->isEmpty());
         QCOMPARE(DM->QryUnidades->sql(), QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
                                                         "from VORN_UNIDADES\nWhere CODUNIDADE = 1"));
         QCOMPARE(DM->QryUnidades->rowCount(), 1);
-        QCOMPARE(w->DBEdit5->text(), QStringLiteral("REITORIA"));
-        QCOMPARE(w->DBEditCodUnidade->text(), QStringLiteral("54321"));
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
+        QCOMPARE(controle<QLineEdit>(w, "DBEdit5")->text(), QStringLiteral("REITORIA"));
+        QCOMPARE(controle<QLineEdit>(w, "DBEditCodUnidade")->text(), QStringLiteral("54321"));
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(),
+                 controle<QWidget>(w, "TabSheetComunidade"));
         QStringList paginas;
-        for (int i = 0; i < w->PageControlOrigem->count(); ++i)
-            paginas << w->PageControlOrigem->tabText(i);
+        for (int i = 0; i < controle<QTabWidget>(w, "PageControlOrigem")->count(); ++i)
+            paginas << controle<QTabWidget>(w, "PageControlOrigem")->tabText(i);
         QCOMPARE(paginas, (QStringList{"Setor", "Aluno", "Servidor", "Comunidade Externa"}));
-        QCOMPARE(w->EditNomeAluno->width(), 420);
-        QCOMPARE(w->SpeedButtonPesqAluno->size(), QSize(40, 40));
-        QVERIFY(w->EditNomeSetor->isReadOnly() && !w->EditNomeAluno->isReadOnly());
-        QVERIFY(w->GroupBoxTramitacao->isVisible() && w->DBLookupComboBoxSetorInicial->isEnabled());
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentIndex(), -1);
-        QVERIFY(w->DBLookupComboBoxSetorInicial->count() > 0);
-        QVERIFY(!w->SpeedButtonEtq->isEnabled());
-        QCOMPARE(w->SpeedButtonEtq->text(), QStringLiteral("Imp.Etiqueta"));
-        QCOMPARE(w->SpeedButtonEtq->size(), QSize(66, 56));
-        QCOMPARE(w->NomeTabela, QStringLiteral("VORN_PROCESSOS"));
-        QCOMPARE(w->Where, QStringLiteral("CODUNIDADE=1"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeAluno")->width(), 420);
+        QCOMPARE(controle<QToolButton>(w, "SpeedButtonPesqAluno")->size(), QSize(40, 40));
+        QVERIFY(controle<QLineEdit>(w, "EditNomeSetor")->isReadOnly()
+                && !controle<QLineEdit>(w, "EditNomeAluno")->isReadOnly());
+        QVERIFY(controle<QGroupBox>(w, "GroupBoxTramitacao")->isVisible()
+                && controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentIndex(), -1);
+        QVERIFY(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->count() > 0);
+        QVERIFY(!controle<QToolButton>(w, "SpeedButtonEtq")->isEnabled());
+        QCOMPARE(controle<QToolButton>(w, "SpeedButtonEtq")->text(), QStringLiteral("Imp.Etiqueta"));
+        QCOMPARE(controle<QToolButton>(w, "SpeedButtonEtq")->size(), QSize(66, 56));
+        QCOMPARE(w->nomeTabela(), QStringLiteral("VORN_PROCESSOS"));
+        QCOMPARE(w->where(), QStringLiteral("CODUNIDADE=1"));
 
         // The sequence: digits only, six at most.
         acao(w, "actNovo")->trigger();
-        QCOMPARE(QApplication::focusWidget(), w->MaskEditNrProcesso);
-        typeText(w->MaskEditNrProcesso, QStringLiteral("12a3-45678"));
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("123456"));
+        QCOMPARE(QApplication::focusWidget(), controle<QLineEdit>(w, "MaskEditNrProcesso"));
+        typeText(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("12a3-45678"));
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("123456"));
         QCOMPARE(w->cadastro().CODPROCESSO->value().toInt(), 0);
         QCOMPARE(w->cadastro().DESTINO->value().toInt(), 0);
         QCOMPARE(w->cadastro().SITUACAO->asString(), QStringLiteral("A"));
         QVERIFY(w->cadastro().DATAPROCESSO->asDateTime().isValid());
         // DESTINO 0 is no unit of the list: the selector marks nothing, the
         // box laid over it still shows the unit.
-        QCOMPARE(w->DBLookupComboBox2->currentIndex(), -1);
-        QCOMPARE(w->DBEdit5->geometry().topLeft(), w->DBLookupComboBox2->geometry().topLeft());
-        QCOMPARE(w->DBEdit5->width(), 446);
-        QCOMPARE(w->DBLookupComboBox2->width(), 466);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox2")->currentIndex(), -1);
+        QCOMPARE(controle<QLineEdit>(w, "DBEdit5")->geometry().topLeft(),
+                 controle<DBLookupComboBox>(w, "DBLookupComboBox2")->geometry().topLeft());
+        QCOMPARE(controle<QLineEdit>(w, "DBEdit5")->width(), 446);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox2")->width(), 466);
         acao(w, "actCancelar")->trigger();
-        QVERIFY(!w->GroupBoxTramitacao->isVisible());
+        QVERIFY(!controle<QGroupBox>(w, "GroupBoxTramitacao")->isVisible());
 
         acao(w, "actFechar")->trigger();
         QTRY_VERIFY(!w);
@@ -368,7 +378,7 @@ private slots:
     void sectorListFollowsTheUnitsList()
     {
         QPointer<TFCadProcessos> w = abre();
-        DBLookupComboBox *combo = w->DBLookupComboBoxSetorInicial;
+        DBLookupComboBox *combo = controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial");
         auto entradas = [combo] {
             QList<int> codigos;
             for (int i = 0; i < combo->count(); ++i)
@@ -406,8 +416,8 @@ private slots:
             QVERIFY(unidades->locate(QStringLiteral("CODUNIDADE"), c.unidade));
             QCOMPARE(entradas(), c.setores);
             QCOMPARE(combo->currentIndex(), -1);
-            QCOMPARE(w->DBEdit5->text(), QLatin1String(c.sigla));
-            QCOMPARE(w->DBEditCodUnidade->text(), QLatin1String(c.codigo));
+            QCOMPARE(controle<QLineEdit>(w, "DBEdit5")->text(), QLatin1String(c.sigla));
+            QCOMPARE(controle<QLineEdit>(w, "DBEditCodUnidade")->text(), QLatin1String(c.codigo));
         }
         verifica();
     }
@@ -427,15 +437,15 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         const int antes = conta("VORN_PROCESSOS", "1=1");
         acao(w, "actNovo")->trigger();
-        typeText(w->MaskEditNrProcesso, QStringLiteral("777"));
+        typeText(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("777"));
         if (origem) {
             escolheNoPicker(QStringLiteral("ASSOC"));
-            QTest::mouseClick(w->SpeedButtonPesqComunidade, Qt::LeftButton);
+            QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonPesqComunidade"), Qt::LeftButton);
         }
         esperaCaixa(mensagem);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QVERIFY(w->cadastro().NRPROCESSO->isNull());
         QVERIFY(!w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
@@ -451,17 +461,17 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("'' não é um valor inteiro válido")});
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(conta("VORN_PROCESSOS", "ASSUNTO = 'Pedido de teste'"), 0);
         // Closing answers "Deseja SALVAR?" with Yes: the whole save runs, and
         // its refusal keeps the window open.
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetSetor"));
         esperaPerguntaSalvar(MessageBox::Yes);
         esperaCaixa(kSemOrigem);
         acao(w, "actFechar")->trigger();
         verifica();
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
     }
 
     void saveNewDossier_data()
@@ -481,7 +491,7 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         preenche(w, sequencia, 6);
         if (data.isValid())
-            w->DBDateEditData->setDate(data);
+            controle<DBDateEdit>(w, "DBDateEditData")->setDate(data);
         esperaCaixa(QStringLiteral("O processo: [ 54321000123 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
@@ -500,13 +510,13 @@ private slots:
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo + " AND CODSETOR_DES = 6 AND CODUSUARIO = 4"), 1);
         QCOMPARE(conta("VORN_TRAMITACOES", "CODPROCESSO = " + codigo), 1);
         // The window shows the dossier just saved, as a look-up would.
-        QCOMPARE(w->Query->rowCount(), 1);
+        QCOMPARE(w->query()->rowCount(), 1);
         QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), codigo.toLongLong());
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
-        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
-        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
-        QVERIFY(w->SpeedButtonEtq->isEnabled());
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("000123"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(), QStringLiteral("Associação de Pais e Mestres"));
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(), 6);
+        QVERIFY(!controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
+        QVERIFY(controle<QToolButton>(w, "SpeedButtonEtq")->isEnabled());
     }
 
     void sectorNameCutTo60()
@@ -521,15 +531,15 @@ private slots:
             db()->commit();
         QPointer<TFCadProcessos> w = abre();
         acao(w, "actNovo")->trigger();
-        typeText(w->MaskEditNrProcesso, QStringLiteral("55"));
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Longo"));
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        typeText(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("55"));
+        controle<QPlainTextEdit>(w, "DBMemoAssunto")->setFocus();
+        QTest::keyClicks(controle<QPlainTextEdit>(w, "DBMemoAssunto"), QStringLiteral("Longo"));
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetSetor"));
         QString titulo;
         escolheNoPicker(QStringLiteral("SETOR L"), &titulo);
-        QTest::mouseClick(w->SpeedButtonPesqSetor, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonPesqSetor"), Qt::LeftButton);
         QCOMPARE(titulo, QStringLiteral("Pesquisa - Tabela de Setores"));
-        QCOMPARE(w->EditNomeSetor->text(), longo);
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(), longo);
         escolheSetorInicial(w, 6);
         esperaCaixa(QStringLiteral("O processo: [ 54321000055 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
@@ -566,12 +576,16 @@ private slots:
             db()->commit();
         QPointer<TFCadProcessos> w = abre();
         acao(w, "actNovo")->trigger();
-        typeText(w->MaskEditNrProcesso, QStringLiteral("88"));
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClicks(w->DBMemoAssunto, QStringLiteral("Codigo longo"));
-        w->PageControlOrigem->setCurrentWidget(setor ? w->TabSheetSetor : w->TabSheetComunidade);
+        typeText(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("88"));
+        controle<QPlainTextEdit>(w, "DBMemoAssunto")->setFocus();
+        QTest::keyClicks(controle<QPlainTextEdit>(w, "DBMemoAssunto"), QStringLiteral("Codigo longo"));
+        controle<QTabWidget>(w, "PageControlOrigem")
+            ->setCurrentWidget(setor ? controle<QWidget>(w, "TabSheetSetor")
+                                     : controle<QWidget>(w, "TabSheetComunidade"));
         escolheNoPicker(QStringLiteral("ZETA"));
-        QTest::mouseClick(setor ? w->SpeedButtonPesqSetor : w->SpeedButtonPesqComunidade, Qt::LeftButton);
+        QTest::mouseClick(setor ? controle<QToolButton>(w, "SpeedButtonPesqSetor")
+                                : controle<QToolButton>(w, "SpeedButtonPesqComunidade"),
+                          Qt::LeftButton);
         verifica();
         escolheSetorInicial(w, 6);
         esperaCaixa(QStringLiteral("O processo: [ 54321000088 ] foi incluído com sucesso"));
@@ -592,45 +606,45 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("9"), 6);
         QCOMPARE(w->cadastro().CODCOMEXTERNA->value().toInt(), 1);
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetServidor);
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetServidor"));
         // Changing the page while inserting drops the origin chosen.
         QVERIFY(w->cadastro().CODCOMEXTERNA->isNull());
-        QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        QVERIFY(controle<QLineEdit>(w, "EditNomeComunidade")->text().isEmpty());
         // Codes of every other kind held before the choice: the staff member's replaces them all.
         w->cadastro().CODSETOR->setValue(4);
         w->cadastro().CODUSUARIO->setValue(20);
         w->cadastro().CODCOMEXTERNA->setValue(1);
         escolheNoPicker(QStringLiteral("CARLA"));
-        QTest::mouseClick(w->SpeedButtonPesqServidor, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonPesqServidor"), Qt::LeftButton);
         verifica();
         QCOMPARE(w->cadastro().ORIGEM->value().toInt(), 2);
         QCOMPARE(w->cadastro().CODUSUARIO->value().toInt(), 3);
         QVERIFY(w->cadastro().CODSETOR->isNull() && w->cadastro().CODCOMEXTERNA->isNull());
-        QCOMPARE(w->EditNomeServidor->text(), QStringLiteral("Carla Menezes"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeServidor")->text(), QStringLiteral("Carla Menezes"));
 
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetAluno"));
         QVERIFY(w->cadastro().CODUSUARIO->isNull());
         esperaCaixa(kSemOrigem);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
     }
 
     void typedStudentNameKeepsCode()
     {
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("10"), 6);
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetAluno);
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetAluno"));
         m_driver->thenWindow("TfrmPesquisaTabelas", [this](QWidget *win) {
             auto *p = qobject_cast<TfrmPesquisaTabelas *>(win);
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);  // empty value: the whole list
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);  // empty value: the whole list
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
         });
-        QTest::mouseClick(w->SpeedButtonPesqAluno, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonPesqAluno"), Qt::LeftButton);
         verifica();
         const int aluno = w->cadastro().CODUSUARIO->value().toInt();
         QVERIFY(aluno > 0);
-        retype(w->EditNomeAluno, QStringLiteral("Nome digitado"));
+        retype(controle<QLineEdit>(w, "EditNomeAluno"), QStringLiteral("Nome digitado"));
         esperaCaixa(QStringLiteral("O processo: [ 54321000010 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
@@ -645,9 +659,12 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         // Nothing is being changed: the pickers and registries cannot be
         // pressed, editing an empty list starts nothing.
-        const QList<QToolButton *> botoes{w->SpeedButtonPesqSetor,     w->SpeedButtonPesqAluno,
-                                          w->SpeedButtonPesqServidor,  w->SpeedButtonPesqComunidade,
-                                          w->SpeedButtonCadComExterna, w->SpeedButtonCadTipoProcesso};
+        const QList<QToolButton *> botoes{controle<QToolButton>(w, "SpeedButtonPesqSetor"),
+                                          controle<QToolButton>(w, "SpeedButtonPesqAluno"),
+                                          controle<QToolButton>(w, "SpeedButtonPesqServidor"),
+                                          controle<QToolButton>(w, "SpeedButtonPesqComunidade"),
+                                          controle<QToolButton>(w, "SpeedButtonCadComExterna"),
+                                          controle<QToolButton>(w, "SpeedButtonCadTipoProcesso")};
         for (QToolButton *b : botoes)
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         acao(w, "actNovo")->trigger();
@@ -657,9 +674,9 @@ private slots:
         for (QToolButton *b : botoes)
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         acao(w, "actEditar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        w->PageControlOrigem->setCurrentWidget(w->TabSheetSetor);
+        controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetSetor"));
         verifica();
 
         // A found dossier, browsed: bringing each other page to the front
@@ -667,14 +684,15 @@ private slots:
         localiza(w, QStringLiteral("54321000123"));
         verifica();
         const QString nome = QStringLiteral("Departamento de Contabilidade e Finanças");
-        QCOMPARE(w->EditNomeSetor->text(), nome);
-        for (QWidget *pagina : {w->TabSheetAluno, w->TabSheetServidor, w->TabSheetComunidade, w->TabSheetSetor}) {
-            w->PageControlOrigem->setCurrentWidget(pagina);
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(), nome);
+        for (QWidget *pagina : {controle<QWidget>(w, "TabSheetAluno"), controle<QWidget>(w, "TabSheetServidor"),
+                                controle<QWidget>(w, "TabSheetComunidade"), controle<QWidget>(w, "TabSheetSetor")}) {
+            controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(pagina);
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(w->cadastro().ORIGEM->value().toInt(), 0);
             QCOMPARE(w->cadastro().CODSETOR->value().toInt(), 4);
             QVERIFY(w->cadastro().CODUSUARIO->isNull() && w->cadastro().CODCOMEXTERNA->isNull());
-            QCOMPARE(w->EditNomeSetor->text(), nome);
+            QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(), nome);
             QCOMPARE(w->cadastro().NOMEINTERESSADO->asString(), nome);
         }
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
@@ -699,7 +717,9 @@ private slots:
                                      antesDeFechar();
                                  acao(r, "actFechar")->trigger();
                              });
-        QTest::mouseClick(tipo ? w->SpeedButtonCadTipoProcesso : w->SpeedButtonCadComExterna, Qt::LeftButton);
+        QTest::mouseClick(tipo ? controle<QToolButton>(w, "SpeedButtonCadTipoProcesso")
+                               : controle<QToolButton>(w, "SpeedButtonCadComExterna"),
+                          Qt::LeftButton);
         verifica();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -712,10 +732,10 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         preenche(w, QStringLiteral("322"), 6);
         registraPeloBotao(w, true, true);
-        QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral("NOVO DO DOSSIE"));
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox1")->currentText(), QStringLiteral("NOVO DO DOSSIE"));
         acao(w, "actCancelar")->trigger();
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'NOVO DO DOSSIE'"), 0);
-        QCOMPARE(w->DBLookupComboBox1->findText(QStringLiteral("NOVO DO DOSSIE")), -1);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox1")->findText(QStringLiteral("NOVO DO DOSSIE")), -1);
     }
 
     void registriesOpenedFromTheWindow_data()
@@ -755,12 +775,13 @@ private slots:
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         if (tipo) {
             if (adiciona) {
-                QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral("NOVO DO DOSSIE"));
+                QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox1")->currentText(),
+                         QStringLiteral("NOVO DO DOSSIE"));
             } else {
                 QCOMPARE(w->cadastro().CODTIPOPROCESSO->value(), tipoAntes);
             }
         } else {
-            QCOMPARE(w->EditNomeComunidade->text(),
+            QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(),
                      adiciona ? QStringLiteral("NOVO DO DOSSIE") : QStringLiteral("Associação de Pais e Mestres"));
         }
         esperaCaixa(QStringLiteral("O processo: [ 54321000321 ] foi incluído com sucesso"));
@@ -804,17 +825,18 @@ private slots:
             procuraNumero(QStringLiteral("54321000123"), false);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->DBMemoAssunto->setFocus();
-        QTest::keyClick(w->DBMemoAssunto, Qt::Key_F, Qt::ControlModifier);
+        controle<QPlainTextEdit>(w, "DBMemoAssunto")->setFocus();
+        QTest::keyClick(controle<QPlainTextEdit>(w, "DBMemoAssunto"), Qt::Key_F, Qt::ControlModifier);
         verifica();
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000611"), gravados);
         if (pesquisa) {
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         } else {
-            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
-            QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("611"));
-            QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
+            QCOMPARE(w->query()->state(), RecordSet::State::Insert);
+            QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("611"));
+            QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(),
+                     QStringLiteral("Associação de Pais e Mestres"));
             QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         }
     }
@@ -824,13 +846,14 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         localiza(w, QStringLiteral("54321000123"));
         verifica();
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
-        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
-        QVERIFY(w->SpeedButtonEtq->isEnabled());
-        QVERIFY(w->GroupBoxTramitacao->isVisible());
-        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 6);
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("000123"));
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(), controle<QWidget>(w, "TabSheetSetor"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(),
+                 QStringLiteral("Departamento de Contabilidade e Finanças"));
+        QVERIFY(controle<QToolButton>(w, "SpeedButtonEtq")->isEnabled());
+        QVERIFY(controle<QGroupBox>(w, "GroupBoxTramitacao")->isVisible());
+        QVERIFY(!controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(), 6);
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
@@ -843,7 +866,7 @@ private slots:
             writePdf(preview->report(), pdf, {0, 0});
             preview->actFechar->trigger();
         });
-        QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonEtq"), Qt::LeftButton);
         verifica();
         QVERIFY(maximizada);
         QStringList numeros, setores;
@@ -861,17 +884,18 @@ private slots:
         // A new dossier saved after the look-up is the one shown then, whole,
         // and the one whose cover sheet prints; not the one found before.
         preenche(w, QStringLiteral("4"), 8);
-        QVERIFY(w->DBLookupComboBoxSetorInicial->isEnabled());
+        QVERIFY(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
         esperaCaixa(QStringLiteral("O processo: [ 54321000004 ] foi incluído com sucesso"));
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(w->cadastro().NRPROCESSO->asInteger(), 54321000004LL);
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000004"));
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
-        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
-        QVERIFY(w->EditNomeSetor->text().isEmpty());
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
-        QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("000004"));
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(),
+                 controle<QWidget>(w, "TabSheetComunidade"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(), QStringLiteral("Associação de Pais e Mestres"));
+        QVERIFY(controle<QLineEdit>(w, "EditNomeSetor")->text().isEmpty());
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(), 8);
+        QVERIFY(!controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
         QCOMPARE(w->folhaDeRosto().numero.left(13), QStringLiteral("54321.000004/"));
     }
 
@@ -892,21 +916,22 @@ private slots:
         localiza(w, QStringLiteral("54321000123"));
         verifica();
         preenche(w, QStringLiteral("501"), 6);
-        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Associação de Pais e Mestres"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(), QStringLiteral("Associação de Pais e Mestres"));
         if (salvando) {
-            w->DBMemoAssunto->clear();
+            controle<QPlainTextEdit>(w, "DBMemoAssunto")->clear();
             esperaErroAoSalvar();
             acao(w, "actSalvar")->trigger();
         } else {
             acao(w, "actCancelar")->trigger();
         }
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(w->cadastro().CODPROCESSO->asInteger(), 1);
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
-        QCOMPARE(w->EditNomeSetor->text(), QStringLiteral("Departamento de Contabilidade e Finanças"));
-        QVERIFY(w->EditNomeComunidade->text().isEmpty());
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("000123"));
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(), controle<QWidget>(w, "TabSheetSetor"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(),
+                 QStringLiteral("Departamento de Contabilidade e Finanças"));
+        QVERIFY(controle<QLineEdit>(w, "EditNomeComunidade")->text().isEmpty());
 
         acao(w, "actEditar")->trigger();
         revisaAssunto(w);
@@ -925,16 +950,16 @@ private slots:
     {
         QPointer<TFCadProcessos> w = abre();
         acao(w, "actNovo")->trigger();
-        QCOMPARE(QApplication::focusWidget(), w->MaskEditNrProcesso);
-        const QList<QWidget *> esperado{w->DBDateEditData,
-                                        w->DBMemoAssunto,
-                                        w->DBLookupComboBox1,
-                                        w->SpeedButtonCadTipoProcesso,
-                                        w->PageControlOrigem,
-                                        w->EditNomeComunidade,
-                                        w->SpeedButtonPesqComunidade,
-                                        w->SpeedButtonCadComExterna,
-                                        w->DBLookupComboBoxSetorInicial};
+        QCOMPARE(QApplication::focusWidget(), controle<QLineEdit>(w, "MaskEditNrProcesso"));
+        const QList<QWidget *> esperado{controle<DBDateEdit>(w, "DBDateEditData"),
+                                        controle<QPlainTextEdit>(w, "DBMemoAssunto"),
+                                        controle<DBLookupComboBox>(w, "DBLookupComboBox1"),
+                                        controle<QToolButton>(w, "SpeedButtonCadTipoProcesso"),
+                                        controle<QTabWidget>(w, "PageControlOrigem"),
+                                        controle<QLineEdit>(w, "EditNomeComunidade"),
+                                        controle<QToolButton>(w, "SpeedButtonPesqComunidade"),
+                                        controle<QToolButton>(w, "SpeedButtonCadComExterna"),
+                                        controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")};
         QStringList visto, queria;
         for (QWidget *proximo : esperado) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -959,9 +984,9 @@ private slots:
         localiza(w, QStringLiteral("54321000123"));
         verifica();
         acao(w, "actNovo")->trigger();
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("000123"));
-        QTest::keyClicks(w->MaskEditNrProcesso, QStringLiteral("778"));
-        QCOMPARE(w->MaskEditNrProcesso->text(), QStringLiteral("778"));
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("000123"));
+        QTest::keyClicks(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("778"));
+        QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("778"));
         acao(w, "actCancelar")->trigger();
     }
 
@@ -976,11 +1001,12 @@ private slots:
         const QHash<int, int> primeiroSetor{{1, 6}, {2, 8}};
         auto mostraOListado = [&] {
             const int codigo = w->cadastro().CODPROCESSO->asInteger();
-            QCOMPARE(w->MaskEditNrProcesso->text(),
+            QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(),
                      QString::number(qint64(w->cadastro().NRPROCESSO->asFloat())).mid(5, 6));
             QCOMPARE(w->folhaDeRosto().interessado, w->cadastro().NOMEINTERESSADO->asString());
-            QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), primeiroSetor.value(codigo));
-            QVERIFY(!w->DBLookupComboBoxSetorInicial->isEnabled());
+            QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(),
+                     primeiroSetor.value(codigo));
+            QVERIFY(!controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->isEnabled());
         };
         procura(QStringLiteral("ANO"), QStringLiteral("2005"), true,
                 [w] { return w->cadastro().CODPROCESSO->asInteger() == 2; });
@@ -1032,11 +1058,11 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         escolheSetorInicial(w, 8);
         localiza(w, QStringLiteral("54321000123"));
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(), 8);
         acao(w, "actEditar")->trigger();
-        QVERIFY(!w->GroupBoxTramitacao->isVisible());
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetSetor);
-        retype(w->EditNomeSetor, QString());  // read-only: nothing changes
+        QVERIFY(!controle<QGroupBox>(w, "GroupBoxTramitacao")->isVisible());
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(), controle<QWidget>(w, "TabSheetSetor"));
+        retype(controle<QLineEdit>(w, "EditNomeSetor"), QString());  // read-only: nothing changes
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();  // no success box for an edit
         verifica();
@@ -1082,12 +1108,12 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         localiza(w, numero);
         acao(w, "actEditar")->trigger();
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentIndex(), -1);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentIndex(), -1);
         revisaAssunto(w);
         acao(w, "actSalvar")->trigger();  // neither a refusal nor an error box
         verifica();
         QVERIFY(w->salvo());
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
                  1);
@@ -1111,16 +1137,18 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         localiza(w, QStringLiteral("54321000124"));
         verifica();
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetAluno);
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(), 8);
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(), controle<QWidget>(w, "TabSheetAluno"));
 
         localiza(w, QStringLiteral("54321000002"));
         verifica();
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetComunidade);
-        QCOMPARE(w->EditNomeComunidade->text(), QStringLiteral("Maria das Graças Silva"));
-        QCOMPARE(w->DBLookupComboBoxSetorInicial->currentData().toInt(), 8);  // left where it was
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(),
+                 controle<QWidget>(w, "TabSheetComunidade"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(), QStringLiteral("Maria das Graças Silva"));
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentData().toInt(),
+                 8);  // left where it was
         m_driver->expectError();
-        QTest::mouseClick(w->SpeedButtonEtq, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonEtq"), Qt::LeftButton);
         verifica();  // the error box, no preview
         QCOMPARE(m_driver->errors(), QStringList{QStringLiteral("Processo sem tramitação: não há setor de destino "
                                                                 "(NOMESETOR) para a folha de rosto")});
@@ -1129,17 +1157,17 @@ private slots:
     void lookUpEndingWithoutDossier()
     {
         QPointer<TFCadProcessos> w = abre();
-        typeText(w->MaskEditNrProcesso, QStringLiteral("42"));
-        typeText(w->EditNomeComunidade, QStringLiteral("x"));
+        typeText(controle<QLineEdit>(w, "MaskEditNrProcesso"), QStringLiteral("42"));
+        typeText(controle<QLineEdit>(w, "EditNomeComunidade"), QStringLiteral("x"));
         procuraNumero(QStringLiteral("99999999999"), false);
         m_driver->expectBox(QStringLiteral("Information"), QMessageBox::Information,
                             QStringLiteral("A pesquisa não encontrou ocorrências!"));
         acao(w, "actLocalizar")->trigger();
         verifica();  // no error box
-        QVERIFY(w->Query->isEmpty());
-        QVERIFY(w->MaskEditNrProcesso->text().isEmpty());
-        QVERIFY(w->EditNomeComunidade->text().isEmpty());
-        QVERIFY(!w->SpeedButtonEtq->isEnabled());
+        QVERIFY(w->query()->isEmpty());
+        QVERIFY(controle<QLineEdit>(w, "MaskEditNrProcesso")->text().isEmpty());
+        QVERIFY(controle<QLineEdit>(w, "EditNomeComunidade")->text().isEmpty());
+        QVERIFY(!controle<QToolButton>(w, "SpeedButtonEtq")->isEnabled());
     }
 
     void foundStaffDossierOnItsPage()
@@ -1150,8 +1178,9 @@ private slots:
         QPointer<TFCadProcessos> w = abre();
         localiza(w, QStringLiteral("23456000060"));
         verifica();
-        QCOMPARE(w->PageControlOrigem->currentWidget(), w->TabSheetServidor);
-        QCOMPARE(w->EditNomeServidor->text(), QStringLiteral("Bruno Carvalho Lima"));
+        QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(),
+                 controle<QWidget>(w, "TabSheetServidor"));
+        QCOMPARE(controle<QLineEdit>(w, "EditNomeServidor")->text(), QStringLiteral("Bruno Carvalho Lima"));
         QCOMPARE(w->folhaDeRosto().numero.left(13), QStringLiteral("23456.000060/"));
     }
 
@@ -1244,7 +1273,7 @@ private slots:
         QVERIFY(!DM->Conexao->inTransaction());
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
         QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
     }
 };
 
@@ -1257,21 +1286,21 @@ int salvaEMorre()
     DefineSessionContext(gerente());
     auto *w = new TFCadProcessos;
     w->show();
-    w->actNovo->trigger();
-    w->MaskEditNrProcesso->setText(QStringLiteral("999"));
+    controle<QAction>(w, "actNovo")->trigger();
+    controle<QLineEdit>(w, "MaskEditNrProcesso")->setText(QStringLiteral("999"));
     w->cadastro().ASSUNTO->setValue(QStringLiteral("Morre ao salvar"));
     w->cadastro().ORIGEM->setValue(3);
     w->cadastro().CODCOMEXTERNA->setValue(1);
-    w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+    controle<QLineEdit>(w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
     w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
-    const RecordSet::Event gravou = w->Query->afterPost;
-    w->Query->afterPost = [gravou] {
+    const RecordSet::Event gravou = w->query()->afterPost;
+    w->query()->afterPost = [gravou] {
         gravou();
         std::fputs("enviado\n", stdout);
         std::fflush(stdout);
         ::raise(SIGKILL);
     };
-    w->actSalvar->trigger();
+    controle<QAction>(w, "actSalvar")->trigger();
     return 0;  // not reached: the save dies before its commit
 }
 
@@ -1287,12 +1316,12 @@ int estacao(int setor, int vezes)
     w->cadastro().setores->locate(QStringLiteral("CODSETOR"), setor);
     ModalDriver driver;
     for (int i = 0; i < vezes; ++i) {
-        w->actNovo->trigger();
-        w->MaskEditNrProcesso->setText(QString::number(i));
+        controle<QAction>(w, "actNovo")->trigger();
+        controle<QLineEdit>(w, "MaskEditNrProcesso")->setText(QString::number(i));
         w->cadastro().ASSUNTO->setValue(QStringLiteral("Estação ") + QString::number(setor));
         w->cadastro().ORIGEM->setValue(3);
         w->cadastro().CODCOMEXTERNA->setValue(1);
-        w->EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        controle<QLineEdit>(w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
         driver.then([](QWidget *box) { box->close(); });
         if (w->salva() != TMasterCad::Gravacao::Gravada) {
             std::printf("save %d not stored\n", i);

@@ -11,6 +11,7 @@
 #include "data/Session.h"
 #include "data/SessionContext.h"
 #include "data/UDm.h"
+#include "dossier/LoteEtiquetas.h"
 #include "dossier/NumeroProcesso.h"
 #include "dossier/U_EtqProcessos.h"
 #include "report/BandPlacement.h"
@@ -105,7 +106,7 @@ class TestEtqProcessos : public QObject
         ModalDriver driver;
         Preview seen;
         expectPreview(driver, seen);
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&w, "Button1"), Qt::LeftButton);
         verifyDriver(driver);
         return seen;
     }
@@ -113,8 +114,8 @@ class TestEtqProcessos : public QObject
     // Types the first sequence and the quantity, presses "IMPRIMIR" and answers the preview.
     Preview printRun(TFormEtqProcessos &w, const QString &inicial, const QString &quantidade)
     {
-        retype(w.LabeledEditNumInicial, inicial);
-        retype(w.LabeledEditQuantidade, quantidade);
+        retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), inicial);
+        retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), quantidade);
         return print(w);
     }
 
@@ -128,10 +129,10 @@ private slots:
         TFormEtqProcessos w;
         QCOMPARE(w.windowTitle(), QStringLiteral("ETIQUETAS DE PROCESSOS"));
         QCOMPARE(w.size(), QSize(438, 333));
-        QCOMPARE(w.GroupBox1->title(), QStringLiteral("ETIQUETA DE PROCESSOS:"));
-        QVERIFY(w.GroupBox1->font().bold());
-        QCOMPARE(w.DBLookupComboBox2->width(), 410);
-        QCOMPARE(w.DBLookupComboBox2->font().pointSize(), 10);
+        QCOMPARE(controle<QGroupBox>(&w, "GroupBox1")->title(), QStringLiteral("ETIQUETA DE PROCESSOS:"));
+        QVERIFY(controle<QGroupBox>(&w, "GroupBox1")->font().bold());
+        QCOMPARE(controle<QComboBox>(&w, "DBLookupComboBox2")->width(), 410);
+        QCOMPARE(controle<QComboBox>(&w, "DBLookupComboBox2")->font().pointSize(), 10);
         const struct
         {
             QLineEdit *edit;
@@ -139,9 +140,9 @@ private slots:
             const char *text;
             int maxLength;
         } edits[] = {
-            {w.LabeledEditAno, "Ano:", "2011", 4},
-            {w.LabeledEditNumInicial, "Número Inicial:", "", 6},
-            {w.LabeledEditQuantidade, "Quantidade:", "0", 6},
+            {controle<QLineEdit>(&w, "LabeledEditAno"), "Ano:", "2011", 4},
+            {controle<QLineEdit>(&w, "LabeledEditNumInicial"), "Número Inicial:", "", 6},
+            {controle<QLineEdit>(&w, "LabeledEditQuantidade"), "Quantidade:", "0", 6},
         };
         for (const auto &e : edits) {
             QCOMPARE(e.edit->text(), QString::fromUtf8(e.text));
@@ -151,21 +152,26 @@ private slots:
             QVERIFY(label->y() < e.edit->y());
             QVERIFY(!label->font().bold() && !e.edit->font().bold());
         }
-        QCOMPARE(w.RadioGroupTipoEtiqueta->title(), QStringLiteral("Etiqueta"));
-        QCOMPARE(w.RadioEtiqueta1->text(), QStringLiteral("Etiqueta 1 "));
-        QCOMPARE(w.RadioEtiqueta2->text(), QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"));
-        QCOMPARE(w.RadioEtiqueta3->text(), QStringLiteral("Etiqueta 3 (com código de barras)"));
-        QVERIFY(w.RadioEtiqueta2->y() < w.RadioEtiqueta3->y()
-                && w.RadioEtiqueta3->geometry().bottom() < w.RadioGroupTipoEtiqueta->height());
-        QVERIFY(w.RadioGroupTipoEtiqueta->geometry().bottom() < w.Button1->y());
-        QVERIFY(w.RadioEtiqueta1->isChecked());
-        QVERIFY(!w.RadioGroupTipoEtiqueta->font().bold() && !w.DBLookupComboBox2->font().bold());
-        QCOMPARE(w.Button1->text(), QStringLiteral("IMPRIMIR"));
-        QCOMPARE(w.Button2->text(), QStringLiteral("FECHAR"));
+        QCOMPARE(controle<QGroupBox>(&w, "RadioGroupTipoEtiqueta")->title(), QStringLiteral("Etiqueta"));
+        QCOMPARE(controle<QRadioButton>(&w, "RadioEtiqueta1")->text(), QStringLiteral("Etiqueta 1 "));
+        QCOMPARE(controle<QRadioButton>(&w, "RadioEtiqueta2")->text(),
+                 QStringLiteral("Etiqueta 2 (38,2 mm  X 21,2) mm"));
+        QCOMPARE(controle<QRadioButton>(&w, "RadioEtiqueta3")->text(),
+                 QStringLiteral("Etiqueta 3 (com código de barras)"));
+        QVERIFY(controle<QRadioButton>(&w, "RadioEtiqueta2")->y() < controle<QRadioButton>(&w, "RadioEtiqueta3")->y()
+                && controle<QRadioButton>(&w, "RadioEtiqueta3")->geometry().bottom()
+                       < controle<QGroupBox>(&w, "RadioGroupTipoEtiqueta")->height());
+        QVERIFY(controle<QGroupBox>(&w, "RadioGroupTipoEtiqueta")->geometry().bottom()
+                < controle<QPushButton>(&w, "Button1")->y());
+        QVERIFY(controle<QRadioButton>(&w, "RadioEtiqueta1")->isChecked());
+        QVERIFY(!controle<QGroupBox>(&w, "RadioGroupTipoEtiqueta")->font().bold()
+                && !controle<QComboBox>(&w, "DBLookupComboBox2")->font().bold());
+        QCOMPARE(controle<QPushButton>(&w, "Button1")->text(), QStringLiteral("IMPRIMIR"));
+        QCOMPARE(controle<QPushButton>(&w, "Button2")->text(), QStringLiteral("FECHAR"));
         // Typing past the maximum length keeps the first characters.
         w.show();
-        retype(w.LabeledEditAno, QStringLiteral("200512"));
-        QCOMPARE(w.LabeledEditAno->text(), QStringLiteral("2005"));
+        retype(controle<QLineEdit>(&w, "LabeledEditAno"), QStringLiteral("200512"));
+        QCOMPARE(controle<QLineEdit>(&w, "LabeledEditAno")->text(), QStringLiteral("2005"));
     }
 
     void unitsByProfile_data()
@@ -186,8 +192,8 @@ private slots:
         QFETCH(int, codUnidade);
         login(perfil, codUnidade);
         TFormEtqProcessos w;
-        QTEST(siglas(w.DBLookupComboBox2), "units");
-        QTEST(w.DBLookupComboBox2->currentText(), "chosen");
+        QTEST(siglas(controle<QComboBox>(&w, "DBLookupComboBox2")), "units");
+        QTEST(controle<QComboBox>(&w, "DBLookupComboBox2")->currentText(), "chosen");
         QTEST(DM->QryUnidadesSIGLA->asString(), "chosen");
     }
 
@@ -197,13 +203,13 @@ private slots:
         TFormEtqProcessos w;
         w.show();
         // The second unit (protocol code 23456), chosen with the keyboard.
-        w.DBLookupComboBox2->setFocus();
-        QTest::keyClick(w.DBLookupComboBox2, Qt::Key_Down);
+        controle<QComboBox>(&w, "DBLookupComboBox2")->setFocus();
+        QTest::keyClick(controle<QComboBox>(&w, "DBLookupComboBox2"), Qt::Key_Down);
         QCOMPARE(DM->QryUnidadesSIGLA->asString(), QStringLiteral("CAMPUS-CENTRO"));
-        retype(w.LabeledEditAno, QStringLiteral("5"));
-        retype(w.LabeledEditNumInicial, QStringLiteral("123"));
-        retype(w.LabeledEditQuantidade, QStringLiteral("21"));
-        QTest::mouseClick(w.RadioEtiqueta2, Qt::LeftButton);
+        retype(controle<QLineEdit>(&w, "LabeledEditAno"), QStringLiteral("5"));
+        retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("123"));
+        retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), QStringLiteral("21"));
+        QTest::mouseClick(controle<QRadioButton>(&w, "RadioEtiqueta2"), Qt::LeftButton);
 
         const Preview seen = print(w);
         QVERIFY(seen.shown && seen.maximised && seen.canPrint);
@@ -214,7 +220,7 @@ private slots:
         QVERIFY(seen.numeros.first().startsWith(QLatin1String("23456.000123/0005-")));
         QVERIFY(seen.numeros.last().startsWith(QLatin1String("23456.000143/0005-")));
         // The batch exists only while it is printed.
-        QCOMPARE(w.Lote->rowCount(), 0);
+        QCOMPARE(controle<LoteEtiquetas>(&w, "Lote")->rowCount(), 0);
     }
 
     void firstSheetByDefault()
@@ -233,9 +239,10 @@ private slots:
         login(QStringLiteral("U"), 1);
         TFormEtqProcessos w;
         w.show();
-        retype(w.LabeledEditAno, QStringLiteral("2005"));
-        QTest::mouseClick(w.RadioEtiqueta3, Qt::LeftButton);
-        QVERIFY(w.RadioEtiqueta3->isChecked() && !w.RadioEtiqueta1->isChecked());
+        retype(controle<QLineEdit>(&w, "LabeledEditAno"), QStringLiteral("2005"));
+        QTest::mouseClick(controle<QRadioButton>(&w, "RadioEtiqueta3"), Qt::LeftButton);
+        QVERIFY(controle<QRadioButton>(&w, "RadioEtiqueta3")->isChecked()
+                && !controle<QRadioButton>(&w, "RadioEtiqueta1")->isChecked());
         const Preview seen = printRun(w, QStringLiteral("123"), QStringLiteral("11"));
         QVERIFY(seen.shown && seen.maximised && seen.canPrint);
         QCOMPARE(seen.labelsPerPage, 30);
@@ -250,7 +257,7 @@ private slots:
         login(QStringLiteral("G"), 1);
         TFormEtqProcessos w;
         w.show();
-        retype(w.LabeledEditNumInicial, QStringLiteral("1"));
+        retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("1"));
         const Preview seen = print(w);
         QCOMPARE(seen.pages, 0);
         QVERIFY(seen.numeros.isEmpty());
@@ -290,16 +297,16 @@ private slots:
         login(QStringLiteral("G"), 1);
         TFormEtqProcessos w;
         w.show();
-        retype(w.LabeledEditAno, ano);
-        retype(w.LabeledEditNumInicial, inicial);
-        retype(w.LabeledEditQuantidade, quantidade);
+        retype(controle<QLineEdit>(&w, "LabeledEditAno"), ano);
+        retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), inicial);
+        retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), quantidade);
         ModalDriver driver;
         driver.expectError();
         // No preview follows the error: the driver fails on any window it does not expect.
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&w, "Button1"), Qt::LeftButton);
         verifyDriver(driver);
         QTEST(driver.errors().value(0), "message");
-        QCOMPARE(w.Lote->rowCount(), 0);
+        QCOMPARE(controle<LoteEtiquetas>(&w, "Lote")->rowCount(), 0);
         QVERIFY(w.isVisible());
     }
 
@@ -310,11 +317,11 @@ private slots:
         login(QStringLiteral("U"), 1);
         TFormEtqProcessos w;
         w.show();
-        retype(w.LabeledEditNumInicial, QStringLiteral("1"));
-        retype(w.LabeledEditQuantidade, QStringLiteral("1"));
+        retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("1"));
+        retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), QStringLiteral("1"));
         ModalDriver driver;
         driver.expectError();
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&w, "Button1"), Qt::LeftButton);
         verifyDriver(driver);
         QCOMPARE(driver.errors().value(0), QStringLiteral("'' não é um valor inteiro válido"));
     }
@@ -342,7 +349,7 @@ private slots:
             auto *etiquetas = qobject_cast<TFormEtqProcessos *>(w);
             opened = etiquetas && etiquetas->isModal();
             if (etiquetas)
-                QTest::mouseClick(etiquetas->Button2, Qt::LeftButton);
+                QTest::mouseClick(controle<QPushButton>(etiquetas, "Button2"), Qt::LeftButton);
         });
         controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
         verifyDriver(driver);

@@ -6,6 +6,7 @@
 #include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
+#include "RespostasDasCaixas.h"
 #include "TestDatabase.h"
 
 #include "app/UPrincipal.h"

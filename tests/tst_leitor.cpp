@@ -8,8 +8,8 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
-#include "data/SessionContext.h"
 #include "data/RecordSet.h"
+#include "data/SessionContext.h"
 #include "routing/UcadTramitacoes.h"
 #include "routing/UpesqProcessos.h"
 
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(j.janela->isVisible());
         QCOMPARE(movimentos(), antes);
         if (m_tramitacoes)
-            QCOMPARE(m_tramitacoes->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(m_tramitacoes->query()->state(), RecordSet::State::Insert);
     }
 };
 

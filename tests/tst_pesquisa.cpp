@@ -1,6 +1,7 @@
 // The generic search window on a real database, driven as a person would:
 // run once on the embedded database and once on PostgreSQL (VORN_TEST_BACKEND).
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "TestDatabase.h"
 #include "TextosCortados.h"
@@ -36,20 +37,21 @@ using Acoes = std::function<void(TFpesqPadrao *)>;
 
 void digita(TFpesqPadrao *f, const QString &valor)
 {
-    f->Edit2->clear();
+    controle<QLineEdit>(f, "Edit2")->clear();
     for (const QChar c : valor) {
         if (c.unicode() < 0x80)
-            QTest::keyClick(f->Edit2, c.toLatin1());
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), c.toLatin1());
         else
-            QTest::sendKeyEvent(QTest::Click, f->Edit2, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, controle<QLineEdit>(f, "Edit2"), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
     }
 }
 
 void escolheCampo(TFpesqPadrao *f, int entrada)
 {
-    f->ComboBox2->setFocus();
-    while (f->ComboBox2->currentIndex() < entrada)
-        QTest::keyClick(f->ComboBox2, Qt::Key_Down);
+    controle<QComboBox>(f, "ComboBox2")->setFocus();
+    while (controle<QComboBox>(f, "ComboBox2")->currentIndex() < entrada)
+        QTest::keyClick(controle<QComboBox>(f, "ComboBox2"), Qt::Key_Down);
 }
 
 // A key on a control of the window, back in front as a window manager puts
@@ -140,9 +142,9 @@ class TestPesquisa : public QObject
         ModalDriver driver;
         naJanela(driver, [&](TFpesqPadrao *f) {
             prepara(f);
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             if (!encontrados.isEmpty())
-                f->btnOK->click();
+                controle<QPushButton>(f, "btnOK")->click();
         });
         if (encontrados.isEmpty())
             driver.expectBox(kInformacao, QMessageBox::Information,
@@ -184,16 +186,16 @@ private slots:
             QCOMPARE(f->size(), QSize(528, 157));
             QVERIFY(noMeioDaTela(f));
             QVERIFY(bordaFixa(f));
-            QCOMPARE(f->ComboBox2->count(), 2);
-            QCOMPARE(f->ComboBox2->itemText(0), QStringLiteral("Descrição do Tipo"));
-            QCOMPARE(f->ComboBox2->itemText(1), QStringLiteral("Código"));
-            QVERIFY(f->RadioGroup1->isEnabled());
-            QVERIFY(f->RadioAproximada->isChecked());
-            QVERIFY(!f->Maiuscula->isChecked());
-            QVERIFY(!f->btnProxima->isEnabled());
-            QVERIFY(!f->SpeedButton4->isEnabled());
-            QCOMPARE(f->btnOK->text(), QStringLiteral("OK         "));
-            QCOMPARE(f->focusWidget(), f->Edit2);
+            QCOMPARE(controle<QComboBox>(f, "ComboBox2")->count(), 2);
+            QCOMPARE(controle<QComboBox>(f, "ComboBox2")->itemText(0), QStringLiteral("Descrição do Tipo"));
+            QCOMPARE(controle<QComboBox>(f, "ComboBox2")->itemText(1), QStringLiteral("Código"));
+            QVERIFY(controle<QGroupBox>(f, "RadioGroup1")->isEnabled());
+            QVERIFY(controle<QRadioButton>(f, "RadioAproximada")->isChecked());
+            QVERIFY(!controle<QCheckBox>(f, "Maiuscula")->isChecked());
+            QVERIFY(!controle<QPushButton>(f, "btnProxima")->isEnabled());
+            QVERIFY(!controle<QPushButton>(f, "SpeedButton4")->isEnabled());
+            QCOMPARE(controle<QPushButton>(f, "btnOK")->text(), QStringLiteral("OK         "));
+            QCOMPARE(f->focusWidget(), controle<QLineEdit>(f, "Edit2"));
         });
         pesquisaTipos(driver);
         QCOMPARE(m_titulo, QStringLiteral("Localizar - Tipos de Processo"));
@@ -206,15 +208,16 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             digita(f, QStringLiteral("p"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             QCOMPARE(f->height(), 350);
             QVERIFY(!bordaFixa(f));
-            QVERIFY(f->btnProxima->isEnabled());
-            QCOMPARE(f->SpeedButton4->text(), QStringLiteral("Mais Detalhes <<<"));
-            QCOMPARE(f->focusWidget(), f->DBGrid1);
-            QVERIFY2(textosCortados(f->DBGrid1).isEmpty(), qPrintable(textosCortados(f->DBGrid1).join(u'|')));
-            QTest::keyClick(f->DBGrid1, Qt::Key_Down);
-            QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+            QVERIFY(controle<QPushButton>(f, "btnProxima")->isEnabled());
+            QCOMPARE(controle<QPushButton>(f, "SpeedButton4")->text(), QStringLiteral("Mais Detalhes <<<"));
+            QCOMPARE(f->focusWidget(), controle<QTableView>(f, "DBGrid1"));
+            QVERIFY2(textosCortados(controle<QTableView>(f, "DBGrid1")).isEmpty(),
+                     qPrintable(textosCortados(controle<QTableView>(f, "DBGrid1")).join(u'|')));
+            QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Down);
+            QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Return);
             QVERIFY(!f->isVisible());
         });
         pesquisaTipos(driver, QStringLiteral("CODTIPOPROCESSO<>3"));
@@ -237,8 +240,8 @@ private slots:
         QFETCH(int, linhas);
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
-            f->btnLocalizar->click();
-            f->btnOK->click();
+            controle<QPushButton>(f, "btnLocalizar")->click();
+            controle<QPushButton>(f, "btnOK")->click();
         });
         pesquisaTipos(driver, where);
         QCOMPARE(descricoes().size(), linhas);
@@ -248,8 +251,8 @@ private slots:
     {
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
-            f->RadioExata->click();
-            f->btnLocalizar->click();
+            controle<QRadioButton>(f, "RadioExata")->click();
+            controle<QPushButton>(f, "btnLocalizar")->click();
             QVERIFY(f->isVisible());
         });
         driver.expectBox(kAviso, QMessageBox::Warning, QStringLiteral("Digite algum valor para pesquisa."));
@@ -277,20 +280,24 @@ private slots:
             [&](TFpesqPadrao *f) {
                 digita(f, QStringLiteral("x"));
                 escolheCampo(f, 1);
-                QVERIFY(f->Edit2->text().isEmpty());
-                QVERIFY(!f->RadioGroup1->isEnabled());
+                QVERIFY(controle<QLineEdit>(f, "Edit2")->text().isEmpty());
+                QVERIFY(!controle<QGroupBox>(f, "RadioGroup1")->isEnabled());
                 // Disabled, its caption and items stay readable on the panel's grey.
-                const int fundo = qGray(f->PanelCabecalho->palette().color(QPalette::Window).rgb());
-                for (QWidget *texto : {static_cast<QWidget *>(f->RadioGroup1), static_cast<QWidget *>(f->RadioExata)})
+                const int fundo = qGray(controle<QFrame>(f, "PanelCabecalho")->palette().color(QPalette::Window).rgb());
+                for (QWidget *texto : {static_cast<QWidget *>(controle<QGroupBox>(f, "RadioGroup1")),
+                                       static_cast<QWidget *>(controle<QRadioButton>(f, "RadioExata"))})
                     QVERIFY(
                         std::abs(qGray(texto->palette().color(QPalette::Disabled, QPalette::WindowText).rgb()) - fundo)
                         >= 48);
-                QVERIFY(!f->SpeedButton4->isEnabled());
-                QVERIFY(std::abs(qGray(f->SpeedButton4->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb())
+                QVERIFY(!controle<QPushButton>(f, "SpeedButton4")->isEnabled());
+                QVERIFY(std::abs(qGray(controle<QPushButton>(f, "SpeedButton4")
+                                           ->palette()
+                                           .color(QPalette::Disabled, QPalette::ButtonText)
+                                           .rgb())
                                  - fundo)
                         >= 48);
-                QTest::keyClicks(f->Edit2, teclas);
-                QCOMPARE(f->Edit2->text(), valor);
+                QTest::keyClicks(controle<QLineEdit>(f, "Edit2"), teclas);
+                QCOMPARE(controle<QLineEdit>(f, "Edit2")->text(), valor);
             },
             encontrados);
     }
@@ -310,10 +317,10 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [&](TFpesqPadrao *f) {
             escolheCampo(f, 1);
-            f->Edit2->setText(colado);
-            f->btnLocalizar->click();
-            QCOMPARE(f->ComboBox2->currentIndex(), 0);
-            QCOMPARE(f->Edit2->text(), colado);
+            controle<QLineEdit>(f, "Edit2")->setText(colado);
+            controle<QPushButton>(f, "btnLocalizar")->click();
+            QCOMPARE(controle<QComboBox>(f, "ComboBox2")->currentIndex(), 0);
+            QCOMPARE(controle<QLineEdit>(f, "Edit2")->text(), colado);
             QVERIFY(f->isVisible());
         });
         driver.expectBox(kErro, QMessageBox::Critical, QStringLiteral("Valor inválido!"));
@@ -325,26 +332,26 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             // After rows were shown, a search that finds nothing.
-            f->btnLocalizar->click();
+            controle<QPushButton>(f, "btnLocalizar")->click();
             escolheCampo(f, 1);
             digita(f, QStringLiteral("99"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             QCOMPARE(f->size(), QSize(424, 158));
             QVERIFY(bordaFixa(f));
-            QVERIFY(!f->btnProxima->isEnabled());
-            QVERIFY(!f->SpeedButton4->isEnabled());
-            QCOMPARE(f->SpeedButton4->text(), QStringLiteral("Mais Detalhes >>>"));
-            QCOMPARE(f->ComboBox2->currentIndex(), 0);
-            QCOMPARE(f->Edit2->text(), QStringLiteral("99"));
+            QVERIFY(!controle<QPushButton>(f, "btnProxima")->isEnabled());
+            QVERIFY(!controle<QPushButton>(f, "SpeedButton4")->isEnabled());
+            QCOMPARE(controle<QPushButton>(f, "SpeedButton4")->text(), QStringLiteral("Mais Detalhes >>>"));
+            QCOMPARE(controle<QComboBox>(f, "ComboBox2")->currentIndex(), 0);
+            QCOMPARE(controle<QLineEdit>(f, "Edit2")->text(), QStringLiteral("99"));
             // OK without a row is refused.
-            f->btnOK->click();
+            controle<QPushButton>(f, "btnOK")->click();
             QVERIFY(f->isVisible());
             // A search with rows makes the window tall and resizable again.
             digita(f, QStringLiteral("m"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             QCOMPARE(f->height(), 350);
             QVERIFY(!bordaFixa(f));
-            QVERIFY(f->SpeedButton4->isEnabled());
+            QVERIFY(controle<QPushButton>(f, "SpeedButton4")->isEnabled());
         });
         driver.expectBox(kInformacao, QMessageBox::Information,
                          QStringLiteral("A pesquisa não encontrou ocorrências!"));
@@ -356,7 +363,7 @@ private slots:
     {
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
-            f->btnOK->click();
+            controle<QPushButton>(f, "btnOK")->click();
             QVERIFY(!f->isVisible());
         });
         m_tipos->moveTo(2);
@@ -371,11 +378,11 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             digita(f, QStringLiteral("a"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             digita(f, QStringLiteral("zz"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             digita(f, QStringLiteral("t"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
             QVERIFY(!f->isVisible());
         });
@@ -391,7 +398,7 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             digita(f, QStringLiteral("f"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             f->close();
         });
         pesquisaTipos(driver);
@@ -403,13 +410,13 @@ private slots:
     {
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
-            f->btnLocalizar->click();
-            f->SpeedButton4->click();
+            controle<QPushButton>(f, "btnLocalizar")->click();
+            controle<QPushButton>(f, "SpeedButton4")->click();
             QCOMPARE(f->height(), 178);
-            QCOMPARE(f->SpeedButton4->text(), QStringLiteral("Mais Detalhes >>>"));
-            f->SpeedButton4->click();
+            QCOMPARE(controle<QPushButton>(f, "SpeedButton4")->text(), QStringLiteral("Mais Detalhes >>>"));
+            controle<QPushButton>(f, "SpeedButton4")->click();
             QCOMPARE(f->height(), 350);
-            QCOMPARE(f->SpeedButton4->text(), QStringLiteral("Mais Detalhes <<<"));
+            QCOMPARE(controle<QPushButton>(f, "SpeedButton4")->text(), QStringLiteral("Mais Detalhes <<<"));
         });
         pesquisaTipos(driver);
     }
@@ -420,16 +427,16 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [this](TFpesqPadrao *f) {
             digita(f, QStringLiteral("t"));  // "Transferência de Aluno" alone
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
-            tecla(f, f->DBGrid1, Qt::Key_F3);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
+            tecla(f, controle<QTableView>(f, "DBGrid1"), Qt::Key_F3);
             QCOMPARE(m_tipos->recNo(), 0);
-            tecla(f, f->DBGrid1, Qt::Key_F3);
+            tecla(f, controle<QTableView>(f, "DBGrid1"), Qt::Key_F3);
             QCOMPARE(m_tipos->recNo(), 0);
             digita(f, QStringLiteral("p"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
-            tecla(f, f->DBGrid1, Qt::Key_F3);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
+            tecla(f, controle<QTableView>(f, "DBGrid1"), Qt::Key_F3);
             QCOMPARE(m_tipos->recNo(), 0);
-            QCOMPARE(f->DBGrid1->currentIndex().row(), 0);
+            QCOMPARE(controle<QTableView>(f, "DBGrid1")->currentIndex().row(), 0);
         });
         const QString pergunta = QStringLiteral("Não há mais registros. Deseja voltar ao início?");
         auto responde = [&driver, pergunta](const char *botao) {
@@ -480,8 +487,9 @@ private slots:
         insereTipos({"O'Brien", "a--b", "a;b", "a_b", "x/*y*/", "50% de desconto", "500 cópias", "c\\d"});
         procura(
             [&](TFpesqPadrao *f) {
-                (exata ? f->RadioExata : f->RadioAproximada)->click();
-                f->Maiuscula->setChecked(maiusculas);
+                (exata ? controle<QRadioButton>(f, "RadioExata") : controle<QRadioButton>(f, "RadioAproximada"))
+                    ->click();
+                controle<QCheckBox>(f, "Maiuscula")->setChecked(maiusculas);
                 digita(f, valor);
             },
             encontrados);
@@ -513,7 +521,8 @@ private slots:
         insereTipos({"ıris", "Ísis", "ſala", "Sala", "SAla", "josé", "JOSÉ MARIA", "érica", "Évora"});
         procura(
             [&](TFpesqPadrao *f) {
-                (exata ? f->RadioExata : f->RadioAproximada)->click();
+                (exata ? controle<QRadioButton>(f, "RadioExata") : controle<QRadioButton>(f, "RadioAproximada"))
+                    ->click();
                 digita(f, valor);
             },
             encontrados);
@@ -538,8 +547,8 @@ private slots:
         ModalDriver driver;
         naJanela(driver, [](TFpesqPadrao *f) {
             digita(f, QStringLiteral("ab"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
-            f->btnOK->click();
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
+            controle<QPushButton>(f, "btnOK")->click();
         });
         pesquisaTipos(driver);
         QCOMPARE(descricoes(), QStringList({"Abono de faltas"}));
@@ -561,15 +570,15 @@ private slots:
         const QString data = QLocale::system().toString(QDate(2024, 2, 5), QLocale::ShortFormat);
         ModalDriver driver;
         naJanela(driver, [&](TFpesqPadrao *f) {
-            QVERIFY(!f->RadioGroup1->isEnabled());
+            QVERIFY(!controle<QGroupBox>(f, "RadioGroup1")->isEnabled());
             digita(f, QStringLiteral("2024-99-99"));
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
             digita(f, data);
-            QTest::keyClick(f->Edit2, Qt::Key_Return);
-            QVERIFY(f->DBGrid1->isColumnHidden(0));
-            QVERIFY(!f->DBGrid1->isColumnHidden(1));
-            QVERIFY(!f->DBGrid1->isColumnHidden(2));
-            f->btnOK->click();
+            QTest::keyClick(controle<QLineEdit>(f, "Edit2"), Qt::Key_Return);
+            QVERIFY(controle<QTableView>(f, "DBGrid1")->isColumnHidden(0));
+            QVERIFY(!controle<QTableView>(f, "DBGrid1")->isColumnHidden(1));
+            QVERIFY(!controle<QTableView>(f, "DBGrid1")->isColumnHidden(2));
+            controle<QPushButton>(f, "btnOK")->click();
         });
         driver.expectBox(kErro, QMessageBox::Critical, QStringLiteral("Valor inválido!"));
         pesquisa(&processos, sql, QStringLiteral("VORN_PROCESSOS"), {}, driver);

@@ -2,6 +2,7 @@
 // would with the templates of the dossier origin, on the embedded database
 // and on PostgreSQL.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
@@ -85,7 +86,7 @@ void type(QWidget *w, const QString &text)
 QStringList coluna(TfrmPesquisaTabelas *p, int c)
 {
     QStringList values;
-    const QAbstractItemModel *m = p->DBGrid1->model();
+    const QAbstractItemModel *m = controle<QTableView>(p, "DBGrid1")->model();
     for (int r = 0; r < m->rowCount(); ++r)
         values << m->index(r, c).data().toString();
     return values;
@@ -94,7 +95,7 @@ QStringList coluna(TfrmPesquisaTabelas *p, int c)
 QStringList cabecalhos(TfrmPesquisaTabelas *p)
 {
     QStringList labels;
-    const QAbstractItemModel *m = p->DBGrid1->model();
+    const QAbstractItemModel *m = controle<QTableView>(p, "DBGrid1")->model();
     for (int c = 0; c < m->columnCount(); ++c)
         labels << m->headerData(c, Qt::Horizontal).toString();
     return labels;
@@ -110,7 +111,9 @@ QStringList itens(const QComboBox *combo)
 
 QPoint centroDaLinha(TfrmPesquisaTabelas *p, int row)
 {
-    return p->DBGrid1->visualRect(p->DBGrid1->model()->index(row, 0)).center();
+    return controle<QTableView>(p, "DBGrid1")
+        ->visualRect(controle<QTableView>(p, "DBGrid1")->model()->index(row, 0))
+        .center();
 }
 
 QList<int> inteiros(const QStringList &texts)
@@ -179,7 +182,8 @@ class TestPesquisaTabelas : public QObject
                 if (p->isVisible())
                     p->reject();
             });
-            QVERIFY(QTest::qWaitFor([&] { return p->ComboBox1->count() == modelo->fieldCount(); }));
+            QVERIFY(
+                QTest::qWaitFor([&] { return controle<QComboBox>(p, "ComboBox1")->count() == modelo->fieldCount(); }));
             act(p);
         });
         Escolha r;
@@ -288,44 +292,50 @@ private slots:
                       & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                          | Qt::WindowContextHelpButtonHint)));
             QCOMPARE(p->palette().color(QPalette::Window), QColor(120, 160, 200));
-            QCOMPARE(p->Label1->text(), QStringLiteral("Pesquisar por:"));
-            QVERIFY(p->Label1->font().bold());
-            QCOMPARE(p->Label2->text(), QStringLiteral("No Campo:"));
-            QVERIFY(p->Label2->font().bold());
-            QCOMPARE(p->Panel1->text(), QStringLiteral("Resultado da Pesquisa"));
-            QCOMPARE(p->Panel1->font().family(), QStringLiteral("Arial"));
-            QCOMPARE(p->Panel1->font().pixelSize(), 16);
-            QCOMPARE(p->Panel1->palette().color(QPalette::WindowText), QColor(Qt::white));
-            QCOMPARE(p->Panel1->palette().color(QPalette::Window), p->palette().color(QPalette::Highlight));
-            QCOMPARE(p->ToolButtonEscolher->text(), QStringLiteral("  &Escolher  "));
-            QCOMPARE(p->ToolButton2->text(), QStringLiteral("&Cancelar"));
-            QCOMPARE(p->SpeedButton1->toolButtonStyle(), Qt::ToolButtonIconOnly);
-            for (QWidget *w : {static_cast<QWidget *>(p->Edit1), static_cast<QWidget *>(p->ComboBox1),
-                               static_cast<QWidget *>(p->SpeedButton1), static_cast<QWidget *>(p->Panel1),
-                               static_cast<QWidget *>(p->DBGrid1), static_cast<QWidget *>(p->ToolButtonEscolher)})
+            QCOMPARE(controle<QLabel>(p, "Label1")->text(), QStringLiteral("Pesquisar por:"));
+            QVERIFY(controle<QLabel>(p, "Label1")->font().bold());
+            QCOMPARE(controle<QLabel>(p, "Label2")->text(), QStringLiteral("No Campo:"));
+            QVERIFY(controle<QLabel>(p, "Label2")->font().bold());
+            QCOMPARE(controle<QLabel>(p, "Panel1")->text(), QStringLiteral("Resultado da Pesquisa"));
+            QCOMPARE(controle<QLabel>(p, "Panel1")->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(controle<QLabel>(p, "Panel1")->font().pixelSize(), 16);
+            QCOMPARE(controle<QLabel>(p, "Panel1")->palette().color(QPalette::WindowText), QColor(Qt::white));
+            QCOMPARE(controle<QLabel>(p, "Panel1")->palette().color(QPalette::Window),
+                     p->palette().color(QPalette::Highlight));
+            QCOMPARE(controle<QToolButton>(p, "ToolButtonEscolher")->text(), QStringLiteral("  &Escolher  "));
+            QCOMPARE(controle<QToolButton>(p, "ToolButton2")->text(), QStringLiteral("&Cancelar"));
+            QCOMPARE(controle<QToolButton>(p, "SpeedButton1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            for (QWidget *w : {static_cast<QWidget *>(controle<QLineEdit>(p, "Edit1")),
+                               static_cast<QWidget *>(controle<QComboBox>(p, "ComboBox1")),
+                               static_cast<QWidget *>(controle<QToolButton>(p, "SpeedButton1")),
+                               static_cast<QWidget *>(controle<QLabel>(p, "Panel1")),
+                               static_cast<QWidget *>(controle<QTableView>(p, "DBGrid1")),
+                               static_cast<QWidget *>(controle<QToolButton>(p, "ToolButtonEscolher"))})
                 QCOMPARE(p->findChild<QWidget *>(w->objectName()), w);
             // Top to bottom.
-            QVERIFY(p->Edit1->y() < p->ComboBox1->y());
-            QVERIFY(p->ComboBox1->y() <= p->SpeedButton1->y());
-            QVERIFY(p->SpeedButton1->geometry().bottom() < p->Panel1->y());
-            QVERIFY(p->Panel1->geometry().bottom() < p->DBGrid1->y());
-            QVERIFY(p->DBGrid1->geometry().bottom() < p->ToolButtonEscolher->y());
+            QVERIFY(controle<QLineEdit>(p, "Edit1")->y() < controle<QComboBox>(p, "ComboBox1")->y());
+            QVERIFY(controle<QComboBox>(p, "ComboBox1")->y() <= controle<QToolButton>(p, "SpeedButton1")->y());
+            QVERIFY(controle<QToolButton>(p, "SpeedButton1")->geometry().bottom() < controle<QLabel>(p, "Panel1")->y());
+            QVERIFY(controle<QLabel>(p, "Panel1")->geometry().bottom() < controle<QTableView>(p, "DBGrid1")->y());
+            QVERIFY(controle<QTableView>(p, "DBGrid1")->geometry().bottom()
+                    < controle<QToolButton>(p, "ToolButtonEscolher")->y());
 
             // The text first field leaves the value box empty; the default
             // field is selected and the focus waits in the value box.
-            QCOMPARE(p->Edit1->text(), QString());
-            QCOMPARE(itens(p->ComboBox1), QStringList({QStringLiteral("Descrição"), QStringLiteral("Código")}));
-            QCOMPARE(p->ComboBox1->currentIndex(), 0);
-            QCOMPARE(p->focusWidget(), p->Edit1);
-            QVERIFY(!p->Escolher->isEnabled());
-            QVERIFY(!p->ToolButtonEscolher->isEnabled());
-            QVERIFY(p->Pesquisar->isEnabled());
-            QCOMPARE(p->DBGrid1->model()->rowCount(), 0);
+            QCOMPARE(controle<QLineEdit>(p, "Edit1")->text(), QString());
+            QCOMPARE(itens(controle<QComboBox>(p, "ComboBox1")),
+                     QStringList({QStringLiteral("Descrição"), QStringLiteral("Código")}));
+            QCOMPARE(controle<QComboBox>(p, "ComboBox1")->currentIndex(), 0);
+            QCOMPARE(p->focusWidget(), controle<QLineEdit>(p, "Edit1"));
+            QVERIFY(!controle<QAction>(p, "Escolher")->isEnabled());
+            QVERIFY(!controle<QToolButton>(p, "ToolButtonEscolher")->isEnabled());
+            QVERIFY(controle<QAction>(p, "Pesquisar")->isEnabled());
+            QCOMPARE(controle<QTableView>(p, "DBGrid1")->model()->rowCount(), 0);
 
             // Letters become capitals as typed, accented ones too.
-            type(p->Edit1, QStringLiteral("pró-r"));
-            QCOMPARE(p->Edit1->text(), QStringLiteral("PRÓ-R"));
-            QTest::keyClick(p->Edit1, Qt::Key_Escape);
+            type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("pró-r"));
+            QCOMPARE(controle<QLineEdit>(p, "Edit1")->text(), QStringLiteral("PRÓ-R"));
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Escape);
         });
         verifyDriver(driver);
         QVERIFY(!r.escolheu);
@@ -351,31 +361,34 @@ private slots:
         QString comando;
         QStringList descricoes, codigos;
         const Escolha r = setores(driver, [&](TfrmPesquisaTabelas *p) {
-            type(p->Edit1, digitado);
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            type(controle<QLineEdit>(p, "Edit1"), digitado);
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
             QVERIFY(p->isVisible());
-            comando = p->QryPesquisaTabelas->sql();
+            comando = controle<RecordSet>(p, "QryPesquisaTabelas")->sql();
             QCOMPARE(cabecalhos(p), QStringList({QStringLiteral("Descrição"), QStringLiteral("Código")}));
             descricoes = coluna(p, 0);
             codigos = coluna(p, 1);
-            QCOMPARE(p->focusWidget(), p->DBGrid1);
-            QVERIFY(p->Escolher->isEnabled());
+            QCOMPARE(p->focusWidget(), controle<QTableView>(p, "DBGrid1"));
+            QVERIFY(controle<QAction>(p, "Escolher")->isEnabled());
             // The last row found is the one chosen.
             const int ultima = descricoes.size() - 1;
             if (como == QLatin1String("button")) {
-                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
-                QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+                QTest::mouseClick(controle<QTableView>(p, "DBGrid1")->viewport(), Qt::LeftButton, {},
+                                  centroDaLinha(p, ultima));
+                QTest::mouseClick(controle<QToolButton>(p, "ToolButtonEscolher"), Qt::LeftButton);
             } else if (como == QLatin1String("double click")) {
                 // The first click of the two, then the double click.
-                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
-                QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, centroDaLinha(p, ultima));
+                QTest::mouseClick(controle<QTableView>(p, "DBGrid1")->viewport(), Qt::LeftButton, {},
+                                  centroDaLinha(p, ultima));
+                QTest::mouseDClick(controle<QTableView>(p, "DBGrid1")->viewport(), Qt::LeftButton, {},
+                                   centroDaLinha(p, ultima));
             } else if (como == QLatin1String("enter")) {
                 for (int i = 0; i < ultima; ++i)
-                    QTest::keyClick(p->DBGrid1, Qt::Key_Down);
-                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                    QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Down);
+                QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
             } else {
                 QApplication::setActiveWindow(p);
-                QTest::keyClick(p->DBGrid1, Qt::Key_E, Qt::AltModifier);
+                QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_E, Qt::AltModifier);
                 QTRY_VERIFY(!p->isVisible());
             }
         });
@@ -396,27 +409,30 @@ private slots:
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_ALUNOS"),
                                    QStringLiteral("Tabela de Alunos"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NUMMATRIC"), [&](TfrmPesquisaTabelas *p) {
-                                       QCOMPARE(p->Edit1->text(), QStringLiteral("0"));
-                                       QCOMPARE(p->focusWidget(), p->Edit1);
-                                       QVERIFY(p->Pesquisar->isEnabled());
+                                       QCOMPARE(controle<QLineEdit>(p, "Edit1")->text(), QStringLiteral("0"));
+                                       QCOMPARE(p->focusWidget(), controle<QLineEdit>(p, "Edit1"));
+                                       QVERIFY(controle<QAction>(p, "Pesquisar")->isEnabled());
                                        // The search is offered only while a value is typed.
-                                       p->Edit1->end(false);
-                                       QTest::keyClick(p->Edit1, Qt::Key_Backspace);
-                                       vazioDesabilita = !p->Pesquisar->isEnabled() && !p->SpeedButton1->isEnabled();
-                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
-                                       vazioNaoPesquisa = !p->QryPesquisaTabelas->isOpen() && p->isVisible();
+                                       controle<QLineEdit>(p, "Edit1")->end(false);
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Backspace);
+                                       vazioDesabilita = !controle<QAction>(p, "Pesquisar")->isEnabled()
+                                                         && !controle<QToolButton>(p, "SpeedButton1")->isEnabled();
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                                       vazioNaoPesquisa = !controle<RecordSet>(p, "QryPesquisaTabelas")->isOpen()
+                                                          && p->isVisible();
 
-                                       type(p->Edit1, QStringLiteral("0"));
-                                       QVERIFY(p->Pesquisar->isEnabled());
-                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("0"));
+                                       QVERIFY(controle<QAction>(p, "Pesquisar")->isEnabled());
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
                                        todas = inteiros(coluna(p, 0));
 
-                                       p->Edit1->setFocus();
-                                       p->Edit1->clear();
-                                       type(p->Edit1, QStringLiteral("202305"));
-                                       QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                                       controle<QLineEdit>(p, "Edit1")->setFocus();
+                                       controle<QLineEdit>(p, "Edit1")->clear();
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("202305"));
+                                       QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);
                                        aPartir = inteiros(coluna(p, 0));
-                                       QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+                                       QTest::mouseClick(controle<QToolButton>(p, "ToolButtonEscolher"),
+                                                         Qt::LeftButton);
                                    });
         verifyDriver(driver);
         QVERIFY(vazioDesabilita);
@@ -432,11 +448,11 @@ private slots:
         ModalDriver driver;
         QStringList nomes;
         const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
-            QVERIFY(p->Edit1->text().isEmpty());
-            QVERIFY(p->Pesquisar->isEnabled());
-            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+            QVERIFY(controle<QLineEdit>(p, "Edit1")->text().isEmpty());
+            QVERIFY(controle<QAction>(p, "Pesquisar")->isEnabled());
+            QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);
             nomes = coluna(p, 0);
-            QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+            QTest::mouseClick(controle<QToolButton>(p, "ToolButton2"), Qt::LeftButton);
         });
         verifyDriver(driver);
         QCOMPARE(nomes.size(), contagem(QStringLiteral("select count(*) from VORN_COMEXTERNA")));
@@ -464,10 +480,10 @@ private slots:
         ModalDriver driver;
         QStringList achados;
         const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
-            type(p->Edit1, digitado);
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
+            type(controle<QLineEdit>(p, "Edit1"), digitado);
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
             achados = coluna(p, 0);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
         });
         verifyDriver(driver);
         QCOMPARE(achados, nomes);
@@ -487,26 +503,29 @@ private slots:
                                    QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
                                        // The first field (the name) decides the opening value and the search button.
-                                       aberturaDeTexto = p->Edit1->text().isEmpty() && p->Pesquisar->isEnabled();
-                                       p->ComboBox1->setFocus();
-                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-                                       QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Matrícula"));
-                                       type(p->Edit1, QStringLiteral("10a0x 3.-"));
-                                       digitado = p->Edit1->text();
-                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
-                                       comando = p->QryPesquisaTabelas->sql();
+                                       aberturaDeTexto = controle<QLineEdit>(p, "Edit1")->text().isEmpty()
+                                                         && controle<QAction>(p, "Pesquisar")->isEnabled();
+                                       controle<QComboBox>(p, "ComboBox1")->setFocus();
+                                       QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Down);
+                                       QCOMPARE(controle<QComboBox>(p, "ComboBox1")->currentText(),
+                                                QStringLiteral("Matrícula"));
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("10a0x 3.-"));
+                                       digitado = controle<QLineEdit>(p, "Edit1")->text();
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                                       comando = controle<RecordSet>(p, "QryPesquisaTabelas")->sql();
                                        matriculas = inteiros(coluna(p, 1));
 
                                        // Nothing typed: the search is still offered, and refused.
-                                       p->Edit1->clear();
-                                       QVERIFY(p->Pesquisar->isEnabled());
+                                       controle<QLineEdit>(p, "Edit1")->clear();
+                                       QVERIFY(controle<QAction>(p, "Pesquisar")->isEnabled());
                                        driver.expectError();
-                                       QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                                       QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);
                                        // The box over the picker closed: the picker opens its fields afresh.
-                                       voltouAoPadrao = p->ComboBox1->currentIndex() == 0 && p->Edit1->text().isEmpty();
-                                       type(p->Edit1, QStringLiteral("car"));
-                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
-                                       QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                                       voltouAoPadrao = controle<QComboBox>(p, "ComboBox1")->currentIndex() == 0
+                                                        && controle<QLineEdit>(p, "Edit1")->text().isEmpty();
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("car"));
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                                       QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
                                    });
         verifyDriver(driver);
         QVERIFY(aberturaDeTexto);
@@ -529,14 +548,15 @@ private slots:
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
                                    QStringLiteral("Tabela de Servidores"), QStringLiteral("CODUSUARIO"),
                                    QStringLiteral("NOME"), QStringLiteral("NOME"), [&](TfrmPesquisaTabelas *p) {
-                                       p->ComboBox1->setFocus();
-                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-                                       QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-                                       QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Código"));
-                                       type(p->Edit1, QStringLiteral("3"));
-                                       QTest::keyClick(p->Edit1, Qt::Key_Return);
+                                       controle<QComboBox>(p, "ComboBox1")->setFocus();
+                                       QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Down);
+                                       QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Down);
+                                       QCOMPARE(controle<QComboBox>(p, "ComboBox1")->currentText(),
+                                                QStringLiteral("Código"));
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("3"));
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
                                        codigos = coluna(p, 2);
-                                       QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                                       QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
                                    });
         verifyDriver(driver);
         QCOMPARE(codigos, QStringList{QStringLiteral("3")});
@@ -562,15 +582,15 @@ private slots:
         ModalDriver driver;
         const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
             if (depoisDePesquisar)
-                QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);
             if (como == QLatin1String("esc value"))
-                QTest::keyClick(p->Edit1, Qt::Key_Escape);
+                QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Escape);
             else if (como == QLatin1String("esc list"))
-                QTest::keyClick(p->ComboBox1, Qt::Key_Escape);
+                QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Escape);
             else if (como == QLatin1String("esc grid"))
-                QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+                QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Escape);
             else
-                QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
+                QTest::mouseClick(controle<QToolButton>(p, "ToolButton2"), Qt::LeftButton);
             QVERIFY(!p->isVisible());
         });
         verifyDriver(driver);
@@ -581,9 +601,9 @@ private slots:
     {
         const auto escolhePrimeira = [](const QString &digitado) {
             return [digitado](TfrmPesquisaTabelas *p) {
-                type(p->Edit1, digitado);
-                QTest::keyClick(p->Edit1, Qt::Key_Return);
-                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                type(controle<QLineEdit>(p, "Edit1"), digitado);
+                QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
             };
         };
         ModalDriver driver;
@@ -606,17 +626,18 @@ private slots:
         const Escolha r = comunidade(
             driver,
             [&](TfrmPesquisaTabelas *p) {
-                semSelecao = p->ComboBox1->currentIndex() == -1 && p->focusWidget() == p->ComboBox1;
+                semSelecao = controle<QComboBox>(p, "ComboBox1")->currentIndex() == -1
+                             && p->focusWidget() == controle<QComboBox>(p, "ComboBox1");
                 // A search without a field is refused; the box closing over the
                 // picker does not bring the message back.
                 driver.expectError();
-                QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+                QTest::mouseClick(controle<QToolButton>(p, "SpeedButton1"), Qt::LeftButton);
                 QVERIFY(p->isVisible());
-                QTest::keyClick(p->ComboBox1, Qt::Key_Down);
-                QCOMPARE(p->ComboBox1->currentText(), QStringLiteral("Comunidade Externa"));
-                type(p->Edit1, QStringLiteral("const"));
-                QTest::keyClick(p->Edit1, Qt::Key_Return);
-                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+                QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Down);
+                QCOMPARE(controle<QComboBox>(p, "ComboBox1")->currentText(), QStringLiteral("Comunidade Externa"));
+                type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("const"));
+                QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
             },
             QStringLiteral("NOME"), QStringLiteral("DESCRICAO"));
         verifyDriver(driver);
@@ -632,18 +653,18 @@ private slots:
         ModalDriver driver;
         bool antes = false, vazio = false;
         const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
-            p->DBGrid1->setFocus();
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
-            QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            controle<QTableView>(p, "DBGrid1")->setFocus();
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
+            QTest::mouseDClick(controle<QTableView>(p, "DBGrid1")->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
             antes = p->isVisible();
-            type(p->Edit1, QStringLiteral("zzz"));
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            QCOMPARE(p->DBGrid1->model()->rowCount(), 0);
-            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
-            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
-            QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("zzz"));
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+            QCOMPARE(controle<QTableView>(p, "DBGrid1")->model()->rowCount(), 0);
+            QTest::mouseClick(controle<QToolButton>(p, "ToolButtonEscolher"), Qt::LeftButton);
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
+            QTest::mouseDClick(controle<QTableView>(p, "DBGrid1")->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
             vazio = p->isVisible();
-            QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+            QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Escape);
         });
         verifyDriver(driver);
         QVERIFY(antes);
@@ -657,14 +678,14 @@ private slots:
         bool aberto = false;
         const Escolha r = comunidade(driver, [&](TfrmPesquisaTabelas *p) {
             m_fixture->renameTable(kComunidade, QStringLiteral("VORN_COMEXTERNA_X"));
-            type(p->Edit1, QStringLiteral("pref"));
+            type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("pref"));
             driver.expectError();
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            aberto = p->isVisible() && p->Escolher->isEnabled();
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+            aberto = p->isVisible() && controle<QAction>(p, "Escolher")->isEnabled();
             m_fixture->renameTable(QStringLiteral("VORN_COMEXTERNA_X"), kComunidade);
-            type(p->Edit1, QStringLiteral("pref"));
-            QTest::keyClick(p->Edit1, Qt::Key_Return);
-            QTest::mouseClick(p->ToolButtonEscolher, Qt::LeftButton);
+            type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("pref"));
+            QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+            QTest::mouseClick(controle<QToolButton>(p, "ToolButtonEscolher"), Qt::LeftButton);
         });
         verifyDriver(driver);
         QVERIFY(aberto);

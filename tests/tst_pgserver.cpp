@@ -2,6 +2,7 @@
 // restarted; and what the server writes in its log. Runs on the throwaway
 // server of the test command (tests/pg-server.sh, VORN_PG_DIR).
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
@@ -9,11 +10,11 @@
 #include "access/ControleAcesso.h"
 #include "access/USenha.h"
 #include "access/md5.h"
-#include "data/SessionContext.h"
 #include "app/Startup.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
+#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "dossier/CadastroProcessos.h"
 #include "dossier/UCadProcessos2.h"
@@ -113,24 +114,24 @@ class TestPgServer : public QObject
     // A move of dossier 000123/2005 to the first sector of the list, ready to save.
     static void preencheMovimento(TFcadTramitacoes &w)
     {
-        w.actNovo->trigger();
+        controle<QAction>(&w, "actNovo")->trigger();
         QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
         QTest::keyClick(w.Edit1, Qt::Key_Return);
         QVERIFY(w.qrySetores->isOpen());
-        w.DBLookupComboBox1->setFocus();
-        QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
-        QVERIFY(w.DBLookupComboBox1->keyValue().isValid());
+        controle<DBLookupComboBox>(&w, "DBLookupComboBox1")->setFocus();
+        QTest::keyClick(controle<DBLookupComboBox>(&w, "DBLookupComboBox1"), Qt::Key_Down);
+        QVERIFY(controle<DBLookupComboBox>(&w, "DBLookupComboBox1")->keyValue().isValid());
     }
 
     // A new dossier of unit 1, a community member's, first sent to sector 6, ready to save.
     static void preencheProcesso(TFCadProcessos &w)
     {
-        w.actNovo->trigger();
-        w.MaskEditNrProcesso->setText(QStringLiteral("777"));
+        controle<QAction>(&w, "actNovo")->trigger();
+        controle<QLineEdit>(&w, "MaskEditNrProcesso")->setText(QStringLiteral("777"));
         w.cadastro().ASSUNTO->setValue(QStringLiteral("Salvo com o servidor parado"));
         w.cadastro().ORIGEM->setValue(3);
         w.cadastro().CODCOMEXTERNA->setValue(1);
-        w.EditNomeComunidade->setText(QStringLiteral("Associação de Pais e Mestres"));
+        controle<QLineEdit>(&w, "EditNomeComunidade")->setText(QStringLiteral("Associação de Pais e Mestres"));
         QVERIFY(w.cadastro().setores->locate(QStringLiteral("CODSETOR"), 6));
     }
 
@@ -251,21 +252,21 @@ private slots:
         TFrmSenha w;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         w.show();
-        const qint64 backend = scalar(*w.Acesso->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL"))
+        const qint64 backend = scalar(*w.acesso()->ConexaoSenha, QStringLiteral("select pg_backend_pid() P from DUAL"))
                                    .toLongLong();
-        w.edtMatricula->setText(QStringLiteral("1004"));
-        w.edtSenha->setText(QStringLiteral("123456"));
+        controle<QLineEdit>(&w, "edtMatricula")->setText(QStringLiteral("1004"));
+        controle<QLineEdit>(&w, "edtSenha")->setText(QStringLiteral("123456"));
         {
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
             driver.expectError();
-            QTest::keyClick(w.edtSenha, Qt::Key_Return);
+            QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
             verifyDriver(driver);
             QCOMPARE(driver.errors().value(0), noAnswer(1));
         }
         QVERIFY(w.isVisible());
         QVERIFY(!USenha::LoginAceito);
-        QTest::keyClick(w.edtSenha, Qt::Key_Return);
+        QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
         QVERIFY(USenha::LoginAceito);
     }
 
@@ -362,7 +363,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->findChild<QAction *>(QStringLiteral("actNovo"))->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
 
         restartServer();
@@ -372,7 +373,7 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains(kChangesLost), qPrintable(e.message()));
         }
-        QTRY_COMPARE(w->Query->state(), RecordSet::State::Browse);
+        QTRY_COMPARE(w->query()->state(), RecordSet::State::Browse);
         QVERIFY(w->salvo());
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
@@ -398,16 +399,16 @@ private slots:
             mostrada = describe(box);
             box->close();
         });
-        w->actSalvar->trigger();
+        controle<QAction>(w, "actSalvar")->trigger();
         verifyDriver(driver);
         QVERIFY2(mostrada.contains(kChangesLost) && !mostrada.contains(QStringLiteral("Não foi possível salvar")),
                  qPrintable(mostrada));
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes);
 
         preencheMovimento(*w);
-        w->actSalvar->trigger();
+        controle<QAction>(w, "actSalvar")->trigger();
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes + 1);
         w->close();
     }
@@ -451,14 +452,15 @@ private slots:
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
             driver.expectError();
-            w->actSalvar->trigger();
+            controle<QAction>(w, "actSalvar")->trigger();
             verifyDriver(driver);
             QCOMPARE(driver.errors().value(0), noAnswer(1) + u'\n' + kChangesLost);
             // Nothing tried to reach the frozen server again after the link was dropped.
             QVERIFY(!DM->Conexao->isConnected());
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-            QVERIFY(w->actNovo->isEnabled());
-            QVERIFY(!w->actSalvar->isEnabled() && !w->actCancelar->isEnabled());
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
+            QVERIFY(controle<QAction>(w, "actNovo")->isEnabled());
+            QVERIFY(!controle<QAction>(w, "actSalvar")->isEnabled()
+                    && !controle<QAction>(w, "actCancelar")->isEnabled());
             if (auto *rota = qobject_cast<TFcadTramitacoes *>(w)) {
                 QVERIFY(!rota->PainelDados->isEnabled());
                 QVERIFY(rota->Edit1->text().isEmpty() && rota->DBEdit2->text().isEmpty());
@@ -497,8 +499,8 @@ private slots:
         QCOMPARE(w->salva(), TMasterCad::Gravacao::LigacaoPerdida);
         verifyDriver(driver);
         QVERIFY2(driver.errors().value(0).endsWith(kChangesLost), qPrintable(driver.errors().value(0)));
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
-        QVERIFY(w->Query->isEmpty());
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
+        QVERIFY(w->query()->isEmpty());
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_PROCESSOS where NRPROCESSO = "
                                                       "54321000777"))
                      .toInt(),

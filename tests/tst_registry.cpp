@@ -194,14 +194,14 @@ private slots:
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Tipos de Processo"));
         QCOMPARE(w->width(), 491);
-        QCOMPARE(w->height() - w->MainMenu->height(), 285);
+        QCOMPARE(w->height() - controle<QMenuBar>(w, "MainMenu")->height(), 285);
         QVERIFY(noMeioDaTela(w));
         QStringList menus;
-        for (QAction *a : w->MainMenu->actions())
+        for (QAction *a : controle<QMenuBar>(w, "MainMenu")->actions())
             menus << a->text();
         QCOMPARE(menus, (QStringList{QString(), "   Ação   ", "   Ajuda   "}));
-        QVERIFY(!w->MainMenu->actions().first()->isEnabled());
-        QCOMPARE(w->menuAcao->actions().size(), 12);
+        QVERIFY(!controle<QMenuBar>(w, "MainMenu")->actions().first()->isEnabled());
+        QCOMPARE(controle<QMenu>(w, "menuAcao")->actions().size(), 12);
 
         struct Expected
         {
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(a->toolTip(), QString::fromUtf8(e.hint));
             QCOMPARE(a->shortcuts(), e.keys);
         }
-        const QList<QToolButton *> buttons = w->PainelDock->findChildren<QToolButton *>();
+        const QList<QToolButton *> buttons = controle<QFrame>(w, "PainelDock")->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 8);
         for (QToolButton *b : buttons) {
             QCOMPARE(b->size(), QSize(55, 58));
@@ -237,11 +237,11 @@ private slots:
             QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 2 * moldura,
                      qPrintable(b->text()));
         }
-        QCOMPARE(w->PainelDock->height(), 62);
+        QCOMPARE(controle<QFrame>(w, "PainelDock")->height(), 62);
 
         // Browsing the list, in description order; the edit panel unusable.
-        QVERIFY(w->Query->isOpen());
-        QCOMPARE(w->sqlORIG, QStringLiteral("select * from vorn_tipoprocessos order  by descricao"));
+        QVERIFY(w->query()->isOpen());
+        QCOMPARE(w->sqlOrig(), QStringLiteral("select * from vorn_tipoprocessos order  by descricao"));
         QCOMPARE(w->DBGrid1->model()->rowCount(), conta("VORN_TIPOPROCESSOS", "1=1"));
         QCOMPARE(w->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição do Tipo"));
         QVERIFY(w->DBGrid1->isColumnHidden(1));
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(acao(w, "actLocalizarProxima")->isEnabled());
         QVERIFY(!acao(w, "actImprimir")->isEnabled());
         QCOMPARE(w->textoStatus(), QString());
-        QCOMPARE(w->StatusBar->findChildren<QLabel *>().size(), 2);
+        QCOMPARE(controle<QStatusBar>(w, "StatusBar")->findChildren<QLabel *>().size(), 2);
         w->close();
         QTRY_VERIFY(!w);
     }
@@ -294,26 +294,26 @@ private slots:
         const int maior = m_fixture->scalar(QStringLiteral("select max(%1) from %2").arg(key, table)).toInt();
 
         acao(w, "actNovo")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(w->textoStatus(), QStringLiteral("Cadastrando NOVO..."));
         QVERIFY(w->PainelDados->isEnabled());
         QVERIFY(!w->PainelGrid->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w->DBEdit1);
-        QCOMPARE(w->Query->fieldByName(key)->asString(), QStringLiteral("0"));
+        QCOMPARE(w->query()->fieldByName(key)->asString(), QStringLiteral("0"));
         QCOMPARE(nivel(), 1);
         QVERIFY(!w->salvo());
 
         typeText(w->DBEdit1, QStringLiteral("ação nova"));
         QCOMPARE(w->DBEdit1->text(), QStringLiteral("AÇÃO NOVA"));
         // Another Novo while inserting changes nothing.
-        const int rows = w->Query->rowCount();
+        const int rows = w->query()->rowCount();
         acao(w, "actNovo")->trigger();
-        QCOMPARE(w->Query->rowCount(), rows);
+        QCOMPARE(w->query()->rowCount(), rows);
         QCOMPARE(nivel(), 1);
         QCOMPARE(w->DBEdit1->text(), QStringLiteral("AÇÃO NOVA"));
 
         QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QVERIFY(w->salvo());
         QCOMPARE(nivel(), 0);
         QCOMPARE(w->textoStatus(), QString());
@@ -324,9 +324,39 @@ private slots:
         QCOMPARE(m_fixture->scalar(QStringLiteral("select %1 from %2 where %3").arg(key, table, where)).toInt(),
                  maior + 1);
         // The list was read again, in name order.
-        QVERIFY(w->Query->locate(name, QStringLiteral("AÇÃO NOVA")));
-        QCOMPARE(w->Query->fieldByName(key)->asFloat(), double(maior + 1));
+        QVERIFY(w->query()->locate(name, QStringLiteral("AÇÃO NOVA")));
+        QCOMPARE(w->query()->fieldByName(key)->asFloat(), double(maior + 1));
         verifica();
+    }
+
+    // A new row's code is read back only for a window that takes it: opened
+    // from the main menu, the registry saves without that read.
+    void newCodeIsReadOnlyForAListener_data()
+    {
+        QTest::addColumn<bool>("ouvinte");
+        QTest::newRow("opened from the main menu") << false;
+        QTest::newRow("opened to register a code") << true;
+    }
+
+    void newCodeIsReadOnlyForAListener()
+    {
+        QFETCH(bool, ouvinte);
+        QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
+        QSignalSpy leituras(controle<RecordSet>(w, "qryCodigoGerado"), &RecordSet::wasReset);
+        QList<qint64> codigos;
+        if (ouvinte)
+            connect(w, &TFcadSimples::codigoIncluido, this, [&codigos](qint64 codigo) { codigos << codigo; });
+        acao(w, "actNovo")->trigger();
+        typeText(w->DBEdit1, QStringLiteral("tipo novo"));
+        acao(w, "actSalvar")->trigger();
+        verifica();
+        const qint64 gravado = m_fixture
+                                   ->scalar(QStringLiteral(
+                                       "select CODTIPOPROCESSO from VORN_TIPOPROCESSOS where DESCRICAO = 'TIPO NOVO'"))
+                                   .toLongLong();
+        QVERIFY(gravado != 0);
+        QCOMPARE(leituras.isEmpty(), !ouvinte);
+        QCOMPARE(codigos, ouvinte ? QList<qint64>{gravado} : QList<qint64>{});
     }
 
     void requiredFieldEmptyKeepsTheRecord_data()
@@ -352,7 +382,7 @@ private slots:
         responde("Warning", message, "OK");
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(nivel(), 1);
         QVERIFY(!w->salvo());
         QVERIFY(w->PainelDados->isEnabled());
@@ -366,7 +396,7 @@ private slots:
 
         typeText(w->DBEdit1, QStringLiteral("x"));
         acao(w, "actCancelar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
         QVERIFY(w->salvo());
         QVERIFY(!w->PainelDados->isEnabled());
@@ -379,19 +409,19 @@ private slots:
     {
         esvaziaListas();
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
-        QVERIFY(w->Query->isEmpty());
+        QVERIFY(w->query()->isEmpty());
         QVERIFY(!acao(w, "actExcluir")->isEnabled());
         QVERIFY(!acao(w, "actLocalizarProxima")->isEnabled());
         acao(w, "actEditar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(w->textoStatus(), QStringLiteral("Cadastrando NOVO..."));
         typeText(w->DBEdit1, QStringLiteral("primeiro"));
         responde("Warning", QStringLiteral("O campo CODTIPOPROCESSO deve ser preenchido obrigatoriamente!"), "OK");
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         acao(w, "actCancelar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PRIMEIRO'"), 0);
     }
@@ -401,7 +431,7 @@ private slots:
         QPointer<TFcadComunidade> w = abre<TFcadComunidade>();
         const double codigo = w->QueryCODCOMEXTERNA->asFloat();
         acao(w, "actEditar")->trigger();
-        QCOMPARE(w->Query->state(), RecordSet::State::Edit);
+        QCOMPARE(w->query()->state(), RecordSet::State::Edit);
         QCOMPARE(w->textoStatus(), QStringLiteral("EDITANDO..."));
         w->DBEdit1->selectAll();
         typeText(w->DBEdit1, QStringLiteral("outro nome"));
@@ -419,13 +449,13 @@ private slots:
         db()->execute(QStringLiteral("CREATE UNIQUE INDEX VORN_TESTE_UNICO ON VORN_TIPOPROCESSOS (DESCRICAO)"));
         db()->execute(QStringLiteral("UPDATE VORN_TIPOPROCESSOS SET DESCRICAO = 'FÉRIAS' WHERE DESCRICAO = 'Férias'"));
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
-        const int linhas = w->Query->rowCount();
+        const int linhas = w->query()->rowCount();
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("férias"));
         m_driver->then([this, w, linhas](QWidget *box) {
             // Cancelled, the unit rolled back and the list read again before the box shows.
-            if (w->Query->state() != RecordSet::State::Browse || nivel() != 0 || !w->Query->isOpen()
-                || w->Query->rowCount() != linhas || !w->salvo())
+            if (w->query()->state() != RecordSet::State::Browse || nivel() != 0 || !w->query()->isOpen()
+                || w->query()->rowCount() != linhas || !w->salvo())
                 m_falhas << QStringLiteral("the save error came before the change was cancelled");
             auto *b = qobject_cast<QMessageBox *>(box);
             if (!b || b->windowTitle() != "Error" || !b->text().startsWith("Não foi possível salvar!\n"))
@@ -467,20 +497,20 @@ private slots:
         m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, ocupado);
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Edit);
+        QCOMPARE(w->query()->state(), RecordSet::State::Edit);
         QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA REVISTO"));
         QCOMPARE(nivel(), 1);
 
         outra->endUnitCommit();
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO IN ('APOSENTADORIA REVISTO', 'DE OUTRA ESTACAO')"), 2);
 
         // A delete meets the lock the same way: said so, the row kept.
         outra->beginUnit();
         outra->execute(QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO) VALUES ('MAIS UMA')"));
-        QVERIFY(w->Query->locate(QStringLiteral("DESCRICAO"), QStringLiteral("DE OUTRA ESTACAO")));
+        QVERIFY(w->query()->locate(QStringLiteral("DESCRICAO"), QStringLiteral("DE OUTRA ESTACAO")));
         responde("Confirm", kExcluir, "&Yes");
         m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, ocupado);
         acao(w, "actExcluir")->trigger();
@@ -497,8 +527,8 @@ private slots:
                                  .toDouble();
         QVERIFY(usado > 0);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
-        QVERIFY(w->Query->locate("CODTIPOPROCESSO", usado));
-        const int linhas = w->Query->rowCount();
+        QVERIFY(w->query()->locate("CODTIPOPROCESSO", usado));
+        const int linhas = w->query()->rowCount();
         responde("Confirm", kExcluir, "&Yes");
         m_driver->then([this](QWidget *box) {
             auto *b = qobject_cast<QMessageBox *>(box);
@@ -513,15 +543,15 @@ private slots:
         acao(w, "actExcluir")->trigger();
         verifica();
         QCOMPARE(conta("VORN_TIPOPROCESSOS", QStringLiteral("CODTIPOPROCESSO = %1").arg(usado)), 1);
-        QCOMPARE(w->Query->rowCount(), linhas);
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->rowCount(), linhas);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
 
         // No at the question deletes nothing.
         responde("Confirm", kExcluir, "&No");
         acao(w, "actExcluir")->trigger();
         verifica();
-        QCOMPARE(w->Query->rowCount(), linhas);
+        QCOMPARE(w->query()->rowCount(), linhas);
     }
 
     void deletingTheOnlyRowEmptiesTheList()
@@ -529,13 +559,13 @@ private slots:
         esvaziaListas();
         db()->execute(QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (5, 'SOZINHO')"));
         QPointer<TFcadComunidade> w = abre<TFcadComunidade>();
-        QCOMPARE(w->Query->rowCount(), 1);
+        QCOMPARE(w->query()->rowCount(), 1);
         QVERIFY(acao(w, "actLocalizarProxima")->isEnabled());
         responde("Confirm", kExcluir, "&Yes");
         acao(w, "actExcluir")->trigger();
         verifica();
-        QVERIFY(w->Query->isOpen());
-        QVERIFY(w->Query->isEmpty());
+        QVERIFY(w->query()->isOpen());
+        QVERIFY(w->query()->isEmpty());
         QCOMPARE(conta("VORN_COMEXTERNA", "1=1"), 0);
         QVERIFY(!acao(w, "actExcluir")->isEnabled());
         QVERIFY(!acao(w, "actLocalizarProxima")->isEnabled());
@@ -546,19 +576,19 @@ private slots:
     void nextAtTheEndAsksEachTime()
     {
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
-        w->Query->last();
-        const int ultima = w->Query->recNo();
+        w->query()->last();
+        const int ultima = w->query()->recNo();
         responde("Confirm", kFim, "&No");
         QTest::keyClick(w, Qt::Key_F3);
         verifica();
-        QCOMPARE(w->Query->recNo(), ultima);
+        QCOMPARE(w->query()->recNo(), ultima);
         responde("Confirm", kFim, "&Yes");
         acao(w, "actLocalizarProxima")->trigger();
         verifica();
-        QCOMPARE(w->Query->recNo(), 0);
+        QCOMPARE(w->query()->recNo(), 0);
         QCOMPARE(w->QueryDESCRICAO->asString(), QStringLiteral("Aposentadoria"));
         acao(w, "actLocalizarProxima")->trigger();
-        QCOMPARE(w->Query->recNo(), 1);
+        QCOMPARE(w->query()->recNo(), 1);
         verifica();
     }
 
@@ -590,7 +620,7 @@ private slots:
             QVERIFY(!DM->Conexao->inTransaction());
             QTRY_VERIFY(!w);
         } else {
-            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(w->query()->state(), RecordSet::State::Insert);
             QCOMPARE(w->DBEdit1->text(), QStringLiteral("AO FECHAR"));
             QCOMPARE(nivel(), 1);
         }
@@ -605,7 +635,7 @@ private slots:
         QTest::keyClick(w->DBEdit1, Qt::Key_Escape);
         verifica();
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->Query->state(), RecordSet::State::Edit);
+        QCOMPARE(w->query()->state(), RecordSet::State::Edit);
         QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA MAIS"));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -662,7 +692,7 @@ private slots:
         QCOMPARE(nivel(), 1);
         QVERIFY(inner->salvo());
         // Seen by this session at once, not by another one.
-        QVERIFY(inner->Query->locate("DESCRICAO", QStringLiteral("DE DENTRO")));
+        QVERIFY(inner->query()->locate("DESCRICAO", QStringLiteral("DE DENTRO")));
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'DE DENTRO'"), 0);
         acao(inner, "actFechar")->trigger();
         QTRY_VERIFY(!inner);
@@ -710,14 +740,14 @@ private slots:
         }
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         if (nested) {
             // Posted inside the outer unit: only the outer commit can fail.
             QCOMPARE(nivel(), 1);
-            QVERIFY(w->Query->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
+            QVERIFY(w->query()->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
             QVERIFY_THROWS_EXCEPTION(DbError, dossier.commit());
         } else {
-            QVERIFY(!w->Query->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
+            QVERIFY(!w->query()->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
         }
         QCOMPARE(nivel(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
@@ -777,7 +807,7 @@ private slots:
         bool settledFirst = false;
         if (pesquisa)
             m_driver->thenWindow("TFpesqPadrao", [&](QWidget *janela) {
-                settledFirst = w->Query->state() == RecordSet::State::Browse && nivel() == 0;
+                settledFirst = w->query()->state() == RecordSet::State::Browse && nivel() == 0;
                 QTest::keyClick(janela, Qt::Key_Escape);
             });
         QTest::keyClick(w->DBEdit1, Qt::Key_F, Qt::ControlModifier);
@@ -785,12 +815,12 @@ private slots:
         QCOMPARE(settledFirst, pesquisa);
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PENDENTE'"), gravados);
         if (pesquisa) {
-            QCOMPARE(w->Query->state(), RecordSet::State::Browse);
+            QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(nivel(), 0);
             QVERIFY(w->salvo());
             QVERIFY(!w->PainelDados->isEnabled());
         } else {
-            QCOMPARE(w->Query->state(), RecordSet::State::Insert);
+            QCOMPARE(w->query()->state(), RecordSet::State::Insert);
             QCOMPARE(w->DBEdit1->text(), QStringLiteral("PENDENTE"));
             QCOMPARE(nivel(), 1);
         }
@@ -822,7 +852,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         verifica();
         QCOMPARE(m_driver->errors().size(), 1);
-        QVERIFY(!w->Query->isOpen());
+        QVERIFY(!w->query()->isOpen());
         QVERIFY(!acao(w, "actNovo")->isEnabled());
         QVERIFY(!acao(w, "actEditar")->isEnabled());
         QVERIFY(!acao(w, "actLocalizarProxima")->isEnabled());

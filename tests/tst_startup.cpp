@@ -7,13 +7,11 @@
 #include "TestDatabase.h"
 
 #include "access/NomeMaquina.h"
-#include "access/USenha.h"
 #include "app/Startup.h"
 #include "app/UPrincipal.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/SessionContext.h"
-#include "widgets/FlatButton.h"
 #include "widgets/USobre.h"
 
 #include <QApplication>
@@ -22,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -46,12 +45,13 @@ public:
 
 void login(QWidget *w, const QString &matricula)
 {
-    auto *window = qobject_cast<TFrmSenha *>(w);
-    window->edtMatricula->setFocus();
-    QTest::keyClicks(window->edtMatricula, matricula);
-    window->edtSenha->setFocus();
-    QTest::keyClicks(window->edtSenha, QStringLiteral("123456"));
-    QTest::keyClick(window->edtSenha, Qt::Key_Return);
+    auto *edtMatricula = controle<QLineEdit>(w, "edtMatricula");
+    auto *edtSenha = controle<QLineEdit>(w, "edtSenha");
+    edtMatricula->setFocus();
+    QTest::keyClicks(edtMatricula, matricula);
+    edtSenha->setFocus();
+    QTest::keyClicks(edtSenha, QStringLiteral("123456"));
+    QTest::keyClick(edtSenha, Qt::Key_Return);
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ private slots:
         ShowCounter counter;
         qApp->installEventFilter(&counter);
         ModalDriver driver;
-        driver.then([](QWidget *w) { QTest::mouseClick(qobject_cast<TFrmSenha *>(w)->btnCancelar, Qt::LeftButton); });
+        driver.then([](QWidget *w) { QTest::mouseClick(controle<QPushButton>(w, "btnCancelar"), Qt::LeftButton); });
         const int exitCode = IniciaPrograma(*qApp);
         qApp->removeEventFilter(&counter);
         verifyDriver(driver);

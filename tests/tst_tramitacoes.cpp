@@ -129,7 +129,7 @@ class TestTramitacoes : public QObject
         QVERIFY(w.Edit1->text().isEmpty());
         QVERIFY(!w.qryDadosProcesso->isOpen() && !w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
         QCOMPARE(w.DBLookupComboBox1->count(), 0);
-        QCOMPARE(w.Query->state(), RecordSet::State::Browse);
+        QCOMPARE(w.query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
     }
@@ -168,14 +168,14 @@ private slots:
         TFcadTramitacoes &w = abre();
         QCOMPARE(w.objectName(), QStringLiteral("FcadTramitacoes"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Cadastro de Tramitações"));
-        QCOMPARE(w.NomeTabela, QStringLiteral("vorn_tramitacoes"));
-        QCOMPARE(w.TituloTela, QStringLiteral("Tramitações"));
-        const int menu = w.MainMenu->height();
+        QCOMPARE(w.nomeTabela(), QStringLiteral("vorn_tramitacoes"));
+        QCOMPARE(w.tituloTela(), QStringLiteral("Tramitações"));
+        const int menu = controle<QMenuBar>(&w, "MainMenu")->height();
         QCOMPARE(w.size(), QSize(411, 360 + menu));
         QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, 0)), QPoint(0, 66 + menu));
         QCOMPARE(w.PainelDados->width(), 411);
         QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, w.PainelDados->height())).y(),
-                 w.StatusBar->mapTo(&w, QPoint(0, 0)).y());
+                 controle<QStatusBar>(&w, "StatusBar")->mapTo(&w, QPoint(0, 0)).y());
 
         const struct
         {
@@ -227,17 +227,17 @@ private slots:
 
         // Only new, save, cancel and close are offered, in the menu and on the tool bar.
         QStringList entries;
-        for (QAction *a : w.menuAcao->actions())
+        for (QAction *a : controle<QMenu>(&w, "menuAcao")->actions())
             if (a->isVisible())
                 entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries, (QStringList{"&Novo", "-", "&Salvar", "&Cancelar", "-", "Fechar"}));
         QStringList buttons;
-        for (QToolButton *b : w.PainelDock->findChildren<QToolButton *>())
+        for (QToolButton *b : controle<QFrame>(&w, "PainelDock")->findChildren<QToolButton *>())
             if (b->isVisible())
                 buttons << b->text();
         QCOMPARE(buttons, (QStringList{"Novo", "Salvar", "Cancelar", "Fechar"}));
         int separators = 0;
-        for (QFrame *f : w.PainelDock->findChildren<QFrame *>())
+        for (QFrame *f : controle<QFrame>(&w, "PainelDock")->findChildren<QFrame *>())
             separators += !qobject_cast<QToolButton *>(f) && f->isVisible();
         QCOMPARE(separators, 2);
         // Their shortcut keys open nothing either (the driver refuses any window).
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(w.isVisible());
 
         verificaOcioso(w);
-        QVERIFY(w.Query->isOpen());
+        QVERIFY(w.query()->isOpen());
 
         // Entering: the panel is enabled, the focus in Edit1; Tab runs to the
         // date, the sector and the read-only fields.
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(destinoMarcado(w), -1);
         QCOMPARE(w.DBLookupComboBox1->count(), 0);
         QCOMPARE(w.focusWidget(), w.Edit1);
-        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w.query()->state(), RecordSet::State::Insert);
         QVERIFY(w.PainelDados->isEnabled());
         acao(&w, "actCancelar")->trigger();
     }
@@ -577,7 +577,7 @@ private slots:
         const int antes = movimentos();
         entra(w, QStringLiteral("000124/2005"), 19);
         acao(&w, "actNovo")->trigger();
-        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w.query()->state(), RecordSet::State::Insert);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
         QVERIFY(w.Edit1->text().isEmpty() && !w.qrySetores->isOpen());
         QVERIFY(w.DBLookupComboBox1->keyValue().isNull());
@@ -604,7 +604,7 @@ private slots:
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
         QCOMPARE(w.focusWidget(), w.Edit1);
-        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w.query()->state(), RecordSet::State::Insert);
 
         QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
         espera(TFcadTramitacoes::kSemSetor);
@@ -618,7 +618,7 @@ private slots:
         acao(&w, "actFechar")->trigger();
         verifyDriver(*m_driver);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.Query->state(), RecordSet::State::Insert);
+        QCOMPARE(w.query()->state(), RecordSet::State::Insert);
 
         // A sector picked now is saved by Yes, and the window closes.
         escolheSetor(w, 1);

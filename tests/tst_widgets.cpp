@@ -1,5 +1,6 @@
 // The small rules of the controls that need no database.
 
+#include "RespostasDasCaixas.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/MessageBox.h"
 

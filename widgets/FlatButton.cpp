@@ -1,6 +1,6 @@
 #include "FlatButton.h"
 
-FlatButton::FlatButton(const QIcon &picture, const QString &text, QWidget *parent) : QPushButton(picture, text, parent)
+FlatButton::FlatButton(QWidget *parent) : QPushButton(parent)
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);

@@ -9,5 +9,5 @@ class FlatButton : public QPushButton
     Q_OBJECT
 
 public:
-    FlatButton(const QIcon &picture, const QString &text, QWidget *parent = nullptr);
+    explicit FlatButton(QWidget *parent = nullptr);
 };

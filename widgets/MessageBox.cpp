@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -9,26 +10,21 @@ namespace MessageBox {
 
 namespace {
 
-QList<Botao> &respostas()
+Respondente &respondente()
 {
-    static QList<Botao> fila;
-    return fila;
+    static Respondente r;
+    return r;
 }
 
-QList<Caixa> &respondidas()
-{
-    static QList<Caixa> caixas;
-    return caixas;
-}
-
-// A box a test answers in advance: kept, not shown.
+// A box a test answers: not shown.
 bool respondida(const QString &caption, QMessageBox::Icon icon, const QString &text, Botao *resposta)
 {
-    if (respostas().isEmpty())
+    if (!respondente())
         return false;
-    *resposta = respostas().takeFirst();
-    respondidas().append({caption, int(icon), text});
-    return true;
+    const std::optional<Botao> r = respondente()({caption, int(icon), text});
+    if (r)
+        *resposta = *r;
+    return r.has_value();
 }
 
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text)
@@ -113,24 +109,9 @@ Botao Dialogo(QWidget *parent, const QString &text, Tipo tipo, int botoes)
     return answers.value(box.clickedButton(), escape ? answers.value(escape) : Ok);
 }
 
-void setNextAnswer(Botao resposta)
+void setRespondente(Respondente r)
 {
-    respostas().append(resposta);
-}
-
-QList<Caixa> caixasRespondidas()
-{
-    return std::exchange(respondidas(), {});
-}
-
-int respostasPendentes()
-{
-    return int(respostas().size());
-}
-
-void descartaRespostas()
-{
-    respostas().clear();
+    respondente() = std::move(r);
 }
 
 }  // namespace MessageBox

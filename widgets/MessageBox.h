@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,16 +36,10 @@ struct Caixa
     QString texto;
 };
 
-// For tests: the next box is not shown but answered at once with `resposta`
-// (OK for the boxes that have only OK), and kept for caixasRespondidas().
-// Answers queue up in the order given.
-void setNextAnswer(Botao resposta);
-// The boxes answered so far through setNextAnswer, the oldest first; taken
-// out by this call.
-QList<Caixa> caixasRespondidas();
-// Answers still waiting for a box.
-int respostasPendentes();
-// Drops the answers still waiting (a test that ends before its boxes came).
-void descartaRespostas();
+// For tests: answers a box in place of the person, with the button pressed
+// (OK for the boxes that have only OK), or with nothing to let the box show.
+// None is set in the program: every box shows.
+using Respondente = std::function<std::optional<Botao>(const Caixa &)>;
+void setRespondente(Respondente respondente);
 
 }  // namespace MessageBox

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-ShadowLabel::ShadowLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+ShadowLabel::ShadowLabel(QWidget *parent) : QLabel(parent)
 { }
 
 void ShadowLabel::paintEvent(QPaintEvent *)

@@ -8,7 +8,7 @@ class ShadowLabel : public QLabel
     Q_OBJECT
 
 public:
-    explicit ShadowLabel(const QString &text, QWidget *parent = nullptr);
+    explicit ShadowLabel(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
