@@ -33,6 +33,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,19 +57,15 @@ void openTypes()
     tipos.open();
 }
 
-// The login's work once the staff member has typed the number and password:
-// its own session connects, finds the user and the authorisation, and
-// records the start of the use.
-void login(Traffic *traffic)
+// The login's work once the staff member has typed the number and password
+// and pressed OK: the user, the authorisation, the start of the use.
+void login(ControleAcesso &acesso)
 {
-    ControleAcesso acesso;
     acesso.ProcuraUsuario(QStringLiteral("1004"), QStringLiteral("123456"));
     acesso.ProcuraAutorizacao(QStringLiteral("Protocolo.exe"));
     const qint64 usuario = acesso.CodigoDoUsuario();
     acesso.UsoNaoFinalizado(usuario, 7, QStringLiteral("bench"));
     acesso.RegistraUso(usuario, 7, QStringLiteral("bench"));
-    if (traffic)
-        *traffic = acesso.ConexaoSenha->traffic();
 }
 
 // The search window's statement for a common prefix of the interested
@@ -157,13 +154,18 @@ int main(int argc, char *argv[])
         TFpesqProcessos viewer;
         viewer.show();
         viewer.Edit1->setText(QStringLiteral("000123/2005"));
-        Traffic loginTraffic;
-        // Steps: the link (TCP, then the server's start-up), the user, the
-        // authorisation, the unfinished use, its record.
-        const Action loginAction{QStringLiteral("login (check, authorisation, usage audit)"), 6,
-                                 [&] { login(&loginTraffic); }};
+        // The login window's own session: made as the window opens (its link:
+        // TCP, then the server's start-up; its empty look-ups), then used by
+        // the login (the user, the authorisation, the unfinished use, its record).
+        std::unique_ptr<ControleAcesso> acesso;
+        Session *sessaoDoLogin = nullptr;
+        const auto abreSessaoDoLogin = [&] {
+            acesso = std::make_unique<ControleAcesso>();
+            sessaoDoLogin = acesso->ConexaoSenha;
+        };
         const std::vector<Action> actions = {
-            loginAction,
+            {QStringLiteral("login window's session (link, look-ups)"), 3, abreSessaoDoLogin},
+            {QStringLiteral("login (check, authorisation, usage audit)"), 4, [&] { login(*acesso); }},
             {QStringLiteral("record set opened (dossier types)"), 1, openTypes},
             {QStringLiteral("dossier window opened"), 1, openWindow<TFCadProcessos>},
             {QStringLiteral("routing look-up (number typed, Enter)"), 2, [&] { routing.SpeedButton10Click(); }},
@@ -174,11 +176,13 @@ int main(int argc, char *argv[])
         };
         for (const Action &action : actions) {
             timed(action);  // once first: the server's caches
-            const Traffic before = dm.Conexao->traffic();
+            // The login's actions count on the login's session, made anew by the first.
+            const bool doLogin = &action - actions.data() < 2;
+            const Traffic before = doLogin && &action != actions.data() ? sessaoDoLogin->traffic()
+                                   : doLogin                             ? Traffic{}
+                                                                         : dm.Conexao->traffic();
             action.run();
-            Traffic after = dm.Conexao->traffic();
-            if (&action == &actions.front())
-                after = {before.statements + loginTraffic.statements, before.roundTrips + loginTraffic.roundTrips};
+            const Traffic after = doLogin ? sessaoDoLogin->traffic() : dm.Conexao->traffic();
             std::vector<double> times;
             for (int i = 0; i < kRuns; ++i)
                 times.push_back(timed(action));

@@ -207,14 +207,22 @@ void CadastroProcessos::fechaListas()
         query->close();
 }
 
-void CadastroProcessos::abreUnidade(RecordSet *unidades, qint64 codUnidade)
+void CadastroProcessos::abreListas(RecordSet *unidades, qint64 codUnidade, RecordSet *processos)
 {
     unidades->close();
     unidades->setSql(QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
                                     "from VORN_UNIDADES\n"
                                     "Where CODUNIDADE = ")
                      + QString::number(codUnidade));
-    unidades->open();
+    // The sectors of the unit that the list is restricted to; listed again
+    // only if that unit is not found (listaSetoresDaUnidade).
+    setores->close();
+    setores->setParam(QStringLiteral("CODUNIDADE"), double(codUnidade));
+    tiposProcesso->close();
+    QList<RecordSet *> listas{tiposProcesso, unidades, setores};
+    if (!processos->isOpen())
+        listas << processos;
+    RecordSet::openTogether(listas);
     unidades->fetchAll();
 }
 

@@ -73,8 +73,11 @@ public:
     // The lists that the window holds open, closed.
     void fechaListas();
 
-    // Restricts the units list to the session's unit and reads it.
-    static void abreUnidade(RecordSet *unidades, qint64 codUnidade);
+    // Opens what the window shows at first, in one round trip where the
+    // backend can, since none of them needs the others' answer: the types,
+    // the units list restricted to the session's unit (read whole), the
+    // sectors of that unit, and the dossiers' list.
+    void abreListas(RecordSet *unidades, qint64 codUnidade, RecordSet *processos);
     // What a new dossier holds before anything is typed: code and
     // destination 0, the server's date and time, situation "A".
     void iniciaNovo(const QVariant &agora);

@@ -86,10 +86,11 @@ void TFCadProcessos::ligaCorpo()
 
 void TFCadProcessos::FormCreate()
 {
-    m_cadastro->tiposProcesso->open();
     RecordSet *unidades = DM->QryUnidades;
-    CadastroProcessos::abreUnidade(unidades, CodUnidade);
+    m_cadastro->abreListas(unidades, CodUnidade, Query);
     segueUnidade();
+    // The sector selector starts empty, as after every listing of the sectors.
+    m_ui->DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
     // The sectors follow the shared list wherever it moves while this window is open.
     m_segueUnidades = connect(unidades, &RecordSet::currentRowChanged, this,
                               [this] { executaAcao(this, [this] { segueUnidade(); }); });

@@ -298,6 +298,20 @@ private slots:
         QVERIFY(MotivoRecusa(true, false, false).isEmpty());
     }
 
+    // On the server the window's first lists (types, unit, its sectors, the
+    // dossiers) need nothing from one another: they come in one round trip.
+    void openingWaitsOnce()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("the server's round trips");
+        const int before = DM->Conexao->traffic().roundTrips;
+        QPointer<TFCadProcessos> w = abre();
+        QCOMPARE(DM->Conexao->traffic().roundTrips - before, 1);
+        QVERIFY(w->query()->isOpen());
+        QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentIndex(), -1);
+        w->close();
+    }
+
     void windowOnOpening()
     {
         QPointer<TFCadProcessos> w = abre();
