@@ -41,7 +41,7 @@ constexpr int kAlunos = 100000;
 
 // First names, then surnames: students are named "first surname surname"
 // from them, 8,000 names in all, each about twelve times.
-const char *const kNomes[] = {"Ana",    "Bruno",   "Carla",  "Daniel", "Elisa",  "Fábio", "Gabriela",
+const char *const kNomes[] = {"Ana",    "Bruno",   "Carla",  "Daniel", "Érica",  "Fábio", "Gabriela",
                               "Heitor", "Isabela", "João",   "Karina", "Lucas",  "Maria", "Mariana",
                               "Marcos", "Natália", "Otávio", "Paula",  "Rafael", "Sofia"};
 const char *const kSobrenomes[] = {"Almeida", "Barbosa", "Cardoso", "Costa", "Dias",     "Ferreira", "Gomes",
@@ -189,10 +189,15 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
 
     out << "\n== " << ConnectionSettings::backendName(settings.backend) << ", " << kAlunos
         << " students   picker: elapsed (processor)   C library: elapsed (processor)   ratio\n";
-    for (const char *typed : {"MARIANA S", "MARIA", "A"}) {
+    for (const char *typed : {"MARIANA S", "MARIA", "ÉRICA", "A"}) {
         controle<QLineEdit>(&picker, "Edit1")->setText(QString::fromUtf8(typed));
-        controle<QAction>(&picker, "Pesquisar")->trigger();  // the statement as the picker writes it
-        const QByteArray sql = controle<RecordSet>(&picker, "QryPesquisaTabelas")->sql().toUtf8();
+        controle<QAction>(&picker, "Pesquisar")->trigger();
+        // The statement as the picker's session sends it.
+        const RecordSet *pesquisa = controle<RecordSet>(&picker, "QryPesquisaTabelas");
+        const QByteArray sql = dm.Conexao
+                                   ->translate(pesquisa->sql(), pesquisa->search() ? &*pesquisa->search() : nullptr)
+                                   .text({})
+                                   .toUtf8();
         std::vector<Tempo> ui, c;
         for (int i = 0; i < kRuns; ++i) {
             ui.push_back(timed([&] {
@@ -202,7 +207,7 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
             c.push_back(timed([&] { raw(sql); }));
         }
         const Tempo a = median(ui), b = median(c);
-        out << QStringLiteral("   prefix %1").arg(QLatin1String(typed), -12)
+        out << QStringLiteral("   prefix %1").arg(QString::fromUtf8(typed), -12)
             << QStringLiteral("%1 ms (%2 ms)     %3 ms (%4 ms)   x%5\n")
                    .arg(a.wall, 8, 'f', 3)
                    .arg(a.cpu, 7, 'f', 3)

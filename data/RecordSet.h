@@ -37,6 +37,7 @@ public:
     // The search that the statement's condition makes, for the backend to
     // add what serves it; none when empty.
     void setSearch(const std::optional<CapitalsSearch> &search) { m_search = search; }
+    const std::optional<CapitalsSearch> &search() const { return m_search; }
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
     QVariant param(const QString &name) const { return m_params.value(name.toUpper()); }

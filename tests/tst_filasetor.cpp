@@ -11,8 +11,8 @@
 
 #include "app/UPrincipal.h"
 #include "data/ConnectionSettings.h"
-#include "data/DbError.h"
 #include "data/DatabaseAdmin.h"
+#include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/SessionContext.h"
@@ -169,9 +169,9 @@ class TestFilaSetor : public QObject
 
     QVariant lugar(double codProcesso, const char *coluna = "CODSETOR")
     {
-        return scalar(QStringLiteral("select %1 from VORN_LOCAL_PROCESSOS where CODPROCESSO = :C")
-                          .arg(QLatin1String(coluna)),
-                      {{"C", codProcesso}});
+        return scalar(
+            QStringLiteral("select %1 from VORN_LOCAL_PROCESSOS where CODPROCESSO = :C").arg(QLatin1String(coluna)),
+            {{"C", codProcesso}});
     }
 
     int movimentos(int codSetor, const QDateTime &data)
@@ -257,10 +257,9 @@ private slots:
         QTest::addColumn<QVariant>("anterior");
         QTest::newRow("one move") << QVector<int>{3} << QVector<int>{0} << 3 << QVariant();
         QTest::newRow("in order") << QVector<int>{3, 4, 5} << QVector<int>{0, 1, 2} << 5 << QVariant(4);
-        QTest::newRow("earlier move recorded last") << QVector<int>{3, 4, 5} << QVector<int>{0, 5, 2} << 4
-                                                    << QVariant(5);
-        QTest::newRow("first move dated latest") << QVector<int>{6, 3, 4} << QVector<int>{9, 1, 2} << 6
-                                                 << QVariant(4);
+        QTest::newRow("earlier move recorded last")
+            << QVector<int>{3, 4, 5} << QVector<int>{0, 5, 2} << 4 << QVariant(5);
+        QTest::newRow("first move dated latest") << QVector<int>{6, 3, 4} << QVector<int>{9, 1, 2} << 6 << QVariant(4);
         QTest::newRow("same date: the later move") << QVector<int>{3, 4} << QVector<int>{1, 1} << 4 << QVariant(3);
     }
 
@@ -331,8 +330,7 @@ private slots:
                     .isNull());
         // The routing window's statement as it stands: the session names the user.
         DM->Conexao->setUsuario(4);
-        DM->Conexao->execute(Tramitacao::kInsertSql,
-                             {{"CODPROCESSO", p}, {"CODSETOR", 5}, {"DATA", kBase.addDays(1)}});
+        DM->Conexao->execute(Tramitacao::kInsertSql, {{"CODPROCESSO", p}, {"CODSETOR", 5}, {"DATA", kBase.addDays(1)}});
         DM->Conexao->commit();
         QCOMPARE(scalar(QStringLiteral("select CODUSUARIO from VORN_TRAMITACOES where CODPROCESSO = :C and CODSETOR "
                                        "= 5"),
@@ -354,8 +352,8 @@ private slots:
         // No such dossier: the server refuses the move (a foreign key).
         itens.insert(150, {999999, QStringLiteral("999999/2024")});
         const QDateTime data = kBase.addDays(3);
-        QVERIFY_THROWS_EXCEPTION(DbError, TramitacaoEmLote::grava(*DM->Conexao, itens, 7, data,
-                                                                  [](int, int) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 TramitacaoEmLote::grava(*DM->Conexao, itens, 7, data, [](int, int) { return true; }));
         QCOMPARE(movimentos(7, data), 0);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
 
@@ -384,8 +382,8 @@ private slots:
         const Traffic depois = DM->Conexao->traffic();
         QVERIFY(depois.statements - antes.statements >= 250);
         // Three groups, the start of the transaction and its commit.
-        QVERIFY2(depois.roundTrips - antes.roundTrips <= 5, qPrintable(QString::number(depois.roundTrips -
-                                                                                         antes.roundTrips)));
+        QVERIFY2(depois.roundTrips - antes.roundTrips <= 5,
+                 qPrintable(QString::number(depois.roundTrips - antes.roundTrips)));
     }
 
     // The embedded file keeps the places by itself: a move written with the
@@ -488,12 +486,38 @@ private slots:
         QCOMPARE(leCsv(csv), linhas);
     }
 
+    // What anyone typed into a subject or a name opens as text, never as a
+    // formula that the spreadsheet would run; numbers stay numbers.
+    void csvKeepsFormulasAsText_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")"
+                                 << "'=HYPERLINK(\"http://x\")";
+        QTest::newRow("command") << "@SUM(1+1)*cmd|' /C calc'!A0"
+                                 << "'@SUM(1+1)*cmd|' /C calc'!A0";
+        QTest::newRow("plus") << "+55 11 5555"
+                              << "'+55 11 5555";
+        QTest::newRow("minus, text") << "-Recurso"
+                                     << "'-Recurso";
+        QTest::newRow("negative number") << "-3"
+                                         << "-3";
+        QTest::newRow("plain text") << "Pedido de férias"
+                                    << "Pedido de férias";
+    }
+    void csvKeepsFormulasAsText()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, escrito);
+        QCOMPARE(leCsv(PlanilhaCsv({{campo}})), QVector<QStringList>{{escrito}});
+    }
+
     // A database made before the table of places existed is brought up to
     // date, with the places of the moves it already had; again changes nothing.
     void upgradeOfAnOlderDatabase()
     {
-        const QString schema = ler(QStringLiteral(VORN_SOURCE_DIR "/db/%1/schema.sql")
-                                       .arg(TestDatabase::backendName()));
+        const QString schema = ler(
+            QStringLiteral(VORN_SOURCE_DIR "/db/%1/schema.sql").arg(TestDatabase::backendName()));
         const QString anterior = schema.left(schema.indexOf(QStringLiteral("-- vorn-db update:")));
         QVERIFY(anterior.size() < schema.size());
         QVERIFY(!anterior.contains(QStringLiteral("VORN_LOCAL_PROCESSOS")));
@@ -571,8 +595,8 @@ private slots:
 
         // The longest waiting first; each with where it came from.
         QCOMPARE(coluna(*w, FilaDoSetor::Interessado), (QStringList{"ALBERTO", "ZULMIRA"}));
-        QCOMPARE(coluna(*w, FilaDoSetor::Numero).at(1), QStringLiteral("54321.000071/2024-") +
-                                                             coluna(*w, FilaDoSetor::Numero).at(1).right(2));
+        QCOMPARE(coluna(*w, FilaDoSetor::Numero).at(1),
+                 QStringLiteral("54321.000071/2024-") + coluna(*w, FilaDoSetor::Numero).at(1).right(2));
         QCOMPARE(coluna(*w, FilaDoSetor::Origem).at(1),
                  scalar(QStringLiteral("select DESCRICAO from VORN_SETORES where CODSETOR = 3")).toString());
         QCOMPARE(coluna(*w, FilaDoSetor::Desde).at(0), kBase.addDays(-40).toString("dd/MM/yyyy HH:mm"));
@@ -635,8 +659,7 @@ private slots:
         QCOMPARE(fila.qryFila->rowCount(), 1);
         QCOMPARE(fila.texto(0, FilaDoSetor::Dias, hoje), QString::number(dias));
         QCOMPARE(faixas.at(faixa), 1);
-        QCOMPARE(std::accumulate(faixas.begin(), faixas.end(), 0) - std::accumulate(antes.begin(), antes.end(), 0),
-                 0);
+        QCOMPARE(std::accumulate(faixas.begin(), faixas.end(), 0) - std::accumulate(antes.begin(), antes.end(), 0), 0);
     }
 
     void exportWritesTheGridAsCsv()
@@ -698,8 +721,7 @@ private slots:
         QTest::mouseClick(controle<QPushButton>(w.get(), "btnTramitar"), Qt::LeftButton);
         QList<MessageBox::Caixa> caixas = MessageBox::caixasRespondidas();
         QCOMPARE(caixas.size(), 2);
-        QCOMPARE(caixas.at(1).texto,
-                 QStringLiteral("1 processo(s) tramitado(s) para %1.").arg(destino->currentText()));
+        QCOMPARE(caixas.at(1).texto, QStringLiteral("1 processo(s) tramitado(s) para %1.").arg(destino->currentText()));
         QCOMPARE(movimentos(9, kBase.addDays(20)), 1);
         QCOMPARE(lugar(processos.at(0)).toInt(), 9);
         QVERIFY(controle<QPlainTextEdit>(w.get(), "edtNumeros")->toPlainText().isEmpty());
@@ -712,9 +734,8 @@ private slots:
         QTest::mouseClick(controle<QPushButton>(w.get(), "btnTramitar"), Qt::LeftButton);
         caixas = MessageBox::caixasRespondidas();
         QCOMPARE(caixas.size(), 1);
-        QCOMPARE(caixas.at(0).texto, QStringLiteral("%1 processo(s) tramitado(s) para %2.")
-                                         .arg(linhas)
-                                         .arg(destino->currentText()));
+        QCOMPARE(caixas.at(0).texto,
+                 QStringLiteral("%1 processo(s) tramitado(s) para %2.").arg(linhas).arg(destino->currentText()));
         QCOMPARE(movimentos(9, kBase.addDays(20)), 1 + linhas);
         QCOMPARE(lugar(processos.at(1)).toInt(), 9);
         QCOMPARE(grade->model()->rowCount(), 0);
