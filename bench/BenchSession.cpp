@@ -21,6 +21,13 @@ ConnectionSettings benchSettings(bool postgres, const QString &file)
     return settings;
 }
 
+QString benchFile(const QStringList &arguments, const QString &temporaryFolder, const QString &name)
+{
+    const int keep = arguments.indexOf(QStringLiteral("--keep"));
+    const QString folder = keep > 0 && keep + 1 < arguments.size() ? arguments.at(keep + 1) : temporaryFolder;
+    return folder + u'/' + name;
+}
+
 void connectBench(Session &session, bool postgres, const QString &file)
 {
     session.setSettings(benchSettings(postgres, file));

@@ -110,8 +110,8 @@ void geraDossiers(Session &s, bool postgres, int first, int last)
     if (postgres)
         s.execute(QStringLiteral("SET LOCAL session_replication_role = replica"));
     else
-        for (const char *gatilho : {"VORN_TRAMITACOES_LOCAL_INS", "VORN_TRAMITACOES_LOCAL_UPD",
-                                    "VORN_TRAMITACOES_LOCAL_DEL"})
+        for (const char *gatilho :
+             {"VORN_TRAMITACOES_LOCAL_INS", "VORN_TRAMITACOES_LOCAL_UPD", "VORN_TRAMITACOES_LOCAL_DEL"})
             s.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(gatilho)));
     s.execute(QStringLiteral("INSERT INTO VORN_PROCESSOS (CODPROCESSO, ORIGEM, DESTINO, NRPROCESSO, ANO, "
                              "DATAPROCESSO, ASSUNTO, SITUACAO, NOMEINTERESSADO, CODUNIDADE) ")

@@ -120,7 +120,8 @@ void report(const QString &what, const std::vector<double> &layer, const std::ve
         << QStringLiteral("%1 ms   C library %2 ms   %3\n")
                .arg(m, 8, 'f', 2)
                .arg(f, 8, 'f', 2)
-               .arg(m <= target ? QStringLiteral("within %1 ms").arg(target) : QStringLiteral("OVER %1 ms").arg(target));
+               .arg(m <= target ? QStringLiteral("within %1 ms").arg(target)
+                                : QStringLiteral("OVER %1 ms").arg(target));
     out.flush();
 }
 
@@ -128,8 +129,9 @@ void measureReads(Session &s, const Raw &raw)
 {
     FilaDoSetor fila(&s);
     const Params porSetor{{QStringLiteral("codsetor"), double(kSetor)}};
-    const BoundStatement primeiraPagina =
-        s.bind(s.dialect().translate(FilaDoSetor::sqlFila(FilaDoSetor::Desde, false, false)), porSetor);
+    const BoundStatement primeiraPagina = s.bind(s.dialect().translate(
+                                                     FilaDoSetor::sqlFila(FilaDoSetor::Desde, false, false)),
+                                                 porSetor);
     const BoundStatement contagem = s.bind(s.dialect().translate(FilaDoSetor::kContagemSql), {});
     std::vector<double> pagina, paginaC, porSetores, porSetoresC;
     int linhas = 0, setores = 0;
@@ -190,7 +192,8 @@ void measureBatch(Session &s, const QString &what, double target)
                .arg(m, 8, 'f', 2)
                .arg(uma.statements)
                .arg(uma.roundTrips)
-               .arg(m <= target ? QStringLiteral("within %1 ms").arg(target) : QStringLiteral("OVER %1 ms").arg(target));
+               .arg(m <= target ? QStringLiteral("within %1 ms").arg(target)
+                                : QStringLiteral("OVER %1 ms").arg(target));
     out.flush();
 }
 
@@ -263,10 +266,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QStringList args = app.arguments();
-    const int keep = args.indexOf(QStringLiteral("--keep"));
-    const QString folder = keep > 0 && keep + 1 < args.size() ? args.at(keep + 1) : dir.path();
-    runBackend(false, folder + QStringLiteral("/bench_fila.sqlite"));
+    runBackend(false, benchFile(app.arguments(), dir.path(), QStringLiteral("bench_fila.sqlite")));
     if (!qEnvironmentVariableIsEmpty("PGHOST"))
         runBackend(true, {});
     return 0;

@@ -134,10 +134,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QStringList args = app.arguments();
-    const int keep = args.indexOf(QStringLiteral("--keep"));
-    const QString folder = keep > 0 && keep + 1 < args.size() ? args.at(keep + 1) : dir.path();
-    runBackend(false, folder + QStringLiteral("/bench_pesquisa.sqlite"));
+    runBackend(false, benchFile(app.arguments(), dir.path(), QStringLiteral("bench_pesquisa.sqlite")));
     if (!qEnvironmentVariableIsEmpty("PGHOST"))
         runBackend(true, {});
     return 0;

@@ -9,12 +9,12 @@
 //   bench/run.sh            (starts a throwaway PostgreSQL server itself)
 
 #include "BenchSession.h"
+#include "PisoC.h"
 
 #include "data/DatabaseAdmin.h"
 #include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
-#include "data/SqliteFunctions.h"
 #include "data/UDm.h"
 #include "search/u_PesquisaTabelas.h"
 #include "tests/Controles.h"
@@ -30,8 +30,6 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -111,59 +109,8 @@ Tempo median(std::vector<Tempo> times)
     return {wall, by(&Tempo::cpu)};
 }
 
-// The same statement through SQLite's C library, with the functions that
-// every session of the program registers.
-class SqliteRaw
-{
-public:
-    explicit SqliteRaw(const QString &file)
-    {
-        sqlite3_open(file.toUtf8().constData(), &m_db);
-        registerSqliteFunctions(m_db);
-        sqlite3_exec(m_db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
-    }
-    ~SqliteRaw() { sqlite3_close(m_db); }
-
-    void firstRows(const QByteArray &sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr);
-        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n)
-            sqlite3_column_text(st, 2);
-        sqlite3_finalize(st);
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-// The same statement through libpq, read as the program reads it: a cursor
-// and its first batch.
-class PostgresRaw
-{
-public:
-    // Planned as the program's sessions plan their cursors.
-    PostgresRaw() : m_c(PQconnectdb("")) { PQclear(PQexec(m_c, "SET cursor_tuple_fraction = 0.5")); }
-    ~PostgresRaw() { PQfinish(m_c); }
-
-    void firstRows(const QByteArray &sql)
-    {
-        PQclear(PQexec(m_c, "BEGIN"));
-        PQclear(PQexec(m_c, ("DECLARE f NO SCROLL CURSOR FOR " + sql).constData()));
-        PGresult *r = PQexec(m_c, "FETCH FORWARD 100 FROM f");
-        const int n = PQntuples(r);
-        for (int i = 0; i < n; ++i)
-            PQgetvalue(r, i, 2);
-        PQclear(r);
-        PQclear(PQexec(m_c, "CLOSE f"));
-        PQclear(PQexec(m_c, "COMMIT"));
-    }
-
-private:
-    PGconn *m_c;
-};
-
-void runBackend(const ConnectionSettings &settings, const std::function<void(const QByteArray &)> &raw)
+// The floor: the same statement through the backend's C library (bench/PisoC).
+void runBackend(const ConnectionSettings &settings, const Floor &floor)
 {
     {
         ConnectionSettings creating = settings;
@@ -194,17 +141,15 @@ void runBackend(const ConnectionSettings &settings, const std::function<void(con
         controle<QAction>(&picker, "Pesquisar")->trigger();
         // The statement as the picker's session sends it.
         const RecordSet *pesquisa = controle<RecordSet>(&picker, "QryPesquisaTabelas");
-        const QByteArray sql = dm.Conexao
-                                   ->translate(pesquisa->sql(), pesquisa->search() ? &*pesquisa->search() : nullptr)
-                                   .text({})
-                                   .toUtf8();
+        const Work raw = floor.work(
+            dm.Conexao->translate(pesquisa->sql(), pesquisa->search() ? &*pesquisa->search() : nullptr).text({}));
         std::vector<Tempo> ui, c;
         for (int i = 0; i < kRuns; ++i) {
             ui.push_back(timed([&] {
                 controle<QAction>(&picker, "Pesquisar")->trigger();
                 controle<QTableView>(&picker, "DBGrid1")->viewport()->repaint();
             }));
-            c.push_back(timed([&] { raw(sql); }));
+            c.push_back(timed(raw));
         }
         const Tempo a = median(ui), b = median(c);
         out << QStringLiteral("   prefix %1").arg(QString::fromUtf8(typed), -12)
@@ -230,13 +175,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     ConnectionSettings embedded;
     embedded.file = dir.filePath(QStringLiteral("picker.sqlite"));
-    {
-        SqliteRaw raw(embedded.file);
-        runBackend(embedded, [&](const QByteArray &sql) { raw.firstRows(sql); });
-    }
-    if (!qEnvironmentVariableIsEmpty("PGHOST")) {
-        PostgresRaw raw;
-        runBackend(benchSettings(true, {}), [&](const QByteArray &sql) { raw.firstRows(sql); });
-    }
+    runBackend(embedded, Floor(false, embedded.file));
+    if (!qEnvironmentVariableIsEmpty("PGHOST"))
+        runBackend(benchSettings(true, {}), Floor(true, {}));
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "BenchSession.h"
 #include "DelayProxy.h"
+#include "PisoC.h"
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
@@ -48,6 +49,8 @@ struct Action
     QString name;
     int steps;  // statements that each need the answer of the one before
     std::function<void()> run;
+    Session *const *sessao;   // whose link's traffic the action counts
+    bool novaSessao = false;  // the action makes that session: it counts from nothing
 };
 
 void openTypes()
@@ -97,12 +100,6 @@ double timed(const Action &action)
     t.start();
     action.run();
     return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace
@@ -163,26 +160,24 @@ int main(int argc, char *argv[])
             acesso = std::make_unique<ControleAcesso>();
             sessaoDoLogin = acesso->ConexaoSenha;
         };
+        Session *const principal = dm.Conexao;
         const std::vector<Action> actions = {
-            {QStringLiteral("login window's session (link, look-ups)"), 3, abreSessaoDoLogin},
-            {QStringLiteral("login (check, authorisation, usage audit)"), 4, [&] { login(*acesso); }},
-            {QStringLiteral("record set opened (dossier types)"), 1, openTypes},
-            {QStringLiteral("dossier window opened"), 1, openWindow<TFCadProcessos>},
-            {QStringLiteral("routing look-up (number typed, Enter)"), 2, [&] { routing.SpeedButton10Click(); }},
-            {QStringLiteral("movement viewer look-up"), 2, [&] { viewer.SpeedButton10Click(); }},
-            {QStringLiteral("chart window opened"), 1, openWindow<TFOrganograma>},
-            {QStringLiteral("labels window opened"), 1, openWindow<TFormEtqProcessos>},
-            {QStringLiteral("search, common prefix of a name"), 1, searchDossiers},
+            {QStringLiteral("login window's session (link, look-ups)"), 3, abreSessaoDoLogin, &sessaoDoLogin, true},
+            {QStringLiteral("login (check, authorisation, usage audit)"), 4, [&] { login(*acesso); }, &sessaoDoLogin},
+            {QStringLiteral("record set opened (dossier types)"), 1, openTypes, &principal},
+            {QStringLiteral("dossier window opened"), 1, openWindow<TFCadProcessos>, &principal},
+            {QStringLiteral("routing look-up (number typed, Enter)"), 2, [&] { routing.SpeedButton10Click(); },
+             &principal},
+            {QStringLiteral("movement viewer look-up"), 2, [&] { viewer.SpeedButton10Click(); }, &principal},
+            {QStringLiteral("chart window opened"), 1, openWindow<TFOrganograma>, &principal},
+            {QStringLiteral("labels window opened"), 1, openWindow<TFormEtqProcessos>, &principal},
+            {QStringLiteral("search, common prefix of a name"), 1, searchDossiers, &principal},
         };
         for (const Action &action : actions) {
             timed(action);  // once first: the server's caches
-            // The login's actions count on the login's session, made anew by the first.
-            const bool doLogin = &action - actions.data() < 2;
-            const Traffic before = doLogin && &action != actions.data() ? sessaoDoLogin->traffic()
-                                   : doLogin                             ? Traffic{}
-                                                                         : dm.Conexao->traffic();
+            const Traffic before = action.novaSessao ? Traffic{} : (*action.sessao)->traffic();
             action.run();
-            const Traffic after = doLogin ? sessaoDoLogin->traffic() : dm.Conexao->traffic();
+            const Traffic after = (*action.sessao)->traffic();
             std::vector<double> times;
             for (int i = 0; i < kRuns; ++i)
                 times.push_back(timed(action));
