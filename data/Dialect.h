@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "Statement.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -45,11 +46,24 @@ public:
     // the statement's order (mergeRanges: see searchInOrderedRanges), or else
     // a range on the capitals that an index serves.
     Statement translate(const QString &sql, const CapitalsSearch *search = nullptr, bool mergeRanges = false) const;
-    // A statement with parameters :TABELA and :COLUNA that gives a row when an
-    // index of the table begins with the column: a prefix search on it may
-    // then be sent as ranges read in order. Empty where the backend plans
-    // such a statement's parts at a cost that sorting the matches undercuts.
-    virtual QString indexLeadingSql() const { return {}; }
+    // A statement whose rows are the plan of reading a range of the column of
+    // the table (or view) in the column's order, with parameters :DE and :ATE;
+    // when walksInOrder() says that plan reads it from an index without a sort
+    // of its own, a prefix search on the column may be sent as ranges read in
+    // order. Empty where the backend plans such a statement's parts at a cost
+    // that sorting the matches undercuts, or for names that are not plain.
+    virtual QString orderedRangePlanSql(const QString &table, const QString &column) const
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return {};
+    }
+    // The plan's steps, as orderedRangePlanSql()'s rows give them.
+    virtual bool walksInOrder(const QStringList &steps) const
+    {
+        Q_UNUSED(steps);
+        return false;
+    }
     // The statement's text with the backend's placeholders, and its values
     // (by upper-case name, each already as the backend stores it) in binding order.
     BoundStatement bind(const Statement &statement, const QVariantHash &values) const;

@@ -413,20 +413,22 @@ void Session::runScript(const QString &script)
 
 Statement Session::translate(const QString &sql, const CapitalsSearch *search)
 {
-    const QString leads = m_dialect->indexLeadingSql();
-    const QString table = search && search->like && !leads.isEmpty() ? searchedTable(sql) : QString();
-    if (table.isEmpty())
+    const QString table = search && search->like ? searchedTable(sql) : QString();
+    const QString probe = table.isEmpty() ? QString() : m_dialect->orderedRangePlanSql(table, search->column);
+    if (probe.isEmpty())
         return m_dialect->translate(sql, search);
     // Asked once per column in a session: the schema does not change under it.
     const QString key = table.toUpper() + u'.' + search->column.toUpper();
-    auto known = m_indexLeads.constFind(key);
-    if (known == m_indexLeads.cend()) {
-        auto cursor = openCursor(leads,
-                                 {{QStringLiteral("TABELA"), table}, {QStringLiteral("COLUNA"), search->column}});
+    auto known = m_walksInOrder.constFind(key);
+    if (known == m_walksInOrder.cend()) {
+        auto cursor = openCursor(probe, {{QStringLiteral("DE"), QString()}, {QStringLiteral("ATE"), QString()}});
         QVector<RowValues> rows;
-        cursor->fetch(1, rows);
+        while (cursor->fetch(100, rows)) { }
         cursor->close();
-        known = m_indexLeads.insert(key, !rows.isEmpty());
+        QStringList steps;
+        for (const RowValues &row : std::as_const(rows))
+            steps << row.value(row.size() - 1).toString();
+        known = m_walksInOrder.insert(key, m_dialect->walksInOrder(steps));
     }
     return m_dialect->translate(sql, search, *known);
 }

@@ -151,6 +151,6 @@ private:
     int m_nivelTransacao = 0;
     int m_unitsLost = 0;  // units still open in windows when a lost link reset the counter
     int m_cursorSerial = 0;
-    QHash<QString, bool> m_indexLeads;  // "TABLE.COLUMN": an index begins with the column
+    QHash<QString, bool> m_walksInOrder;  // "TABLE.COLUMN": its ranges are read in order from an index
     QList<Cursor *> m_liveCursors;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMultiHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -271,4 +272,21 @@ QString SqliteDialect::capitalsRange(const CapitalsSearch &search) const
     const QString expression = QStringLiteral("upper(replace(replace(%1, 'ı', 'I'), 'ſ', 'S'))").arg(search.column);
     return QStringLiteral("%1 >= %2 AND %1 < %3")
         .arg(expression, textLiteral(least), textLiteral(followingText(greatest)));
+}
+
+QString SqliteDialect::orderedRangePlanSql(const QString &table, const QString &column) const
+{
+    // The names come from the program's own statement; only plain ones are
+    // written into the question.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch() || !plain.match(column).hasMatch())
+        return {};
+    return QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 >= :DE AND %2 < :ATE ORDER BY %2")
+        .arg(table, column);
+}
+
+bool SqliteDialect::walksInOrder(const QStringList &steps) const
+{
+    return !steps.isEmpty() && steps.first().startsWith(QLatin1String("SEARCH "))
+           && !steps.join(u'\n').contains(QLatin1String("TEMP B-TREE"));
 }

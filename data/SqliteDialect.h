@@ -29,11 +29,10 @@ public:
     // a statement's parts cost little to plan: a common prefix's first rows
     // come in order from the column's index instead of after a sort of all
     // its matches.
-    QString indexLeadingSql() const override
-    {
-        return QStringLiteral("select 1 from pragma_index_list(:TABELA) l join pragma_index_info(l.name) i "
-                              "where i.seqno = 0 and upper(i.name) = upper(:COLUNA)");
-    }
+    QString orderedRangePlanSql(const QString &table, const QString &column) const override;
+    // The first step searches a range of an index (a view's table too) and
+    // no step sorts.
+    bool walksInOrder(const QStringList &steps) const override;
     // A TEMP table of the connection, which its TEMP trigger reads.
     QString sessionUserSql() const override
     {

@@ -504,27 +504,44 @@ private slots:
     // the index on the capitals. No search scans the table.
     void capitalsSearchTakesTheIndex_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("index");
         QTest::addColumn<bool>("sorted");  // every match sorted before the first row
-        QTest::newRow("plain letters") << "silva%"
+        const QString dossiers = QStringLiteral("VORN_PROCESSOS"), party = QStringLiteral("NOMEINTERESSADO");
+        QTest::newRow("plain letters") << dossiers << party << "silva%"
                                        << "VORN_PROCESSOS_INTERESSADO" << false;
-        QTest::newRow("accented first letter") << "érica%"
+        QTest::newRow("accented first letter") << dossiers << party << "érica%"
                                                << "VORN_PROCESSOS_INTERESSADO" << false;
-        QTest::newRow("long value") << "silvano%"
+        QTest::newRow("long value") << dossiers << party << "silvano%"
                                     << "VORN_PROCESSOS_INTERESSADO_U" << true;
+        // The table picker's view of students, its name cut to 40 characters.
+        QTest::newRow("view") << "VORN_VW_ALUNOS"
+                              << "NOME"
+                              << "maria%"
+                              << "VORN_USUARIOS_NOME40" << false;
+        QTest::newRow("view, long value") << "VORN_VW_ALUNOS"
+                                          << "NOME"
+                                          << "mariana silva%"
+                                          << "VORN_USUARIOS_NOME40_U" << true;
+        // No index begins with the column: the statement as written, sorted.
+        QTest::newRow("column no index begins with") << "VORN_SETORES"
+                                                     << "DESCRICAO"
+                                                     << "se%" << QString() << true;
     }
     void capitalsSearchTakesTheIndex()
     {
         if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
             QSKIP("the embedded database's plan");
+        QFETCH(QString, table);
+        QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, index);
         QFETCH(bool, sorted);
-        const CapitalsSearch search{QStringLiteral("NOMEINTERESSADO"), value, true};
-        const QString sql = QStringLiteral("SELECT * FROM VORN_PROCESSOS WHERE (UPPER(NOMEINTERESSADO) LIKE "
-                                           "UPPER('%1') ) ORDER BY NOMEINTERESSADO")
-                                .arg(value);
+        const CapitalsSearch search{column, value, true};
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (UPPER(%2) LIKE UPPER('%3') ) ORDER BY %2")
+                                .arg(table, column, value);
         // The plan of the statement that the session sends, as it stands.
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(m_main->settings().file.toUtf8().constData(), &db), SQLITE_OK);
@@ -538,8 +555,10 @@ private slots:
         sqlite3_finalize(plan);
         sqlite3_close(db);
         const QString shown = steps.join(u'\n');
-        QVERIFY2(shown.contains(QLatin1String("USING INDEX ") + index + u' '), qPrintable(shown));
-        QVERIFY2(!shown.contains(QLatin1String("SCAN VORN_PROCESSOS")), qPrintable(shown));
+        if (!index.isEmpty()) {
+            QVERIFY2(shown.contains(QLatin1String("USING INDEX ") + index + u' '), qPrintable(shown));
+            QVERIFY2(!shown.contains(QLatin1String("SCAN ")), qPrintable(shown));
+        }
         QCOMPARE(shown.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), sorted);
     }
 

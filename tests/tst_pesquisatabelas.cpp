@@ -538,6 +538,37 @@ private slots:
         confere(r, 3, QStringLiteral("Carla Menezes"));
     }
 
+    // The students' view, whose name is cut to 40 characters: every spelling
+    // of the prefix is found, in the order of the name as the view gives it,
+    // on every backend, however the embedded database reads them.
+    void studentNamesInTheViewsOrder()
+    {
+        const QStringList nomes{"marıa x", "Mária", "MARIA B", "maria c", "MARIB", "Maria A",
+                                "Maria " + QString(45, u'z'), "Maria " + QString(34, u'z') + "a"};
+        for (int i = 0; i < nomes.size(); ++i) {
+            const Params p{{"C", 900 + i}, {"N", nomes[i]}};
+            m_fixture->db()->execute(
+                QStringLiteral("INSERT INTO VORN_USUARIOS (CODUSUARIO, NOME, NUMMATRIC) VALUES (:C, :N, :C)"), p);
+            m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_ALUNOS (CODALUNO) VALUES (:C)"), p);
+        }
+        ModalDriver driver;
+        auto modelo = qryServidores();
+        QStringList achados;
+        pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("Tabela de Alunos"),
+                 QStringLiteral("CODUSUARIO"), QStringLiteral("NOME"), QStringLiteral("NOME"),
+                 [&](TfrmPesquisaTabelas *p) {
+                     type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("maria"));
+                     QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
+                     achados = coluna(p, 0);
+                 });
+        verifyDriver(driver);
+        // Code-point order (beside a student of the fixture); the two long
+        // names are equal once cut.
+        const QString cortado = "Maria " + QString(34, u'z');
+        QCOMPARE(achados,
+                 QStringList({"MARIA B", "Maria A", cortado, cortado, "Mariana Costa", "maria c", "marıa x"}));
+    }
+
     // A code column that is not an integer field is searched by the start of
     // its digits, as any other column.
     void codeColumnSearchedByItsDigits()
