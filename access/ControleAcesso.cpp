@@ -48,7 +48,7 @@ void aplica(RecordSet *query)
     try {
         query->post();
         query->applyUpdates();
-    } catch (const DbError &) {
+    } catch (...) {
         query->cancel();
         query->cancelUpdates();
         throw;

@@ -221,7 +221,7 @@ void TFrmSenha::btnOKClick()
         } else {
             Autoriza();
         }
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {
         MessageBox::Erro(this, error.message());
         return;
     }
@@ -297,7 +297,7 @@ void TFrmSenha::btnAlterarClick()
         encontrado = m_acesso->ProcuraUsuario(m_ui->edtMatricula->text(), m_ui->edtSenha->text());
         if (encontrado)
             m_acesso->IniciaAlteracaoDeSenha();
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {
         MessageBox::Erro(this, error.message());
         return;
     }
@@ -337,7 +337,7 @@ void TFrmSenha::btnSenhaOKClick()
     }
     try {
         m_acesso->GravaSenha(nova);
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {
         // The panel stays with what was typed, so that OK can be tried again.
         MessageBox::Erro(this, error.message());
         return;

@@ -19,7 +19,7 @@ QString resource(const QString &path)
     Q_UNUSED(registered);
     QFile file(QStringLiteral(":/db/") + path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Script ausente: %1").arg(path));
+        throw UsageError(QStringLiteral("Script ausente: %1").arg(path));
     return QString::fromUtf8(file.readAll());
 }
 
@@ -32,17 +32,17 @@ QString folderOf(const Session &session)
 void requireBuildable(const Session &session)
 {
     if (session.settings().backend == ConnectionSettings::Backend::Oracle)
-        throw DbError(QStringLiteral("O esquema Oracle é criado pelo DBA com db/oracle/schema.sql"));
+        throw UsageError(QStringLiteral("O esquema Oracle é criado pelo DBA com db/oracle/schema.sql"));
 }
 
 // A name that may go into DDL as it stands.
 QString checkedIdentifier(const QString &name)
 {
     if (name.isEmpty())
-        throw DbError(QStringLiteral("Nome de banco de dados vazio"));
+        throw SettingsError(QStringLiteral("Nome de banco de dados vazio"));
     for (QChar c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
-            throw DbError(QStringLiteral("Nome de banco de dados inválido: %1").arg(name));
+            throw SettingsError(QStringLiteral("Nome de banco de dados inválido: %1").arg(name));
     return name;
 }
 
@@ -92,7 +92,7 @@ void update(Session &session)
     const QString schema = resource(folderOf(session) + QStringLiteral("/schema.sql"));
     const int inicio = schema.indexOf(kMarca);
     if (inicio < 0)
-        throw DbError(QStringLiteral("Script sem a parte de atualização: %1/schema.sql").arg(folderOf(session)));
+        throw UsageError(QStringLiteral("Script sem a parte de atualização: %1/schema.sql").arg(folderOf(session)));
     session.startWriteTransaction();
     try {
         if (!hasSchema(session))

@@ -129,7 +129,7 @@ Statement Dialect::translate(const QString &sql, const CapitalsSearch *search, b
                 j = nextSolid(tokens, j + 1);
             }
             if (j < 0 || tokens[j].kind != SqlToken::Number || (op != QLatin1String("<=") && op != QLatin1String("<")))
-                throw DbError(QStringLiteral("Uso de ROWNUM não suportado: %1").arg(sql));
+                throw UsageError(QStringLiteral("Uso de ROWNUM não suportado: %1").arg(sql));
             const int n = tokens[j].text.toInt();
             limit = op == QLatin1String("<") ? n - 1 : n;
             current += QStringLiteral("1=1");
@@ -144,7 +144,7 @@ Statement Dialect::translate(const QString &sql, const CapitalsSearch *search, b
     current += after.value(int(tokens.size()) - 1) + rangeAtEnd;
     if (limit >= 0) {
         if (topLevelOrderBy(tokens) >= 0)
-            throw DbError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));
+            throw UsageError(QStringLiteral("ROWNUM com ORDER BY não é suportado: %1").arg(sql));
         while (!current.isEmpty() && (current.back().isSpace() || current.back() == u';'))
             current.chop(1);
         current += QStringLiteral(" LIMIT %1").arg(qMax(limit, 0));

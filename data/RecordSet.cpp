@@ -157,7 +157,7 @@ void RecordSet::open()
                     if (columns[i].name == f->fieldName())
                         found = i;
                 if (found < 0)
-                    throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(f->fieldName()));
+                    throw UsageError(QStringLiteral("Campo '%1' não encontrado").arg(f->fieldName()));
                 m_columnOfField << found;
             }
         }
@@ -406,7 +406,7 @@ void RecordSet::checkValues() const
             throw RequiredFieldError(f->displayLabel());
         // Checked here, so that every backend gives the same answer before anything is sent.
         if (f->type() == FieldType::String && f->size() > 0 && f->asString().toUcs4().size() > f->size())
-            throw DbError(
+            throw ValidationError(
                 QStringLiteral("Campo '%1' aceita no máximo %2 caracteres").arg(f->displayLabel()).arg(f->size()));
     }
 }
@@ -425,7 +425,7 @@ Params RecordSet::statementParams(const QString &sql, const Row &row) const
         } else if (m_params.contains(name)) {
             params.insert(name, m_params.value(name));
         } else {
-            throw DbError(QStringLiteral("Parâmetro sem campo correspondente: %1").arg(name));
+            throw UsageError(QStringLiteral("Parâmetro sem campo correspondente: %1").arg(name));
         }
     }
     return params;
@@ -436,7 +436,7 @@ void RecordSet::send(Change change, const Row &row)
     const QString &sql = change == Change::Insert ? m_insertSql : change == Change::Modify ? m_modifySql : m_deleteSql;
     static const char *const names[] = {"inclusão", "alteração", "exclusão"};
     if (sql.isEmpty())
-        throw DbError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(names[int(change)])));
+        throw UsageError(QStringLiteral("Esta consulta não permite %1").arg(QString::fromUtf8(names[int(change)])));
     const int affected = m_session->execute(sql, statementParams(sql, row));
     // The row as read is gone: another workstation changed its key or deleted it.
     if (affected == 0 && change != Change::Insert) {

@@ -26,12 +26,12 @@ const QVariant &checked(const QVariant &value)
     switch (value.metaType().id()) {
     case QMetaType::QString:
         if (value.toString().contains(QChar(0)))
-            throw DbError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
+            throw ValidationError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
         break;
     case QMetaType::Double:
     case QMetaType::Float:
         if (!value.isNull() && !std::isfinite(value.toDouble()))
-            throw DbError(QStringLiteral("Valor numérico inválido"));
+            throw ValidationError(QStringLiteral("Valor numérico inválido"));
         break;
     default:
         break;
@@ -118,7 +118,7 @@ void Session::forgetConnection()
 Connection &Session::link()
 {
     if (!m_open)
-        throw DbError(QStringLiteral("Sessão não conectada ao banco de dados"));
+        throw UsageError(QStringLiteral("Sessão não conectada ao banco de dados"));
     if (!m_connection || m_connection->isLost())
         reconnect();
     return *m_connection;
@@ -449,7 +449,7 @@ BoundStatement Session::bind(const Statement &statement, const Params &params) c
     for (const QString &name : statement.params) {
         const auto it = byName.constFind(name);
         if (it == byName.cend())
-            throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(name));
+            throw UsageError(QStringLiteral("Parâmetro sem valor: %1").arg(name));
         values.insert(name, m_dialect->toDbValue(checked(it.value())));
     }
     return m_dialect->bind(statement, values);

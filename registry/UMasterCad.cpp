@@ -361,7 +361,8 @@ TMasterCad::Gravacao TMasterCad::gravaRegistro()
         // the box is shown.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return Gravacao::Falhou;
-    } catch (const RequiredFieldError &) {
+    } catch (const ValidationError &) {
+        // A value the post refuses before sending it: the same failed save.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return Gravacao::Falhou;
     }

@@ -923,7 +923,7 @@ private slots:
         try {
             rs.post();
             QFAIL("a text longer than its field was sent");
-        } catch (const DbError &e) {
+        } catch (const ValidationError &e) {
             const QString label = declared ? QString::fromUtf8("Descrição do Tipo") : QStringLiteral("DESCRICAO");
             QVERIFY2(e.message().contains(label) && e.message().contains(QLatin1String("30")), qPrintable(e.message()));
         }
@@ -1166,7 +1166,7 @@ private slots:
         try {
             m_main->execute(kTiposInsert, {{"DESCRICAO", withNul}, {"CODTIPOPROCESSO", 0}});
             QFAIL("stored a NUL");
-        } catch (const DbError &e) {
+        } catch (const ValidationError &e) {
             QCOMPARE(e.message(), message);
         }
         QVERIFY(!m_main->inTransaction());
@@ -1176,7 +1176,7 @@ private slots:
         try {
             rs.open();
             QFAIL("looked up a NUL");
-        } catch (const DbError &e) {
+        } catch (const ValidationError &e) {
             QCOMPARE(e.message(), message);
         }
     }

@@ -132,7 +132,7 @@ private slots:
 
     void rownumWithOrderByIsRefused()
     {
-        QVERIFY_THROWS_EXCEPTION(DbError, Dialect::create(Sqlite)->translate(
+        QVERIFY_THROWS_EXCEPTION(UsageError, Dialect::create(Sqlite)->translate(
                                               QStringLiteral("select a from t where rownum <= 1 order by a")));
     }
 
