@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
             out << "bench_viagens: the routing window began no move\n";
             return 1;
         }
-        routing.Edit1->setText(QStringLiteral("000123/2005"));
+        controle<QLineEdit>(&routing, "Edit1")->setText(QStringLiteral("000123/2005"));
         TFpesqProcessos viewer;
         viewer.show();
         viewer.Edit1->setText(QStringLiteral("000123/2005"));

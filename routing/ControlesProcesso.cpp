@@ -47,7 +47,10 @@ PainelProcesso criaPainelProcesso(QWidget *painel, int altura)
     maroon.setColor(QPalette::Text, QColor(128, 0, 0));
     p.Panel5->setPalette(maroon);
     p.Label5 = rotulo("Label5", QStringLiteral("Interessado"), p.Panel5, 7, 7);
-    p.DBEdit2 = criaCampoMaiusculo(p.Panel5, "DBEdit2", 7, 23);
+    p.DBEdit2 = named(new QLineEdit(p.Panel5), "DBEdit2");
+    p.DBEdit2->setGeometry(7, 23, 219, 19);
+    p.DBEdit2->setReadOnly(true);
+    campoMaiusculo(p.DBEdit2);
     QPalette grey = p.DBEdit2->palette();
     grey.setColor(QPalette::Base, QColor(212, 208, 200));
     p.DBEdit2->setPalette(grey);
@@ -58,13 +61,9 @@ PainelProcesso criaPainelProcesso(QWidget *painel, int altura)
     return p;
 }
 
-QLineEdit *criaCampoMaiusculo(QWidget *panel5, const char *name, int left, int top)
+void campoMaiusculo(QLineEdit *edit)
 {
-    auto *edit = named(new QLineEdit(panel5), name);
-    edit->setGeometry(left, top, 219, 19);
-    edit->setReadOnly(true);
     edit->setValidator(new Maiusculas(edit));
     // A long text shows its beginning.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
-    return edit;
 }

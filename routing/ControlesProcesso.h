@@ -44,5 +44,6 @@ struct PainelProcesso
 // The framed panel in small maroon type with the interested party, in
 // capitals on a light grey field, and the subject; read-only.
 PainelProcesso criaPainelProcesso(QWidget *painel, int altura);
-// A read-only line of the panel that shows its text in capitals, from its beginning.
-QLineEdit *criaCampoMaiusculo(QWidget *panel5, const char *name, int left, int top);
+// Makes a read-only line of the dossier's panel show its text in capitals,
+// from its beginning.
+void campoMaiusculo(QLineEdit *edit);
