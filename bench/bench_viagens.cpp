@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
         controle<QLineEdit>(&routing, "Edit1")->setText(QStringLiteral("000123/2005"));
         TFpesqProcessos viewer;
         viewer.show();
-        viewer.Edit1->setText(QStringLiteral("000123/2005"));
+        controle<QLineEdit>(&viewer, "Edit1")->setText(QStringLiteral("000123/2005"));
         // The login window's own session: made as the window opens (its link:
         // TCP, then the server's start-up; its empty look-ups), then used by
         // the login (the user, the authorisation, the unfinished use, its record).

@@ -59,7 +59,7 @@ class TestLeitor : public QObject
                  m_tramitacoes->qryDadosProcesso};
         } else {
             m_movimentacao = std::make_unique<TFpesqProcessos>();
-            j = {m_movimentacao.get(), m_movimentacao->Edit1, m_movimentacao->DBEdit2,
+            j = {m_movimentacao.get(), caixaNumero(*m_movimentacao), campoInteressado(*m_movimentacao),
                  m_movimentacao->qryDadosProcesso};
         }
         j.janela->show();
