@@ -20,6 +20,7 @@
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "routing/UpesqProcessos.h"
+#include "tests/Controles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -203,7 +204,7 @@ void measure(Session &s, bool postgres, const Raw &raw, const Plan &plan, TFpesq
         raw(st.movimentos, {rawCod});
         viewerRaw.push_back(t.nsecsElapsed() / 1e6);
 
-        window.Edit1->setText(d.curto());
+        controle<QLineEdit>(&window, "Edit1")->setText(d.curto());
         t.start();
         window.SpeedButton10Click();
         window.repaint();

@@ -147,10 +147,10 @@ int main(int argc, char *argv[])
             out << "bench_viagens: the routing window began no move\n";
             return 1;
         }
-        routing.Edit1->setText(QStringLiteral("000123/2005"));
+        controle<QLineEdit>(&routing, "Edit1")->setText(QStringLiteral("000123/2005"));
         TFpesqProcessos viewer;
         viewer.show();
-        viewer.Edit1->setText(QStringLiteral("000123/2005"));
+        controle<QLineEdit>(&viewer, "Edit1")->setText(QStringLiteral("000123/2005"));
         // The login window's own session: made as the window opens (its link:
         // TCP, then the server's start-up; its empty look-ups), then used by
         // the login (the user, the authorisation, the unfinished use, its record).

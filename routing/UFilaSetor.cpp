@@ -161,8 +161,7 @@ void TFFilaSetor::grdFilaDblClick(const QModelIndex &index)
 {
     executaAcao(this, [this, index] {
         TFpesqProcessos movimentacao(this);
-        movimentacao.Edit1->setText(m_fila->numeroCurto(index.row()));
-        movimentacao.SpeedButton10Click();
+        movimentacao.mostraProcesso(m_fila->numeroCurto(index.row()));
         movimentacao.exec();
     });
 }

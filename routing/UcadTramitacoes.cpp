@@ -1,4 +1,5 @@
 #include "UcadTramitacoes.h"
+#include "ui_CorpoTramitacoes.h"
 
 #include "BuscaProcesso.h"
 #include "ControlesProcesso.h"
@@ -8,24 +9,15 @@
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/UDm.h"
-#include "widgets/DBDateEdit.h"
-#include "widgets/DBLookupComboBox.h"
-#include "widgets/DBRadioGroup.h"
 #include "widgets/DataSource.h"
 #include "widgets/ExecutaAcao.h"
 #include "widgets/FonteDasJanelas.h"
+#include "widgets/Icones.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-TFcadTramitacoes *FcadTramitacoes = nullptr;
 
 const QString TFcadTramitacoes::kQuerySql = QStringLiteral("select * from vorn_tramitacoes");
 const QString TFcadTramitacoes::kUltimoSetorSql = QStringLiteral(
@@ -61,8 +53,9 @@ TFcadTramitacoes::TFcadTramitacoes(QWidget *parent) : TMasterCad(parent)
     criaConsultas();
     criaControles();
     setTamanhoCliente(411, 360);
-    FcadTramitacoes = this;
 }
+
+TFcadTramitacoes::~TFcadTramitacoes() = default;
 
 void TFcadTramitacoes::criaConsultas()
 {
@@ -86,65 +79,32 @@ void TFcadTramitacoes::criaConsultas()
 
 void TFcadTramitacoes::criaControles()
 {
-    auto *layout = new QVBoxLayout(corpo());
-    layout->setContentsMargins(0, 0, 0, 0);
-    PainelDados = named(new QFrame(corpo()), "PainelDados");
-    PainelDados->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    layout->addWidget(PainelDados);
-
-    const ControlesNumero numero = criaControlesNumero(PainelDados);
-    Label1 = numero.Label1;
-    Edit1 = numero.Edit1;
-    SpeedButton10 = numero.SpeedButton10;
-    Label2 = numero.Label2;
+    m_ui = std::make_unique<Ui::CorpoTramitacoes>();
+    m_ui->setupUi(corpo());
+    const Ui::CorpoTramitacoes &ui = *m_ui;
     // Only digits and the slash are taken, typed or pasted.
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), Edit1));
-    connect(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+    ui.Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), ui.Edit1));
+    ui.SpeedButton10->setIcon(icone(Icone::Lupa));
+    connect(ui.SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
 
-    DBRadioGroup1 = named(new DBRadioGroup(QStringLiteral("  Destino  "),
-                                           {QStringLiteral("Sede do Vorlane"), QStringLiteral("Caixa Escolar"),
-                                            QStringLiteral("Unidade de Orlim")},
-                                           {0, 1, 2}, PainelDados),
-                          "DBRadioGroup1");
-    DBRadioGroup1->setGeometry(12, 87, 138, 69);
-    dsDadosProcesso->bind(DBRadioGroup1, m_busca->DESTINO);
-
-    Label3 = rotulo("Label3", QStringLiteral("Data da Tramitação:"), PainelDados, 13, 175);
-    DateTimePicker1 = named(new DBDateEdit(PainelDados), "DateTimePicker1");
-    DateTimePicker1->setGeometry(13, 192, 138, 21);
-
-    Label4 = rotulo("Label4", QStringLiteral("Setor de Destino:"), PainelDados, 13, 225);
-    DBLookupComboBox1 = named(new DBLookupComboBox(qrySetores, qrySetoresCODSETOR, qrySetoresDESCRICAO, PainelDados),
-                              "DBLookupComboBox1");
-    DBLookupComboBox1->setGeometry(12, 241, 390, 21);
-    DS->bind(DBLookupComboBox1, QueryCODSETOR);
+    ui.DBRadioGroup1->setValores({0, 1, 2});
+    dsDadosProcesso->bind(ui.DBRadioGroup1, m_busca->DESTINO);
+    ui.DBLookupComboBox1->setList(qrySetores, qrySetoresCODSETOR, qrySetoresDESCRICAO);
+    DS->bind(ui.DBLookupComboBox1, QueryCODSETOR);
 
     // The dossier's read-only fields, and the sector it was last sent to.
-    const PainelProcesso painel = criaPainelProcesso(PainelDados, 207);
-    Panel5 = painel.Panel5;
-    Label5 = painel.Label5;
-    DBEdit2 = painel.DBEdit2;
-    Label6 = painel.Label6;
-    DBMemo1 = painel.DBMemo1;
-    dsDadosProcesso->bind(DBEdit2, m_busca->NOMEINTERESSADO);
-    dsDadosProcesso->bind(DBMemo1, m_busca->ASSUNTO);
-    Label7 = rotulo("Label7", QStringLiteral("Último setor do processo"), Panel5, 8, 162);
-    DBEdit1 = criaCampoMaiusculo(Panel5, "DBEdit1", 6, 179);
-    dsUltimoSetores->bind(DBEdit1, qryUltimoSetorSETOR_ATUAL);
-
-    setTabOrder(Edit1, DateTimePicker1);
-    setTabOrder(DateTimePicker1, DBLookupComboBox1);
-    setTabOrder(DBLookupComboBox1, DBEdit2);
-    setTabOrder(DBEdit2, DBMemo1);
-    setTabOrder(DBMemo1, DBEdit1);
-    PainelDados->setEnabled(false);
+    campoMaiusculo(ui.DBEdit2);
+    campoMaiusculo(ui.DBEdit1);
+    dsDadosProcesso->bind(ui.DBEdit2, m_busca->NOMEINTERESSADO);
+    dsDadosProcesso->bind(ui.DBMemo1, m_busca->ASSUNTO);
+    dsUltimoSetores->bind(ui.DBEdit1, qryUltimoSetorSETOR_ATUAL);
 }
 
 bool TFcadTramitacoes::eventFilter(QObject *watched, QEvent *event)
 {
     // The window sees the key first (Enter moves the focus on), then the box.
     const bool taken = TMasterCad::eventFilter(watched, event);
-    if (watched == Edit1 && event->type() == QEvent::KeyPress)
+    if (m_ui && watched == m_ui->Edit1 && event->type() == QEvent::KeyPress)
         Edit1KeyPress(static_cast<QKeyEvent *>(event));
     return taken;
 }
@@ -163,26 +123,26 @@ void TFcadTramitacoes::SpeedButton10Click()
 void TFcadTramitacoes::localiza()
 {
     fechaConsultas();
-    if (!m_busca->localiza(Edit1->text())) {
+    if (!m_busca->localiza(m_ui->Edit1->text())) {
         naoEncontrado();
         return;
     }
     // Several units gave the number: the user says which dossier is meant.
     if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), this)) {
         fechaConsultas();
-        Edit1->setFocus();
+        m_ui->Edit1->setFocus();
         return;
     }
     qryUltimoSetor->setParam(QStringLiteral("codprocesso"), m_busca->CODPROCESSO->asFloat());
     DM->Data->close();
     RecordSet::openTogether({qryUltimoSetor, qrySetores, DM->Data});
-    DateTimePicker1->setValor(DM->DataSYSDATE->value());
+    m_ui->DateTimePicker1->setValor(DM->DataSYSDATE->value());
 }
 
 void TFcadTramitacoes::naoEncontrado()
 {
     MessageBox::Dialogo(this, kNaoEncontrado, MessageBox::Tipo::Warning, MessageBox::Ok);
-    Edit1->setFocus();
+    m_ui->Edit1->setFocus();
 }
 
 void TFcadTramitacoes::fechaConsultas()
@@ -195,8 +155,8 @@ void TFcadTramitacoes::fechaConsultas()
 void TFcadTramitacoes::encerraEntrada()
 {
     fechaConsultas();
-    Edit1->clear();
-    PainelDados->setEnabled(false);
+    m_ui->Edit1->clear();
+    m_ui->PainelDados->setEnabled(false);
 }
 
 void TFcadTramitacoes::actNovoExecute()
@@ -204,10 +164,10 @@ void TFcadTramitacoes::actNovoExecute()
     if (Query->state() == RecordSet::State::Insert)
         actCancelarExecute();
     TMasterCad::actNovoExecute();
-    PainelDados->setEnabled(true);
+    m_ui->PainelDados->setEnabled(true);
     fechaConsultas();
-    Edit1->clear();
-    Edit1->setFocus();
+    m_ui->Edit1->clear();
+    m_ui->Edit1->setFocus();
 }
 
 bool TFcadTramitacoes::podeGravar()
@@ -215,13 +175,13 @@ bool TFcadTramitacoes::podeGravar()
     // A save stopped here keeps the move being entered.
     if (!qrySetores->isOpen() || !qryUltimoSetor->isOpen()) {
         MessageBox::Dialogo(this, kNumeroInvalido, MessageBox::Tipo::Warning, MessageBox::Ok);
-        Edit1->setFocus();
+        m_ui->Edit1->setFocus();
         return false;
     }
     DS->updateRecord();
     if (QueryCODSETOR->isNull()) {
         MessageBox::Dialogo(this, kSemSetor, MessageBox::Tipo::Warning, MessageBox::Ok);
-        DBLookupComboBox1->setFocus();
+        m_ui->DBLookupComboBox1->setFocus();
         return false;
     }
     return true;
@@ -229,9 +189,9 @@ bool TFcadTramitacoes::podeGravar()
 
 void TFcadTramitacoes::preparaRegistro()
 {
-    // The dossier found last, whatever Edit1 holds now.
+    // The dossier found last, whatever the number box holds now.
     QueryCODPROCESSO->setValue(m_busca->CODPROCESSO->value());
-    QueryDATA->setValue(DateTimePicker1->valor());
+    QueryDATA->setValue(m_ui->DateTimePicker1->valor());
 }
 
 void TFcadTramitacoes::aposGravacao(Gravacao gravacao)
@@ -246,11 +206,4 @@ void TFcadTramitacoes::actCancelarExecute()
 {
     TMasterCad::actCancelarExecute();
     encerraEntrada();
-}
-
-void TFcadTramitacoes::FormClose()
-{
-    TMasterCad::FormClose();
-    if (FcadTramitacoes == this)
-        FcadTramitacoes = nullptr;
 }

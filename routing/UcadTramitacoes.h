@@ -2,13 +2,13 @@
 
 #include "registry/UMasterCad.h"
 
+#include <memory>
+
 class BuscaProcesso;
-class DBDateEdit;
-class DBLookupComboBox;
-class DBRadioGroup;
 class QKeyEvent;
-class QLineEdit;
-class QPlainTextEdit;
+namespace Ui {
+class CorpoTramitacoes;
+}
 
 // The routing window: records that a dossier, found by its short number
 // ("000060/2003"), was sent to an active sector on a chosen date. It only
@@ -30,17 +30,6 @@ public:
     RecordSet *qrySetores;
     Field *qrySetoresCODSETOR, *qrySetoresDESCRICAO;
 
-    QFrame *PainelDados;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
-    QLineEdit *Edit1 = nullptr;  // compared in the event filter before the controls exist
-    QToolButton *SpeedButton10;
-    DBRadioGroup *DBRadioGroup1;
-    DBDateEdit *DateTimePicker1;
-    DBLookupComboBox *DBLookupComboBox1;
-    QFrame *Panel5;
-    QLineEdit *DBEdit2, *DBEdit1;
-    QPlainTextEdit *DBMemo1;
-
     static const QString kQuerySql;
     static const QString kUltimoSetorSql;
     static const QString kSetoresSql;
@@ -48,9 +37,11 @@ public:
     static const QString kNumeroInvalido;
     static const QString kSemSetor;
 
+    ~TFcadTramitacoes() override;
+
     void actNovoExecute() override;
     void actCancelarExecute() override;
-    // The look-up of the short number typed in Edit1.
+    // The look-up of the short number typed in the number box.
     void SpeedButton10Click();
 
 protected:
@@ -58,10 +49,10 @@ protected:
     void preparaRegistro() override;
     void aposGravacao(Gravacao gravacao) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void FormClose() override;
 
 private:
     void criaConsultas();
+    // The form, and what it cannot hold: lists, icons, bindings, event operations.
     void criaControles();
     void Edit1KeyPress(const QKeyEvent *key);
     void localiza();
@@ -70,8 +61,7 @@ private:
     // Back to idle: nothing found, nothing typed, the panel disabled.
     void encerraEntrada();
 
+    // Made with the controls; empty before, as the event filter sees it.
+    std::unique_ptr<Ui::CorpoTramitacoes> m_ui;
     BuscaProcesso *m_busca;
 };
-
-// The open routing window, if any.
-extern TFcadTramitacoes *FcadTramitacoes;

@@ -2,20 +2,16 @@
 
 #include <QDialog>
 #include <QVector>
+#include <memory>
 
 class BuscaProcesso;
 class Field;
-class QButtonGroup;
-class QFrame;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QTableView;
-class QToolButton;
 class RecordSet;
 class RecordSetModel;
+namespace Ui {
+class FpesqProcessos;
+}
 
 // The movement viewer: the user types a dossier's short number and sees who
 // it concerns, its subject, its destination and all of its moves, the most
@@ -27,19 +23,6 @@ class TFpesqProcessos : public QDialog
 public:
     explicit TFpesqProcessos(QWidget *parent = nullptr);
 
-    QFrame *PainelDados;
-    QLabel *Label1, *Label2;
-    QLineEdit *Edit1 = nullptr;  // compared in the event filter before the controls exist
-    QToolButton *SpeedButton10;
-    QGroupBox *DBRadioGroup1;
-    QButtonGroup *DBRadioGroup1Itens;  // value of DESTINO -> item
-    QFrame *Panel5;
-    QLabel *Label5, *Label6;
-    QLineEdit *DBEdit2;
-    QPlainTextEdit *DBMemo1;
-    QFrame *PainelGrid;
-    QTableView *DBGrid1;
-
     RecordSet *qryDadosProcesso;
     RecordSet *qrySetores;
     Field *qrySetoresSETOR_ATUAL, *qrySetoresDATA_SETOR;
@@ -48,13 +31,18 @@ public:
     static const QString kSetoresSql;
     static const QString kNaoEncontrado;
 
-    // The look-up of the short number typed in Edit1.
+    ~TFpesqProcessos() override;
+
+    // The look-up of the short number typed in the number box.
     void SpeedButton10Click();
+    // The short number put in the number box and looked up.
+    void mostraProcesso(const QString &numero);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The form, and what it cannot hold: icons, the items' values, the grid's header.
     void createControls();
     void createQueries();
     void Edit1KeyPress(const QKeyEvent *key);
@@ -64,6 +52,7 @@ private:
     // closed or found nothing.
     void mostraDadosProcesso();
 
+    std::unique_ptr<Ui::FpesqProcessos> m_ui;
     BuscaProcesso *m_busca;
     QVector<int> m_larguras;  // of the grid's columns, in field order
 };

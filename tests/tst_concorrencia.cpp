@@ -6,6 +6,7 @@
 // Started with "--grava CODPROCESSO CODSETOR N", the program is one of the
 // workstations instead of the test.
 
+#include "CamposDoProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 
@@ -119,8 +120,8 @@ private slots:
         ModalDriver driver;
         TFpesqProcessos w;
         w.show();
-        QTest::keyClicks(w.Edit1, kShortNumber);
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        QTest::keyClicks(caixaNumero(w), kShortNumber);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
         verifyDriver(driver);
         while (w.dsSetores->canFetchMore({}))
             w.dsSetores->fetchMore({});

@@ -3,6 +3,7 @@
 // routing many dossiers at once, the upgrade of an older database, and the
 // window "Processos no Setor" driven as a person would.
 
+#include "CamposDoProcesso.h"
 #include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
@@ -783,8 +784,8 @@ private slots:
         driver.then([](QWidget *janela) {
             auto *viewer = qobject_cast<TFpesqProcessos *>(janela);
             QVERIFY(viewer);
-            QCOMPARE(viewer->Edit1->text(), QStringLiteral("000095/2024"));
-            QCOMPARE(viewer->DBGrid1->model()->rowCount(), 1);
+            QCOMPARE(caixaNumero(*viewer)->text(), QStringLiteral("000095/2024"));
+            QCOMPARE(controle<QTableView>(viewer, "DBGrid1")->model()->rowCount(), 1);
             viewer->close();
         });
         const QRect celula = grade->visualRect(m->index(linha, 0));

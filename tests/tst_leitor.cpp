@@ -4,6 +4,7 @@
 // delay between keys, as a scanner sends them, and the routing window and
 // the movement viewer take them through their own key handling.
 
+#include "CamposDoProcesso.h"
 #include "EscolhaProcesso.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
@@ -54,10 +55,11 @@ class TestLeitor : public QObject
         Janela j{};
         if (nome == QLatin1String("tramitacoes")) {
             m_tramitacoes = std::make_unique<TFcadTramitacoes>();
-            j = {m_tramitacoes.get(), m_tramitacoes->Edit1, m_tramitacoes->DBEdit2, m_tramitacoes->qryDadosProcesso};
+            j = {m_tramitacoes.get(), caixaNumero(*m_tramitacoes), campoInteressado(*m_tramitacoes),
+                 m_tramitacoes->qryDadosProcesso};
         } else {
             m_movimentacao = std::make_unique<TFpesqProcessos>();
-            j = {m_movimentacao.get(), m_movimentacao->Edit1, m_movimentacao->DBEdit2,
+            j = {m_movimentacao.get(), caixaNumero(*m_movimentacao), campoInteressado(*m_movimentacao),
                  m_movimentacao->qryDadosProcesso};
         }
         j.janela->show();

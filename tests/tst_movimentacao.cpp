@@ -1,6 +1,7 @@
 // The movement viewer, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "CamposDoProcesso.h"
 #include "Controles.h"
 #include "EscolhaProcesso.h"
 #include "ModalDriver.h"
@@ -31,11 +32,22 @@ namespace {
 const QString kRoutingInsert = QStringLiteral(
     "INSERT INTO vorn_tramitacoes (CODPROCESSO, CODSETOR, DATA) VALUES (:CODPROCESSO, :CODSETOR, :DATA)");
 
+QTableView *grade(const QWidget &w)
+{
+    return controle<QTableView>(&w, "DBGrid1");
+}
+
+// The destination's items, each with the value of DESTINO it stands for as its id.
+QButtonGroup *itensDestino(const QWidget &w)
+{
+    return controle<QButtonGroup>(&w, "DBRadioGroup1Itens");
+}
+
 // What the grid shows, row by row: sector and date.
 QStringList gridRows(const TFpesqProcessos &w)
 {
     QStringList rows;
-    const QAbstractItemModel *m = w.DBGrid1->model();
+    const QAbstractItemModel *m = grade(w)->model();
     for (int r = 0; r < m->rowCount(); ++r)
         rows << m->index(r, 0).data().toString() + QStringLiteral(" | ") + m->index(r, 1).data().toString();
     return rows;
@@ -50,9 +62,9 @@ QString shown(const QDateTime &dt)
 int destinoMarcado(const TFpesqProcessos &w)
 {
     int marked = -1;
-    for (QAbstractButton *b : w.DBRadioGroup1Itens->buttons())
+    for (QAbstractButton *b : itensDestino(w)->buttons())
         if (b->isChecked())
-            marked = marked == -1 ? w.DBRadioGroup1Itens->id(b) : -2;
+            marked = marked == -1 ? itensDestino(w)->id(b) : -2;
     return marked;
 }
 
@@ -76,9 +88,9 @@ class TestMovimentacao : public QObject
     // Types the text into Edit1 and starts the look-up with the button.
     void lookUp(TFpesqProcessos &w, const QString &text)
     {
-        w.Edit1->clear();
-        QTest::keyClicks(w.Edit1, text);
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        caixaNumero(w)->clear();
+        QTest::keyClicks(caixaNumero(w), text);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
     }
 
     void expectNotFound(ModalDriver &driver)
@@ -88,10 +100,10 @@ class TestMovimentacao : public QObject
 
     void verifyEmpty(const TFpesqProcessos &w)
     {
-        QVERIFY(w.DBEdit2->text().isEmpty());
-        QVERIFY(w.DBMemo1->toPlainText().isEmpty());
+        QVERIFY(campoInteressado(w)->text().isEmpty());
+        QVERIFY(campoAssunto(w)->toPlainText().isEmpty());
         QCOMPARE(destinoMarcado(w), -1);
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(grade(w)->model()->rowCount(), 0);
         QVERIFY(!w.qrySetores->isOpen());
     }
 
@@ -106,39 +118,42 @@ private slots:
         QCOMPARE(w.objectName(), QStringLiteral("FpesqProcessos"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Movimentação de Processos"));
         QCOMPARE(w.size(), QSize(406, 411));
-        QCOMPARE(w.PainelDados->geometry(), QRect(0, 0, 406, 181));
-        QCOMPARE(w.Edit1->geometry(), QRect(11, 30, 109, 21));
-        QCOMPARE(w.Edit1->maxLength(), 11);
-        QCOMPARE(w.SpeedButton10->geometry(), QRect(122, 28, 38, 37));
-        QCOMPARE(w.Label1->text(), QStringLiteral("Nº do Processo:"));
-        QCOMPARE(w.Label2->text(), QStringLiteral("Ex. 000060/2003"));
-        QCOMPARE(w.DBRadioGroup1->geometry(), QRect(12, 81, 138, 69));
-        QCOMPARE(w.DBRadioGroup1->title(), QStringLiteral("  Destino  "));
+        QCOMPARE(painelDados(w)->geometry(), QRect(0, 0, 406, 181));
+        QCOMPARE(caixaNumero(w)->geometry(), QRect(11, 30, 109, 21));
+        QCOMPARE(caixaNumero(w)->maxLength(), 11);
+        QCOMPARE(botaoBusca(w)->geometry(), QRect(122, 28, 38, 37));
+        QCOMPARE(controle<QLabel>(&w, "Label1")->text(), QStringLiteral("Nº do Processo:"));
+        QCOMPARE(controle<QLabel>(&w, "Label2")->text(), QStringLiteral("Ex. 000060/2003"));
+        const QGroupBox *destino = controle<QGroupBox>(&w, "DBRadioGroup1");
+        QCOMPARE(destino->geometry(), QRect(12, 81, 138, 69));
+        QCOMPARE(destino->title(), QStringLiteral("  Destino  "));
         QStringList items;
-        for (QAbstractButton *b : w.DBRadioGroup1Itens->buttons())
-            items << QString::number(w.DBRadioGroup1Itens->id(b)) + u' ' + b->text();
+        for (QAbstractButton *b : itensDestino(w)->buttons()) {
+            QCOMPARE(b->parent(), destino);
+            items << QString::number(itensDestino(w)->id(b)) + u' ' + b->text();
+        }
         QCOMPARE(items, (QStringList{"0 Sede do Vorlane", "1 Caixa Escolar", "2 Unidade de Orlim"}));
-        QCOMPARE(w.Panel5->geometry(), QRect(165, 8, 234, 162));
-        QCOMPARE(w.DBEdit2->geometry(), QRect(7, 23, 219, 19));
-        QCOMPARE(w.DBMemo1->geometry(), QRect(6, 65, 219, 89));
-        QVERIFY(w.DBEdit2->isReadOnly() && w.DBMemo1->isReadOnly());
-        QCOMPARE(w.DBEdit2->palette().color(QPalette::Text), QColor(128, 0, 0));
-        QVERIFY(w.DBGrid1->verticalHeader()->isHidden());
-        QCOMPARE(w.DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(w.DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(controle<QFrame>(&w, "Panel5")->geometry(), QRect(165, 8, 234, 162));
+        QCOMPARE(campoInteressado(w)->geometry(), QRect(7, 23, 219, 19));
+        QCOMPARE(campoAssunto(w)->geometry(), QRect(6, 65, 219, 89));
+        QVERIFY(campoInteressado(w)->isReadOnly() && campoAssunto(w)->isReadOnly());
+        QCOMPARE(campoInteressado(w)->palette().color(QPalette::Text), QColor(128, 0, 0));
+        QVERIFY(grade(w)->verticalHeader()->isHidden());
+        QCOMPARE(grade(w)->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grade(w)->editTriggers(), QAbstractItemView::NoEditTriggers);
         verifyEmpty(w);
         QVERIFY(!w.qryDadosProcesso->isOpen());
 
         // The grid grows with the window; the data panel keeps its height.
         w.resize(600, 700);
-        QCOMPARE(w.PainelDados->height(), 181);
-        QCOMPARE(w.PainelGrid->geometry(), QRect(0, 181, 600, 519));
+        QCOMPARE(painelDados(w)->height(), 181);
+        QCOMPARE(controle<QFrame>(&w, "PainelGrid")->geometry(), QRect(0, 181, 600, 519));
 
         // Tab runs from the number to the read-only fields.
         QApplication::setActiveWindow(&w);
-        w.Edit1->setFocus();
-        QTest::keyClick(w.Edit1, Qt::Key_Tab);
-        QCOMPARE(w.focusWidget(), w.DBEdit2);
+        caixaNumero(w)->setFocus();
+        QTest::keyClick(caixaNumero(w), Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), campoInteressado(w));
     }
 
     void foundDossierWithItsMovesMostRecentFirst()
@@ -148,27 +163,27 @@ private slots:
         w.show();
         lookUp(w, QStringLiteral("000123/2005"));
         verifyDriver(driver);
-        QCOMPARE(w.DBEdit2->text(), QStringLiteral("DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"));
-        QCOMPARE(w.DBMemo1->toPlainText(), QStringLiteral("Pagamento de fornecedor do contrato 12/2005"));
+        QCOMPARE(campoInteressado(w)->text(), QStringLiteral("DEPARTAMENTO DE CONTABILIDADE E FINANÇAS"));
+        QCOMPARE(campoAssunto(w)->toPlainText(), QStringLiteral("Pagamento de fornecedor do contrato 12/2005"));
         QCOMPARE(destinoMarcado(w), 0);
         QCOMPARE(gridRows(w), (QStringList{
                                   setor(3) + " | " + shown(QDateTime(QDate(2005, 3, 15), QTime(10, 0))),
                                   setor(4) + " | " + shown(QDateTime(QDate(2005, 3, 11), QTime(14, 5))),
                                   setor(6) + " | " + shown(QDateTime(QDate(2005, 3, 10), QTime(9, 20))),
                               }));
-        const QAbstractItemModel *m = w.DBGrid1->model();
+        const QAbstractItemModel *m = grade(w)->model();
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Setor"));
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Data"));
-        QCOMPARE(w.DBGrid1->columnWidth(0), 275);
+        QCOMPARE(grade(w)->columnWidth(0), 275);
         // The whole date and time fit their column; a long name shows its beginning.
-        QVERIFY(w.DBGrid1->columnWidth(1)
-                > w.DBGrid1->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
-        QCOMPARE(w.DBEdit2->cursorPosition(), 0);
+        QVERIFY(grade(w)->columnWidth(1)
+                > grade(w)->fontMetrics().horizontalAdvance(m->index(0, 1).data().toString()));
+        QCOMPARE(campoInteressado(w)->cursorPosition(), 0);
         // A width the user gives a column outlasts the next look-up.
-        w.DBGrid1->horizontalHeader()->resizeSection(0, 200);
+        grade(w)->horizontalHeader()->resizeSection(0, 200);
         lookUp(w, QStringLiteral("000124/2005"));
-        QCOMPARE(w.DBGrid1->columnWidth(0), 200);
-        QCOMPARE(w.DBGrid1->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+        QCOMPARE(grade(w)->columnWidth(0), 200);
+        QCOMPARE(grade(w)->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
     }
 
     // The short number is compared whole with the view's: six digits with
@@ -194,14 +209,14 @@ private slots:
         QApplication::setActiveWindow(&w);
         // A dossier shown before is cleared by the failed look-up.
         lookUp(w, QStringLiteral("000124/2005"));
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(grade(w)->model()->rowCount(), 1);
         expectNotFound(driver);
         lookUp(w, typed);
         verifyDriver(driver);
-        QCOMPARE(w.Edit1->text(), typed);
+        QCOMPARE(caixaNumero(w)->text(), typed);
         verifyEmpty(w);
         QCOMPARE(w.qryDadosProcesso->isOpen(), queried);
-        QCOMPARE(w.focusWidget(), w.Edit1);
+        QCOMPARE(w.focusWidget(), caixaNumero(w));
     }
 
     void enterLooksUpAndReachesTheBox()
@@ -210,22 +225,22 @@ private slots:
         TFpesqProcessos w;
         w.show();
         QApplication::setActiveWindow(&w);
-        w.Edit1->setFocus();
-        QSignalSpy entered(w.Edit1, &QLineEdit::returnPressed);
-        QTest::keyClicks(w.Edit1, QStringLiteral("000001/2024"));
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        caixaNumero(w)->setFocus();
+        QSignalSpy entered(caixaNumero(w), &QLineEdit::returnPressed);
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("000001/2024"));
+        QTest::keyClick(caixaNumero(w), Qt::Key_Return);
         verifyDriver(driver);
         QCOMPARE(entered.count(), 1);
-        QCOMPARE(w.DBEdit2->text(), QStringLiteral("DIRETORIA DE GESTÃO DE PESSOAS"));
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(campoInteressado(w)->text(), QStringLiteral("DIRETORIA DE GESTÃO DE PESSOAS"));
+        QCOMPARE(grade(w)->model()->rowCount(), 2);
         QVERIFY(w.isVisible());
 
         // The keypad's Enter too; the not-found box is answered and the window stays.
         expectNotFound(driver);
-        QTest::keyClick(w.Edit1, Qt::Key_Backspace);
-        QTest::keyClick(w.Edit1, Qt::Key_Enter);
+        QTest::keyClick(caixaNumero(w), Qt::Key_Backspace);
+        QTest::keyClick(caixaNumero(w), Qt::Key_Enter);
         verifyDriver(driver);
-        QCOMPARE(w.Edit1->text(), QStringLiteral("000001/202"));
+        QCOMPARE(caixaNumero(w)->text(), QStringLiteral("000001/202"));
         verifyEmpty(w);
     }
 
@@ -267,7 +282,7 @@ private slots:
             verifyEmpty(w);
             return;
         }
-        QCOMPARE(w.DBEdit2->text(), interessado);
+        QCOMPARE(campoInteressado(w)->text(), interessado);
         QCOMPARE(destinoMarcado(w), destino);
         QVERIFY(gridRows(w).first().startsWith(setor(ultimoSetor) + " | "));
     }
@@ -284,18 +299,18 @@ private slots:
         w.show();
         lookUp(w, QStringLiteral("000777/2020"));
         verifyDriver(driver);
-        QCOMPARE(w.DBEdit2->text(), QStringLiteral("FULANO"));
-        QCOMPARE(w.DBMemo1->toPlainText(), QStringLiteral("Sem tramitação"));
+        QCOMPARE(campoInteressado(w)->text(), QStringLiteral("FULANO"));
+        QCOMPARE(campoAssunto(w)->toPlainText(), QStringLiteral("Sem tramitação"));
         QCOMPARE(destinoMarcado(w), -1);
         QVERIFY(w.qrySetores->isOpen());
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(grade(w)->model()->rowCount(), 0);
 
         escolheProcesso(driver, 0);
         lookUp(w, QStringLiteral("000060/2003"));
         verifyDriver(driver);
         QCOMPARE(destinoMarcado(w), 1);
         // Clicking an item changes nothing: the group only shows.
-        QTest::mouseClick(w.DBRadioGroup1Itens->button(0), Qt::LeftButton);
+        QTest::mouseClick(itensDestino(w)->button(0), Qt::LeftButton);
         QCOMPARE(destinoMarcado(w), 1);
     }
 
@@ -311,7 +326,7 @@ private slots:
         db()->setAutoCommit(false);
         db()->execute(kRoutingInsert, {{"CODPROCESSO", 2.0}, {"CODSETOR", 9.0}, {"DATA", when}});
         db()->commit();
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
         verifyDriver(driver);
         QCOMPARE(gridRows(w), (QStringList{setor(9) + " | " + shown(when),
                                            setor(8) + " | " + shown(QDateTime(QDate(2005, 4, 2), QTime(11, 10)))}));

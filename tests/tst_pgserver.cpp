@@ -2,6 +2,7 @@
 // restarted; and what the server writes in its log. Runs on the throwaway
 // server of the test command (tests/pg-server.sh, VORN_PG_DIR).
 
+#include "CamposDoProcesso.h"
 #include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
@@ -115,8 +116,8 @@ class TestPgServer : public QObject
     static void preencheMovimento(TFcadTramitacoes &w)
     {
         controle<QAction>(&w, "actNovo")->trigger();
-        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("000123/2005"));
+        QTest::keyClick(caixaNumero(w), Qt::Key_Return);
         QVERIFY(w.qrySetores->isOpen());
         controle<DBLookupComboBox>(&w, "DBLookupComboBox1")->setFocus();
         QTest::keyClick(controle<DBLookupComboBox>(&w, "DBLookupComboBox1"), Qt::Key_Down);
@@ -462,8 +463,8 @@ private slots:
             QVERIFY(!controle<QAction>(w, "actSalvar")->isEnabled()
                     && !controle<QAction>(w, "actCancelar")->isEnabled());
             if (auto *rota = qobject_cast<TFcadTramitacoes *>(w)) {
-                QVERIFY(!rota->PainelDados->isEnabled());
-                QVERIFY(rota->Edit1->text().isEmpty() && rota->DBEdit2->text().isEmpty());
+                QVERIFY(!painelDados(*rota)->isEnabled());
+                QVERIFY(caixaNumero(*rota)->text().isEmpty() && campoInteressado(*rota)->text().isEmpty());
             }
         }
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);

@@ -1,6 +1,7 @@
 // The routing window, driven as a person would, on the embedded database
 // and on PostgreSQL.
 
+#include "CamposDoProcesso.h"
 #include "Controles.h"
 #include "EscolhaProcesso.h"
 #include "ModalDriver.h"
@@ -39,11 +40,32 @@
 
 namespace {
 
+DBRadioGroup *grupoDestino(const QWidget &w)
+{
+    return controle<DBRadioGroup>(&w, "DBRadioGroup1");
+}
+
+DBDateEdit *dataTramitacao(const QWidget &w)
+{
+    return controle<DBDateEdit>(&w, "DateTimePicker1");
+}
+
+DBLookupComboBox *listaSetores(const QWidget &w)
+{
+    return controle<DBLookupComboBox>(&w, "DBLookupComboBox1");
+}
+
+// The sector the dossier was last sent to.
+QLineEdit *campoUltimoSetor(const QWidget &w)
+{
+    return controle<QLineEdit>(&w, "DBEdit1");
+}
+
 // The item of the destination group that is marked, or -1.
 int destinoMarcado(const TFcadTramitacoes &w)
 {
     int marked = -1;
-    const auto items = w.DBRadioGroup1->findChildren<QRadioButton *>();
+    const auto items = grupoDestino(w)->findChildren<QRadioButton *>();
     for (int i = 0; i < items.size(); ++i)
         if (items.at(i)->isChecked())
             marked = marked == -1 ? i : -2;
@@ -92,20 +114,20 @@ class TestTramitacoes : public QObject
 
     void localiza(TFcadTramitacoes &w, const QString &text)
     {
-        w.Edit1->clear();
-        QTest::keyClicks(w.Edit1, text);
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        caixaNumero(w)->clear();
+        QTest::keyClicks(caixaNumero(w), text);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
     }
 
     // Picks the sector in the drop-down list with the arrow keys.
     void escolheSetor(TFcadTramitacoes &w, int codSetor)
     {
-        w.DBLookupComboBox1->setFocus();
+        listaSetores(w)->setFocus();
         const QString nome = setor(codSetor);
-        QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Home);
-        for (int i = 0; i < w.DBLookupComboBox1->count() && w.DBLookupComboBox1->currentText() != nome; ++i)
-            QTest::keyClick(w.DBLookupComboBox1, Qt::Key_Down);
-        QCOMPARE(w.DBLookupComboBox1->keyValue(), QVariant(double(codSetor)));
+        QTest::keyClick(listaSetores(w), Qt::Key_Home);
+        for (int i = 0; i < listaSetores(w)->count() && listaSetores(w)->currentText() != nome; ++i)
+            QTest::keyClick(listaSetores(w), Qt::Key_Down);
+        QCOMPARE(listaSetores(w)->keyValue(), QVariant(double(codSetor)));
     }
 
     void espera(const QString &text) { m_driver->expectBox(QStringLiteral("Warning"), QMessageBox::Warning, text); }
@@ -125,10 +147,10 @@ class TestTramitacoes : public QObject
     // Idle: nothing found, nothing typed, the panel disabled, no unit open.
     void verificaOcioso(const TFcadTramitacoes &w)
     {
-        QVERIFY(!w.PainelDados->isEnabled());
-        QVERIFY(w.Edit1->text().isEmpty());
+        QVERIFY(!painelDados(w)->isEnabled());
+        QVERIFY(caixaNumero(w)->text().isEmpty());
         QVERIFY(!w.qryDadosProcesso->isOpen() && !w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
-        QCOMPARE(w.DBLookupComboBox1->count(), 0);
+        QCOMPARE(listaSetores(w)->count(), 0);
         QCOMPARE(w.query()->state(), RecordSet::State::Browse);
         QCOMPARE(DM->Conexao->NivelTransacao(), 0);
         QVERIFY(!DM->Conexao->inTransaction());
@@ -172,58 +194,59 @@ private slots:
         QCOMPARE(w.tituloTela(), QStringLiteral("Tramitações"));
         const int menu = controle<QMenuBar>(&w, "MainMenu")->height();
         QCOMPARE(w.size(), QSize(411, 360 + menu));
-        QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, 0)), QPoint(0, 66 + menu));
-        QCOMPARE(w.PainelDados->width(), 411);
-        QCOMPARE(w.PainelDados->mapTo(&w, QPoint(0, w.PainelDados->height())).y(),
+        const QFrame *painel = painelDados(w);
+        QCOMPARE(painel->mapTo(&w, QPoint(0, 0)), QPoint(0, 66 + menu));
+        QCOMPARE(painel->width(), 411);
+        QCOMPARE(painel->mapTo(&w, QPoint(0, painel->height())).y(),
                  controle<QStatusBar>(&w, "StatusBar")->mapTo(&w, QPoint(0, 0)).y());
 
         const struct
         {
-            QWidget *control;
+            const char *control;
             QRect geometry;
         } layout[] = {
-            {w.Edit1, {11, 30, 109, 21}},
-            {w.SpeedButton10, {122, 28, 38, 37}},
-            {w.DBRadioGroup1, {12, 87, 138, 69}},
-            {w.DateTimePicker1, {13, 192, 138, 21}},
-            {w.DBLookupComboBox1, {12, 241, 390, 21}},
-            {w.Panel5, {165, 8, 234, 207}},
-            {w.DBEdit2, {7, 23, 219, 19}},
-            {w.DBMemo1, {6, 65, 219, 89}},
-            {w.DBEdit1, {6, 179, 219, 19}},
+            {"Edit1", {11, 30, 109, 21}},
+            {"SpeedButton10", {122, 28, 38, 37}},
+            {"DBRadioGroup1", {12, 87, 138, 69}},
+            {"DateTimePicker1", {13, 192, 138, 21}},
+            {"DBLookupComboBox1", {12, 241, 390, 21}},
+            {"Panel5", {165, 8, 234, 207}},
+            {"DBEdit2", {7, 23, 219, 19}},
+            {"DBMemo1", {6, 65, 219, 89}},
+            {"DBEdit1", {6, 179, 219, 19}},
         };
         for (const auto &c : layout)
-            QVERIFY2(c.control->geometry() == c.geometry, qPrintable(c.control->objectName()));
+            QVERIFY2(controle<QWidget>(&w, c.control)->geometry() == c.geometry, c.control);
         const struct
         {
-            QLabel *label;
+            const char *label;
             QPoint at;
             const char *text;
         } labels[] = {
-            {w.Label1, {11, 14}, "Nº do Processo:"},
-            {w.Label2, {34, 53}, "Ex. 000060/2003"},
-            {w.Label3, {13, 175}, "Data da Tramitação:"},
-            {w.Label4, {13, 225}, "Setor de Destino:"},
-            {w.Label5, {7, 7}, "Interessado"},
-            {w.Label6, {9, 51}, "Assunto"},
-            {w.Label7, {8, 162}, "Último setor do processo"},
+            {"Label1", {11, 14}, "Nº do Processo:"},
+            {"Label2", {34, 53}, "Ex. 000060/2003"},
+            {"Label3", {13, 175}, "Data da Tramitação:"},
+            {"Label4", {13, 225}, "Setor de Destino:"},
+            {"Label5", {7, 7}, "Interessado"},
+            {"Label6", {9, 51}, "Assunto"},
+            {"Label7", {8, 162}, "Último setor do processo"},
         };
         for (const auto &l : labels) {
-            QCOMPARE(l.label->pos(), l.at);
-            QCOMPARE(l.label->text(), QString::fromUtf8(l.text));
+            QCOMPARE(controle<QLabel>(&w, l.label)->pos(), l.at);
+            QCOMPARE(controle<QLabel>(&w, l.label)->text(), QString::fromUtf8(l.text));
         }
-        QCOMPARE(w.Edit1->maxLength(), 11);
-        QCOMPARE(w.DBRadioGroup1->title(), QStringLiteral("  Destino  "));
+        QCOMPARE(caixaNumero(w)->maxLength(), 11);
+        QCOMPARE(grupoDestino(w)->title(), QStringLiteral("  Destino  "));
         QStringList items;
-        for (QRadioButton *b : w.DBRadioGroup1->findChildren<QRadioButton *>())
+        for (QRadioButton *b : grupoDestino(w)->findChildren<QRadioButton *>())
             items << b->text();
         QCOMPARE(items, (QStringList{"Sede do Vorlane", "Caixa Escolar", "Unidade de Orlim"}));
-        QVERIFY(w.DBEdit2->isReadOnly() && w.DBMemo1->isReadOnly() && w.DBEdit1->isReadOnly());
-        QCOMPARE(w.DBEdit1->palette().color(QPalette::Text), QColor(128, 0, 0));
-        QVERIFY(w.Panel5->font().pointSizeF() < w.Edit1->font().pointSizeF());
-        QVERIFY(w.DateTimePicker1->calendarPopup());
-        QVERIFY(w.DateTimePicker1->displayFormat().contains(QLatin1String("yyyy")));
-        QVERIFY(!w.DateTimePicker1->displayFormat().contains(QLatin1Char('H')));
+        QVERIFY(campoInteressado(w)->isReadOnly() && campoAssunto(w)->isReadOnly() && campoUltimoSetor(w)->isReadOnly());
+        QCOMPARE(campoUltimoSetor(w)->palette().color(QPalette::Text), QColor(128, 0, 0));
+        QVERIFY(controle<QFrame>(&w, "Panel5")->font().pointSizeF() < caixaNumero(w)->font().pointSizeF());
+        QVERIFY(dataTramitacao(w)->calendarPopup());
+        QVERIFY(dataTramitacao(w)->displayFormat().contains(QLatin1String("yyyy")));
+        QVERIFY(!dataTramitacao(w)->displayFormat().contains(QLatin1Char('H')));
 
         // Only new, save, cancel and close are offered, in the menu and on the tool bar.
         QStringList entries;
@@ -254,8 +277,8 @@ private slots:
         // Entering: the panel is enabled, the focus in Edit1; Tab runs to the
         // date, the sector and the read-only fields.
         acao(&w, "actNovo")->trigger();
-        QVERIFY(w.PainelDados->isEnabled());
-        QCOMPARE(w.focusWidget(), w.Edit1);
+        QVERIFY(painelDados(w)->isEnabled());
+        QCOMPARE(w.focusWidget(), caixaNumero(w));
         QStringList order;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
@@ -270,28 +293,28 @@ private slots:
     {
         TFcadTramitacoes &w = abre();
         acao(&w, "actNovo")->trigger();
-        QTest::keyClicks(w.Edit1, QStringLiteral("0a0 /x-6.2"));
-        QCOMPARE(w.Edit1->text(), QStringLiteral("00/62"));
-        QTest::keyClick(w.Edit1, Qt::Key_Backspace);
-        QCOMPARE(w.Edit1->text(), QStringLiteral("00/6"));
-        QTest::keyClicks(w.Edit1, QStringLiteral("12345678"));
-        QCOMPARE(w.Edit1->text(), QStringLiteral("00/61234567"));
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("0a0 /x-6.2"));
+        QCOMPARE(caixaNumero(w)->text(), QStringLiteral("00/62"));
+        QTest::keyClick(caixaNumero(w), Qt::Key_Backspace);
+        QCOMPARE(caixaNumero(w)->text(), QStringLiteral("00/6"));
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("12345678"));
+        QCOMPARE(caixaNumero(w)->text(), QStringLiteral("00/61234567"));
         // Pasted text obeys the same rule: refused whole when it holds anything else.
-        w.Edit1->clear();
+        caixaNumero(w)->clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("00123 /2005"));
-        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Edit1->text(), QString());
+        QTest::keyClick(caixaNumero(w), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(caixaNumero(w)->text(), QString());
         QGuiApplication::clipboard()->setText(QStringLiteral("000123/2005"));
-        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Edit1->text(), QStringLiteral("000123/2005"));
+        QTest::keyClick(caixaNumero(w), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(caixaNumero(w)->text(), QStringLiteral("000123/2005"));
 
         // Enter starts the look-up and goes on to the date.
-        w.Edit1->clear();
-        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        caixaNumero(w)->clear();
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("000123/2005"));
+        QTest::keyClick(caixaNumero(w), Qt::Key_Return);
         verifyDriver(*m_driver);
         QVERIFY(w.qrySetores->isOpen());
-        QCOMPARE(w.focusWidget(), w.DateTimePicker1);
+        QCOMPARE(w.focusWidget(), dataTramitacao(w));
         acao(&w, "actCancelar")->trigger();
     }
 
@@ -322,21 +345,21 @@ private slots:
         localiza(w, typed);
         const QDateTime depois = relogio();
         verifyDriver(*m_driver);
-        QCOMPARE(w.DBEdit2->text(), interessado);
-        QCOMPARE(w.DBMemo1->toPlainText(), assunto);
+        QCOMPARE(campoInteressado(w)->text(), interessado);
+        QCOMPARE(campoAssunto(w)->toPlainText(), assunto);
         QCOMPARE(destinoMarcado(w), destino);
-        QCOMPARE(w.DBEdit1->text(), setor(ultimoSetor).toUpper());
-        QCOMPARE(w.DBEdit2->cursorPosition(), 0);
+        QCOMPARE(campoUltimoSetor(w)->text(), setor(ultimoSetor).toUpper());
+        QCOMPARE(campoInteressado(w)->cursorPosition(), 0);
         // The active sectors by name; the date holds the server clock, date and time of day.
         QCOMPARE(
-            w.DBLookupComboBox1->count(),
+            listaSetores(w)->count(),
             m_fixture->scalar(QStringLiteral("select count(*) from VORN_SETORES where SITUACAO = 'ATIVO'")).toInt());
-        QCOMPARE(w.DBLookupComboBox1->itemText(0), setor(18));
-        QCOMPARE(w.DBLookupComboBox1->currentIndex(), -1);
-        const QDateTime data = w.DateTimePicker1->valor().toDateTime();
+        QCOMPARE(listaSetores(w)->itemText(0), setor(18));
+        QCOMPARE(listaSetores(w)->currentIndex(), -1);
+        const QDateTime data = dataTramitacao(w)->valor().toDateTime();
         QVERIFY2(antes <= data && data <= depois, qPrintable(data.toString(Qt::ISODate)));
-        QCOMPARE(w.DateTimePicker1->text(),
-                 QLocale::system().toString(data.date(), w.DateTimePicker1->displayFormat()));
+        QCOMPARE(dataTramitacao(w)->text(),
+                 QLocale::system().toString(data.date(), dataTramitacao(w)->displayFormat()));
         acao(&w, "actCancelar")->trigger();
     }
 
@@ -363,11 +386,11 @@ private slots:
         QFETCH(int, statements);
         TFcadTramitacoes &w = abre();
         acao(&w, "actNovo")->trigger();
-        w.Edit1->setText(typed);
+        caixaNumero(w)->setText(typed);
         if (roundTrips == 1)
             espera(QStringLiteral("Processo não encontrado. Por favor, verifique o número digitado."));
         const Traffic before = DM->Conexao->traffic();
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
         const Traffic after = DM->Conexao->traffic();
         verifyDriver(*m_driver);
         QCOMPARE(after.roundTrips - before.roundTrips, roundTrips);
@@ -385,7 +408,7 @@ private slots:
         acao(&w, "actNovo")->trigger();
         localiza(w, QStringLiteral("000123/2005"));
         QCOMPARE(destinoMarcado(w), 0);
-        const auto items = w.DBRadioGroup1->findChildren<QRadioButton *>();
+        const auto items = grupoDestino(w)->findChildren<QRadioButton *>();
         QCOMPARE(items.size(), 3);
         for (QRadioButton *item : items) {
             const QPoint noItem = item->mapTo(&w, item->rect().center());
@@ -395,7 +418,7 @@ private slots:
             item->click();
         }
         QCOMPARE(destinoMarcado(w), 0);
-        w.DBRadioGroup1->setFocus();
+        grupoDestino(w)->setFocus();
         for (int key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Up, Qt::Key_Space})
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key(key));
         QCOMPARE(destinoMarcado(w), 0);
@@ -426,15 +449,15 @@ private slots:
         localiza(w, typed);
         verifyDriver(*m_driver);
         // What was found before is cleared; the entry goes on.
-        QCOMPARE(w.Edit1->text(), typed);
+        QCOMPARE(caixaNumero(w)->text(), typed);
         QCOMPARE(w.qryDadosProcesso->isOpen(), queried);
         QVERIFY(!w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
-        QVERIFY(w.DBEdit2->text().isEmpty() && w.DBMemo1->toPlainText().isEmpty() && w.DBEdit1->text().isEmpty());
+        QVERIFY(campoInteressado(w)->text().isEmpty() && campoAssunto(w)->toPlainText().isEmpty() && campoUltimoSetor(w)->text().isEmpty());
         QCOMPARE(destinoMarcado(w), -1);
-        QCOMPARE(w.DBLookupComboBox1->count(), 0);
-        QCOMPARE(w.focusWidget(), w.Edit1);
+        QCOMPARE(listaSetores(w)->count(), 0);
+        QCOMPARE(w.focusWidget(), caixaNumero(w));
         QCOMPARE(w.query()->state(), RecordSet::State::Insert);
-        QVERIFY(w.PainelDados->isEnabled());
+        QVERIFY(painelDados(w)->isEnabled());
         acao(&w, "actCancelar")->trigger();
     }
 
@@ -446,15 +469,15 @@ private slots:
         TFcadTramitacoes &w = abre();
         const int antes = movimentos();
         entra(w, QStringLiteral("000124/2005"), 19);
-        const QDateTime lido = w.DateTimePicker1->valor().toDateTime();
-        w.DateTimePicker1->setFocus();
-        w.DateTimePicker1->setCurrentSectionIndex(0);
-        QTest::keyClick(w.DateTimePicker1, Qt::Key_Down);
-        const QDateTime escolhido = w.DateTimePicker1->valor().toDateTime();
+        const QDateTime lido = dataTramitacao(w)->valor().toDateTime();
+        dataTramitacao(w)->setFocus();
+        dataTramitacao(w)->setCurrentSectionIndex(0);
+        QTest::keyClick(dataTramitacao(w), Qt::Key_Down);
+        const QDateTime escolhido = dataTramitacao(w)->valor().toDateTime();
         QVERIFY(escolhido.date() < lido.date());
         QCOMPARE(escolhido.time(), lido.time());
-        w.Edit1->clear();
-        QTest::keyClicks(w.Edit1, QStringLiteral("000123/2005"));
+        caixaNumero(w)->clear();
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("000123/2005"));
 
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
@@ -466,15 +489,15 @@ private slots:
 
         // Dated today, it is the most recent move: the viewer lists it first.
         entra(w, QStringLiteral("000124/2005"), 18);
-        QCOMPARE(w.DBEdit1->text(), setor(19).toUpper());
+        QCOMPARE(campoUltimoSetor(w)->text(), setor(19).toUpper());
         acao(&w, "actSalvar")->trigger();
         TFpesqProcessos viewer;
         viewer.show();
-        QTest::keyClicks(viewer.Edit1, QStringLiteral("000124/2005"));
-        QTest::mouseClick(viewer.SpeedButton10, Qt::LeftButton);
+        QTest::keyClicks(caixaNumero(viewer), QStringLiteral("000124/2005"));
+        QTest::mouseClick(botaoBusca(viewer), Qt::LeftButton);
         verifyDriver(*m_driver);
-        QCOMPARE(viewer.DBGrid1->model()->rowCount(), 3);
-        QCOMPARE(viewer.DBGrid1->model()->index(0, 0).data().toString(), setor(18));
+        QCOMPARE(controle<QTableView>(&viewer, "DBGrid1")->model()->rowCount(), 3);
+        QCOMPARE(controle<QTableView>(&viewer, "DBGrid1")->model()->index(0, 0).data().toString(), setor(18));
     }
 
     // Of the dossiers sharing a number and year, the view's first is routed.
@@ -516,11 +539,11 @@ private slots:
         QCOMPARE(preselecionada, 0);
         if (codigo == 0) {
             QVERIFY(!w.qrySetores->isOpen() && !w.qryUltimoSetor->isOpen());
-            QVERIFY(w.DBEdit2->text().isEmpty());
-            QCOMPARE(w.focusWidget(), w.Edit1);
+            QVERIFY(campoInteressado(w)->text().isEmpty());
+            QCOMPARE(w.focusWidget(), caixaNumero(w));
             return;
         }
-        QCOMPARE(w.DBEdit2->text(),
+        QCOMPARE(campoInteressado(w)->text(),
                  codigo == 4 ? QStringLiteral("CONSTRUTORA ORLIM LTDA.") : QStringLiteral("BRUNO CARVALHO LIMA"));
         QCOMPARE(destinoMarcado(w), codigo == 4 ? 2 : 1);
         escolheSetor(w, 1);
@@ -537,13 +560,13 @@ private slots:
             "'Sem tramitação', 'A', 'Fulano', 4)"));
         TFcadTramitacoes &w = abre();
         entra(w, QStringLiteral("000777/2020"), 15);
-        QVERIFY(w.DBEdit1->text().isEmpty());
+        QVERIFY(campoUltimoSetor(w)->text().isEmpty());
         QCOMPARE(destinoMarcado(w), -1);  // a destination outside the three items
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
         QCOMPARE(movimentos(QStringLiteral("CODPROCESSO = 90")), 1);
         entra(w, QStringLiteral("000777/2020"), 15);
-        QCOMPARE(w.DBEdit1->text(), setor(15).toUpper());
+        QCOMPARE(campoUltimoSetor(w)->text(), setor(15).toUpper());
         acao(&w, "actCancelar")->trigger();
     }
 
@@ -579,9 +602,9 @@ private slots:
         acao(&w, "actNovo")->trigger();
         QCOMPARE(w.query()->state(), RecordSet::State::Insert);
         QCOMPARE(DM->Conexao->NivelTransacao(), 1);
-        QVERIFY(w.Edit1->text().isEmpty() && !w.qrySetores->isOpen());
-        QVERIFY(w.DBLookupComboBox1->keyValue().isNull());
-        QCOMPARE(w.focusWidget(), w.Edit1);
+        QVERIFY(caixaNumero(w)->text().isEmpty() && !w.qrySetores->isOpen());
+        QVERIFY(listaSetores(w)->keyValue().isNull());
+        QCOMPARE(w.focusWidget(), caixaNumero(w));
         // The new move knows nothing of the first one's sector.
         localiza(w, QStringLiteral("000124/2005"));
         espera(TFcadTramitacoes::kSemSetor);
@@ -599,19 +622,19 @@ private slots:
         TFcadTramitacoes &w = abre();
         const int antes = movimentos();
         acao(&w, "actNovo")->trigger();
-        QTest::keyClicks(w.Edit1, QStringLiteral("000124/2005"));
+        QTest::keyClicks(caixaNumero(w), QStringLiteral("000124/2005"));
         espera(TFcadTramitacoes::kNumeroInvalido);
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
-        QCOMPARE(w.focusWidget(), w.Edit1);
+        QCOMPARE(w.focusWidget(), caixaNumero(w));
         QCOMPARE(w.query()->state(), RecordSet::State::Insert);
 
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+        QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
         espera(TFcadTramitacoes::kSemSetor);
         acao(&w, "actSalvar")->trigger();
         verifyDriver(*m_driver);
-        QCOMPARE(w.focusWidget(), w.DBLookupComboBox1);
-        QVERIFY(w.PainelDados->isEnabled() && w.qrySetores->isOpen());
+        QCOMPARE(w.focusWidget(), listaSetores(w));
+        QVERIFY(painelDados(w)->isEnabled() && w.qrySetores->isOpen());
 
         responde(QStringLiteral("&Yes"));
         espera(TFcadTramitacoes::kSemSetor);

@@ -5,26 +5,38 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_values(values)
+DBRadioGroup::DBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
-    // Items close together under the title, as fixed pixel layouts give them room.
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 2, 4, 4);
-    layout->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *item = new QRadioButton(items.at(i), this);
-        item->setAttribute(Qt::WA_TransparentForMouseEvents);
-        item->setFocusPolicy(Qt::NoFocus);
-        m_group->addButton(item, i);
-        layout->addWidget(item);
-    }
     // Whatever reaches an item (a click, a key, an accessibility tool), the
     // mark stays the value's.
     connect(m_group, &QButtonGroup::buttonToggled, this, [this] {
         if (!m_marcando)
             marca();
     });
+}
+
+DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent)
+    : DBRadioGroup(parent)
+{
+    setTitle(title);
+    // Items close together under the title, as fixed pixel layouts give them room.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 2, 4, 4);
+    layout->setSpacing(0);
+    for (const QString &item : items)
+        layout->addWidget(new QRadioButton(item, this));
+    setValores(values);
+}
+
+void DBRadioGroup::setValores(const QList<int> &values)
+{
+    m_values = values;
+    const auto items = findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < items.size(); ++i) {
+        items.at(i)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        items.at(i)->setFocusPolicy(Qt::NoFocus);
+        m_group->addButton(items.at(i), i);
+    }
 }
 
 void DBRadioGroup::setValor(const QVariant &value)
