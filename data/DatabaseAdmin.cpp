@@ -127,7 +127,12 @@ void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst)
     const QString name = checkedIdentifier(settings.database);
     if (dropFirst)
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
+    // Texts sort by code point, as on the embedded database, whatever locale
+    // the cluster was made with; that order also lets the server sort with
+    // plain byte comparisons. Capitals still follow the cluster's character
+    // classes.
+    admin.execute(
+        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0").arg(name));
 }
 
 }  // namespace DatabaseAdmin

@@ -192,6 +192,10 @@ private slots:
         QVERIFY(DatabaseAdmin::create(s, true));
         QVERIFY(!DatabaseAdmin::create(s, true));  // already there: nothing done
         QCOMPARE(count(s, "VORN_UNIDADES"), 5);
+        // Texts sort by code point on every backend, whatever the server's locale.
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres)
+            QCOMPARE(scalar(s, "SELECT datcollate FROM pg_database WHERE datname = current_database()").toString(),
+                     QStringLiteral("C"));
     }
 
     void embeddedFilesForTheOwnerOnly()
