@@ -26,10 +26,10 @@ namespace {
 
 // The moves the program writes from now on record who made them. A failure
 // is shown, and the program ends.
-bool defineUsuarioDaSessao(qint64 codUsuario)
+bool defineUsuarioDaSessao(TDM &dm, qint64 codUsuario)
 {
     try {
-        DM->Conexao->setUsuario(codUsuario);
+        dm.Conexao->setUsuario(codUsuario);
         return true;
     } catch (const AppError &error) {
         MessageBox::Erro(nullptr, error.message());
@@ -69,7 +69,6 @@ int IniciaPrograma(QApplication &app)
     }
     DM = dataModule.get();
 
-    auto mainWindow = std::make_unique<TFPrincipal>();
     splash->Avanca(50);
     splash->MostraStatus(QStringLiteral("Carregando Aplicação..."));
     splash->Avanca(50);
@@ -81,12 +80,13 @@ int IniciaPrograma(QApplication &app)
     if (TFrmSenha::AutenticaUsuario(contexto.CodUsuario, contexto.CodAplicacao, contexto.CodUnidade,
                                     contexto.NomeMaquina, contexto.Perfil)) {
         DefineSessionContext(contexto);
-        if (defineUsuarioDaSessao(contexto.CodUsuario)) {
-            mainWindow->showMaximized();
+        if (defineUsuarioDaSessao(*dataModule, contexto.CodUsuario)) {
+            // The main window and every window it opens work with what the login found.
+            TFPrincipal mainWindow(dataModule.get(), contexto);
+            mainWindow.showMaximized();
             exitCode = app.exec();
         }
     }
-    mainWindow.reset();
     DM = nullptr;
     return exitCode;
 }

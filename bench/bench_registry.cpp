@@ -25,6 +25,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -95,8 +96,8 @@ void prepare(const ConnectionSettings &settings, bool postgres, int rows)
 
 std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
 {
-    DM = new TDM(settings);
-    auto *w = new TFcadTiposProcesso;
+    auto dm = std::make_unique<TDM>(settings);
+    auto *w = new TFcadTiposProcesso(dm.get());
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         qFatal("the registry window was never shown");
@@ -113,8 +114,6 @@ std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
         },
         kRepeats / kRounds + 1);
     delete w;
-    delete DM;
-    DM = nullptr;
     return ms;
 }
 

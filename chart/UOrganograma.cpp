@@ -134,8 +134,8 @@ QPixmap banner()
 
 }  // namespace
 
-TFOrganograma::TFOrganograma(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TFOrganograma::TFOrganograma(TDM *dm, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_dm(dm)
 {
     setFont(FonteDasJanelas(font()));
     createLayout();
@@ -178,7 +178,7 @@ void TFOrganograma::createLayout()
 
 void TFOrganograma::createQueries()
 {
-    qrySetoresOrganograma = new RecordSet(DM->Conexao, this);
+    qrySetoresOrganograma = new RecordSet(m_dm->Conexao, this);
     qrySetoresOrganograma->setObjectName(QStringLiteral("qrySetoresOrganograma"));
     qrySetoresOrganograma->setSql(kSetoresOrganogramaSql);
     qrySetoresOrganograma->setReadOnly(true);
@@ -186,7 +186,7 @@ void TFOrganograma::createQueries()
     qrySetoresOrganogramaNIVEL = qrySetoresOrganograma->fieldByName(QStringLiteral("NIVEL"));
     qrySetoresOrganogramaDESCRICAO = qrySetoresOrganograma->fieldByName(QStringLiteral("DESCRICAO"));
 
-    qryOutrosSetores = new RecordSet(DM->Conexao, this);
+    qryOutrosSetores = new RecordSet(m_dm->Conexao, this);
     qryOutrosSetores->setObjectName(QStringLiteral("qryOutrosSetores"));
     qryOutrosSetores->setSql(kOutrosSetoresSql);
     qryOutrosSetores->setReadOnly(true);

@@ -11,6 +11,7 @@ class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class RecordSet;
+class TDM;
 
 // The sector chart: above, the tree of the active sectors that belong to the
 // organisation chart; below, the active sectors that do not. It only reads,
@@ -21,7 +22,7 @@ class TFOrganograma : public QDialog
 
 public:
     // Reads both lists; throws DbError with the server's message when it cannot.
-    explicit TFOrganograma(QWidget *parent = nullptr);
+    explicit TFOrganograma(TDM *dm, QWidget *parent = nullptr);
     ~TFOrganograma() override;
 
     QLabel *Image1;
@@ -50,6 +51,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TDM *const m_dm;
+
     void createLayout();
     void createQueries();
     void createGrid();

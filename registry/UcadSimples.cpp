@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 
-TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
+TFcadSimples::TFcadSimples(TDM *dm, const Definicao &d, QWidget *parent) : TMasterCad(dm, parent)
 {
     setObjectName(QLatin1String(d.objectName));
     setWindowTitle(d.caption);

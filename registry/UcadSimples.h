@@ -45,7 +45,7 @@ protected:
         QString sequencia;   // where the server takes a new row's code from
         bool chavePrimeiro;  // field order of the record set
     };
-    TFcadSimples(const Definicao &definicao, QWidget *parent);
+    TFcadSimples(TDM *dm, const Definicao &definicao, QWidget *parent);
 
     Field *campoNome() const { return m_nome; }
     Field *campoChave() const { return m_chave; }

@@ -2,6 +2,8 @@
 
 #include "registry/UMasterCad.h"
 
+#include "data/SessionContext.h"
+
 class BuscaProcesso;
 class DBDateEdit;
 class DBLookupComboBox;
@@ -18,7 +20,7 @@ class TFcadTramitacoes : public TMasterCad
     Q_OBJECT
 
 public:
-    explicit TFcadTramitacoes(QWidget *parent = nullptr);
+    TFcadTramitacoes(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
 
     Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryDATA;
 
@@ -71,6 +73,7 @@ private:
     void encerraEntrada();
 
     BuscaProcesso *m_busca;
+    const SessionContext m_contexto;
 };
 
 // The open routing window, if any.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SessionContext.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -16,6 +18,7 @@ class QTableView;
 class QToolButton;
 class RecordSet;
 class RecordSetModel;
+class TDM;
 
 // The movement viewer: the user types a dossier's short number and sees who
 // it concerns, its subject, its destination and all of its moves, the most
@@ -25,7 +28,7 @@ class TFpesqProcessos : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFpesqProcessos(QWidget *parent = nullptr);
+    TFpesqProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
 
     QFrame *PainelDados;
     QLabel *Label1, *Label2;
@@ -64,6 +67,8 @@ private:
     // closed or found nothing.
     void mostraDadosProcesso();
 
+    TDM *const m_dm;
+    const SessionContext m_contexto;
     BuscaProcesso *m_busca;
     QVector<int> m_larguras;  // of the grid's columns, in field order
 };

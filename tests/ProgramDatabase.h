@@ -31,13 +31,15 @@ private:
     std::unique_ptr<Session> m_db;
 };
 
-// The same with the program's data module connected to it, as the windows
-// outside access control find it at run time (DM).
+// The same with the program's data module connected to it, which the test
+// hands to the windows outside access control as start-up hands them its own.
 class ProgramDataModule : public ProgramDatabase
 {
 public:
     ProgramDataModule();
     ~ProgramDataModule();
+
+    TDM *dm() const { return m_dm.get(); }
 
 private:
     std::unique_ptr<TDM> m_dm;

@@ -119,7 +119,7 @@ private slots:
 
     void layout()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         QCOMPARE(w.windowTitle(), QStringLiteral("Setores do Vorlane"));
         QCOMPARE(w.size(), QSize(620, 498));
         QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -157,7 +157,7 @@ private slots:
     // inactive ones (1.6.2., 2.3., the archive) in neither part.
     void demoData()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(desenhoDaArvore(w.Organograma), kArvoreDemo);
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, selecionado);
         QFETCH(QStringList, outros);
         this->setores(setores);
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         QCOMPARE(desenhoDaArvore(w.Organograma), arvore);
         QTreeWidgetItem *atual = w.Organograma->currentItem();
         QCOMPARE(atual->text(0), selecionado);
@@ -243,7 +243,7 @@ private slots:
 
     void mouse()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTreeWidget *tree = w.Organograma;
@@ -305,7 +305,7 @@ private slots:
 
     void openedFromMainMenu()
     {
-        TFPrincipal main;
+        TFPrincipal main(m_fixture->dm(), SessionContext());
         ModalDriver driver;
         bool modal = false;
         QString titulo;
@@ -327,7 +327,7 @@ private slots:
     void databaseErrorShown()
     {
         m_fixture->renameTable(QStringLiteral("VORN_SETORES"), QStringLiteral("VORN_SETORES_AUSENTE"));
-        TFPrincipal main;
+        TFPrincipal main(m_fixture->dm(), SessionContext());
         ModalDriver driver;
         driver.expectError();
         controle<QAction>(&main, "VisualizarSetoresdoVorlane1")->trigger();

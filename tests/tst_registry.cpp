@@ -47,7 +47,7 @@ class TestRegistry : public QObject
     QStringList m_falhas;
 
     Session *db() { return m_fixture->db(); }
-    int nivel() { return DM->Conexao->NivelTransacao(); }
+    int nivel() { return m_fixture->dm()->Conexao->NivelTransacao(); }
     int conta(const QString &table, const QString &where)
     {
         return m_fixture->scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
@@ -56,7 +56,7 @@ class TestRegistry : public QObject
     template <class W>
     QPointer<W> abre()
     {
-        QPointer<W> w = new W;
+        QPointer<W> w = new W(m_fixture->dm());
         w->show();
         if (!QTest::qWaitForWindowActive(w))
             qWarning("window not active");
@@ -617,7 +617,7 @@ private slots:
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'AO FECHAR'"), gravados);
         if (fecha) {
             QCOMPARE(nivel(), 0);
-            QVERIFY(!DM->Conexao->inTransaction());
+            QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
             QTRY_VERIFY(!w);
         } else {
             QCOMPARE(w->query()->state(), RecordSet::State::Insert);
@@ -697,7 +697,7 @@ private slots:
         acao(inner, "actFechar")->trigger();
         QTRY_VERIFY(!inner);
         QCOMPARE(nivel(), 1);
-        QVERIFY(DM->Conexao->inTransaction());
+        QVERIFY(m_fixture->dm()->Conexao->inTransaction());
 
         outer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(outer));
@@ -722,13 +722,13 @@ private slots:
         db()->execute(QStringLiteral("CREATE TABLE vorn_teste_pai (K INTEGER PRIMARY KEY)"));
         db()->execute(QStringLiteral("CREATE TABLE vorn_teste_filho (PAI INTEGER REFERENCES vorn_teste_pai (K) "
                                      "DEFERRABLE INITIALLY DEFERRED)"));
-        UnitOfWork dossier(DM->Conexao);  // the window that opened the registry, in the middle of a change
+        UnitOfWork dossier(m_fixture->dm()->Conexao);  // the window that opened the registry, in the middle of a change
         if (nested)
             dossier.begin();
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
         typeText(w->DBEdit1, QStringLiteral("nunca gravado"));
-        DM->Conexao->execute(QStringLiteral("INSERT INTO vorn_teste_filho (PAI) VALUES (999)"));
+        m_fixture->dm()->Conexao->execute(QStringLiteral("INSERT INTO vorn_teste_filho (PAI) VALUES (999)"));
         if (!nested) {
             m_driver->then([this](QWidget *box) {
                 auto *b = qobject_cast<QMessageBox *>(box);
@@ -750,7 +750,7 @@ private slots:
             QVERIFY(!w->query()->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
         }
         QCOMPARE(nivel(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'NUNCA GRAVADO'"), 0);
         QCOMPARE(conta("vorn_teste_filho", "1=1"), 0);
     }
@@ -765,10 +765,10 @@ private slots:
     void windowGoneWithItsUnitOpen()
     {
         QFETCH(bool, nested);
-        UnitOfWork dossier(DM->Conexao);
+        UnitOfWork dossier(m_fixture->dm()->Conexao);
         if (nested) {
             dossier.begin();
-            DM->Conexao->execute(
+            m_fixture->dm()->Conexao->execute(
                 QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (0, 'DO DOSSIÊ')"));
         }
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
@@ -776,7 +776,7 @@ private slots:
         QCOMPARE(nivel(), nested ? 2 : 1);
         delete w.data();
         QCOMPARE(nivel(), nested ? 1 : 0);
-        QCOMPARE(DM->Conexao->inTransaction(), nested);
+        QCOMPARE(m_fixture->dm()->Conexao->inTransaction(), nested);
         dossier.commit();
         QCOMPARE(conta("VORN_COMEXTERNA", "NOME = 'DO DOSSIÊ'"), nested ? 1 : 0);
     }
@@ -863,7 +863,7 @@ private slots:
 
     void mainMenuOpensAndForgetsEachWindow()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), SessionContext());
         QPointer<QWidget> tipos, comunidade;
         m_driver->thenWindow("TFcadTiposProcesso", [this, &principal, &tipos, &comunidade](QWidget *janela) {
             tipos = janela;

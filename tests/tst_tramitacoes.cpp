@@ -59,6 +59,7 @@ class TestTramitacoes : public QObject
     std::unique_ptr<ProgramDataModule> m_fixture;
     std::unique_ptr<ModalDriver> m_driver;
     QPointer<TFcadTramitacoes> m_w;
+    SessionContext m_contexto;  // whom the routing window works for
 
     Session *db() { return m_fixture->db(); }
 
@@ -76,14 +77,14 @@ class TestTramitacoes : public QObject
 
     QDateTime relogio()
     {
-        DM->Data->close();
-        DM->Data->open();
-        return DM->DataSYSDATE->asDateTime();
+        m_fixture->dm()->Data->close();
+        m_fixture->dm()->Data->open();
+        return m_fixture->dm()->DataSYSDATE->asDateTime();
     }
 
     TFcadTramitacoes &abre()
     {
-        m_w = new TFcadTramitacoes;
+        m_w = new TFcadTramitacoes(m_fixture->dm(), m_contexto);
         m_w->show();
         if (!QTest::qWaitForWindowActive(m_w))
             qWarning("window not active");
@@ -130,8 +131,8 @@ class TestTramitacoes : public QObject
         QVERIFY(!w.qryDadosProcesso->isOpen() && !w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
         QCOMPARE(w.DBLookupComboBox1->count(), 0);
         QCOMPARE(w.query()->state(), RecordSet::State::Browse);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
     }
 
     // "&Novo", the short number looked up, a sector picked.
@@ -154,6 +155,7 @@ private slots:
     {
         m_fixture = std::make_unique<ProgramDataModule>();
         m_driver = std::make_unique<ModalDriver>();
+        m_contexto = SessionContext();
     }
 
     void cleanup()
@@ -366,9 +368,9 @@ private slots:
         w.Edit1->setText(typed);
         if (roundTrips == 1)
             espera(QStringLiteral("Processo não encontrado. Por favor, verifique o número digitado."));
-        const Traffic before = DM->Conexao->traffic();
+        const Traffic before = m_fixture->dm()->Conexao->traffic();
         QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-        const Traffic after = DM->Conexao->traffic();
+        const Traffic after = m_fixture->dm()->Conexao->traffic();
         verifyDriver(*m_driver);
         QCOMPARE(after.roundTrips - before.roundTrips, roundTrips);
         QCOMPARE(after.statements - before.statements, statements);
@@ -468,7 +470,7 @@ private slots:
         entra(w, QStringLiteral("000124/2005"), 18);
         QCOMPARE(w.DBEdit1->text(), setor(19).toUpper());
         acao(&w, "actSalvar")->trigger();
-        TFpesqProcessos viewer;
+        TFpesqProcessos viewer(m_fixture->dm(), m_contexto);
         viewer.show();
         QTest::keyClicks(viewer.Edit1, QStringLiteral("000124/2005"));
         QTest::mouseClick(viewer.SpeedButton10, Qt::LeftButton);
@@ -497,9 +499,7 @@ private slots:
         QFETCH(qint64, unidade);
         QFETCH(int, linha);
         QFETCH(int, codigo);
-        SessionContext contexto;
-        contexto.CodUnidade = unidade;
-        DefineSessionContext(contexto);
+        m_contexto.CodUnidade = unidade;
         TFcadTramitacoes &w = abre();
         QStringList linhas;
         int preselecionada = -1;
@@ -578,7 +578,7 @@ private slots:
         entra(w, QStringLiteral("000124/2005"), 19);
         acao(&w, "actNovo")->trigger();
         QCOMPARE(w.query()->state(), RecordSet::State::Insert);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 1);
         QVERIFY(w.Edit1->text().isEmpty() && !w.qrySetores->isOpen());
         QVERIFY(w.DBLookupComboBox1->keyValue().isNull());
         QCOMPARE(w.focusWidget(), w.Edit1);
@@ -627,7 +627,7 @@ private slots:
         verifyDriver(*m_driver);
         QVERIFY(m_w.isNull() || !m_w->isVisible());
         QCOMPARE(movimentos(), antes + 1);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
     }
 
     void closingWithNoDropsTheMove()
@@ -639,13 +639,13 @@ private slots:
         acao(&w, "actFechar")->trigger();
         verifyDriver(*m_driver);
         QCOMPARE(movimentos(), antes);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
     }
 
     void openedFromTheMainMenu()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), m_contexto);
         QVERIFY(controle<QAction>(&principal, "CadastrodeTramitaes1")->isEnabled());
         bool seen = false;
         m_driver->thenWindow("TFcadTramitacoes", [&](QWidget *w) {
