@@ -3,7 +3,6 @@
 #include "TraducoesDoQt.h"
 #include "UPrincipal.h"
 #include "USplash.h"
-#include "data/SessionContext.h"
 
 #include "access/USenha.h"
 #include "data/ConnectionSettings.h"
@@ -16,6 +15,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <memory>
+#include <optional>
 
 bool ChaveDePartidaPresente(const QStringList &arguments)
 {
@@ -67,7 +67,6 @@ int IniciaPrograma(QApplication &app)
         MessageBox::Erro(nullptr, error.message());
         return 1;
     }
-    DM = dataModule.get();
 
     splash->Avanca(50);
     splash->MostraStatus(QStringLiteral("Carregando Aplicação..."));
@@ -76,17 +75,13 @@ int IniciaPrograma(QApplication &app)
 
     // A program that did not get to its main window ends with status 1.
     int exitCode = 1;
-    SessionContext contexto;
-    if (TFrmSenha::AutenticaUsuario(contexto.CodUsuario, contexto.CodAplicacao, contexto.CodUnidade,
-                                    contexto.NomeMaquina, contexto.Perfil)) {
-        DefineSessionContext(contexto);
-        if (defineUsuarioDaSessao(*dataModule, contexto.CodUsuario)) {
+    if (const std::optional<SessionContext> contexto = TFrmSenha::AutenticaUsuario()) {
+        if (defineUsuarioDaSessao(*dataModule, contexto->CodUsuario)) {
             // The main window and every window it opens work with what the login found.
-            TFPrincipal mainWindow(dataModule.get(), contexto);
+            TFPrincipal mainWindow(dataModule.get(), *contexto);
             mainWindow.showMaximized();
             exitCode = app.exec();
         }
     }
-    DM = nullptr;
     return exitCode;
 }

@@ -133,7 +133,7 @@ protected:
     virtual void aposGravacao(Gravacao) { }
 
     // Runs when the window has really closed: clears the settings. A derived
-    // window clears the application's reference to itself after calling it.
+    // window closes what it opened after calling it.
     virtual void FormClose();
 
     bool event(QEvent *event) override;

@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFcadTramitacoes *FcadTramitacoes = nullptr;
-
 const QString TFcadTramitacoes::kQuerySql = QStringLiteral("select * from vorn_tramitacoes");
 const QString TFcadTramitacoes::kUltimoSetorSql = QStringLiteral(
     "select setor_atual from vorn_vw_tramitacoes where codprocesso = :codprocesso and rownum <= 1");
@@ -62,7 +60,6 @@ TFcadTramitacoes::TFcadTramitacoes(TDM *dm, const SessionContext &contexto, QWid
     criaConsultas();
     criaControles();
     setTamanhoCliente(411, 360);
-    FcadTramitacoes = this;
 }
 
 void TFcadTramitacoes::criaConsultas()
@@ -248,11 +245,4 @@ void TFcadTramitacoes::actCancelarExecute()
 {
     TMasterCad::actCancelarExecute();
     encerraEntrada();
-}
-
-void TFcadTramitacoes::FormClose()
-{
-    TMasterCad::FormClose();
-    if (FcadTramitacoes == this)
-        FcadTramitacoes = nullptr;
 }

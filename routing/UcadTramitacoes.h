@@ -60,7 +60,6 @@ protected:
     void preparaRegistro() override;
     void aposGravacao(Gravacao gravacao) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void FormClose() override;
 
 private:
     void criaConsultas();
@@ -75,6 +74,3 @@ private:
     BuscaProcesso *m_busca;
     const SessionContext m_contexto;
 };
-
-// The open routing window, if any.
-extern TFcadTramitacoes *FcadTramitacoes;

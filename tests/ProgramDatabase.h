@@ -12,8 +12,7 @@ class TDM;
 
 // A fresh demo database for the program's windows under test: the program's
 // own sessions connect to it through the environment, this test program
-// stands for the application in the authorisation tables, and the login
-// state is as at process start. A session of the test's own reads and
+// stands for the application in the authorisation tables. A session of the test's own reads and
 // changes the database behind the windows' backs.
 class ProgramDatabase
 {

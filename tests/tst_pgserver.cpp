@@ -274,9 +274,9 @@ private slots:
             QCOMPARE(driver.errors().value(0), noAnswer(1));
         }
         QVERIFY(w.isVisible());
-        QVERIFY(!USenha::LoginAceito);
+        QVERIFY(!w.loginAceito());
         QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
-        QVERIFY(USenha::LoginAceito);
+        QVERIFY(w.loginAceito());
     }
 
     // After a restart the server has ended every session: the next action

@@ -190,10 +190,6 @@ private slots:
         verifyDriver(driver);
         QCOMPARE(exitCode, 1);
         QCOMPARE(counter.shown, 0);
-        // Nothing was filled in.
-        QCOMPARE(CodUsuario, 0);
-        QCOMPARE(CodUnidade, 0);
-        QVERIFY(NomeMaquina.isEmpty() && Perfil.isEmpty());
     }
 
     void unreachableDatabaseEndsTheProgram()
