@@ -104,10 +104,11 @@ std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
     QCoreApplication::processEvents();
     QAction *novo = w->findChild<QAction *>(QStringLiteral("actNovo"));
     QAction *salvar = w->findChild<QAction *>(QStringLiteral("actSalvar"));
+    auto *nome = w->findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
     const std::vector<double> ms = timesMs(
         [&](int i) {
             novo->trigger();
-            w->DBEdit1->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
+            nome->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
             salvar->trigger();
             if (w->query()->state() != RecordSet::State::Browse)
                 qFatal("the save did not end");

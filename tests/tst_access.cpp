@@ -620,10 +620,10 @@ private slots:
             if (!dialogCaption.isEmpty()) {
                 driver.then([&](QWidget *d) {
                     auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
-                    seenCaption = dialog->GroupBoxUnidades->title();
-                    seenName = dialog->DBEdit2->text();
-                    seenUnit = dialog->DBEdit1->text();
-                    listVisible = dialog->DBLookupComboBoxUnidades->isVisible();
+                    seenCaption = controle<QGroupBox>(dialog, "GroupBoxUnidades")->title();
+                    seenName = controle<QLineEdit>(dialog, "DBEdit2")->text();
+                    seenUnit = controle<QLineEdit>(dialog, "DBEdit1")->text();
+                    listVisible = controle<QComboBox>(dialog, "DBLookupComboBoxUnidades")->isVisible();
                     // Enter at once closes it: in the list (choose mode) or on OK (inform mode).
                     QWidget *focus = d->focusWidget();
                     seenFocus = focus ? focus->objectName() : QString();
@@ -661,9 +661,9 @@ private slots:
             driver.then([&](QWidget *d) {
                 auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
                 // Typing the first letters of an abbreviation picks the unit.
-                QTest::keyClicks(dialog->DBLookupComboBoxUnidades, QStringLiteral("CAMPUS-S"));
-                shown = dialog->DBEdit1->text();
-                QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                QTest::keyClicks(controle<QComboBox>(dialog, "DBLookupComboBoxUnidades"), QStringLiteral("CAMPUS-S"));
+                shown = controle<QLineEdit>(dialog, "DBEdit1")->text();
+                QTest::mouseClick(controle<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             });
             enter(w, QStringLiteral("1001"), QStringLiteral("123456"));
         });

@@ -724,7 +724,7 @@ private slots:
                                      qWarning("the registry did not become active");
                                  if (adiciona) {
                                      acao(r, "actNovo")->trigger();
-                                     typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
+                                     typeText(controle<QLineEdit>(r, "DBEdit1"), QStringLiteral("novo do dossie"));
                                      acao(r, "actSalvar")->trigger();
                                  }
                                  if (antesDeFechar)
