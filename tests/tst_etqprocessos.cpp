@@ -339,22 +339,28 @@ private slots:
         QVERIFY(driver.errors().value(0).contains(QLatin1String("VORN_UNIDADES"), Qt::CaseInsensitive));
     }
 
+    // Opened from the main menu, the window works for the main window's user:
+    // a profile "U" of CAMPUS-CENTRO sees its own unit only.
     void openedFromTheMainMenuAndClosed()
     {
-        login(QStringLiteral("G"), 1);
+        login(QStringLiteral("U"), 2);
         TFPrincipal main(m_fixture->dm(), m_contexto);
         QVERIFY(controle<QAction>(&main, "EtiquetasdeProcessos1")->isEnabled());
         ModalDriver driver;
         bool opened = false;
-        driver.then([&opened](QWidget *w) {
+        QStringList units;
+        driver.then([&opened, &units](QWidget *w) {
             auto *etiquetas = qobject_cast<TFormEtqProcessos *>(w);
             opened = etiquetas && etiquetas->isModal();
-            if (etiquetas)
-                QTest::mouseClick(controle<QPushButton>(etiquetas, "Button2"), Qt::LeftButton);
+            if (!etiquetas)
+                return;
+            units = siglas(controle<QComboBox>(etiquetas, "DBLookupComboBox2"));
+            QTest::mouseClick(controle<QPushButton>(etiquetas, "Button2"), Qt::LeftButton);
         });
         controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
         verifyDriver(driver);
         QVERIFY(opened);
+        QCOMPARE(units, QStringList{"CAMPUS-CENTRO"});
         QVERIFY(!main.findChild<TFormEtqProcessos *>());
     }
 };
