@@ -22,21 +22,6 @@
 #include <QLocale>
 #include <QValidator>
 
-namespace USenha {
-bool LoginAceito = false;
-int TentativasLogin = 0;
-namespace {
-// The session values the authorisation step finds, until AutenticaUsuario copies them out.
-qint64 CodUsuario = 0;
-qint64 CodAplicacao = 0;
-qint64 CodUnidade = 0;
-QString NomeMaquina;
-QString Perfil;
-}  // namespace
-}  // namespace USenha
-
-using namespace USenha;
-
 namespace {
 
 const int kMaxTentativas = 3;
@@ -144,37 +129,25 @@ void TFrmSenha::createControls()
 void TFrmSenha::FormCreate()
 {
     m_ui->SecretPanel1->start();
-    TentativasLogin = 0;
-    LoginAceito = false;
     const QLocale locale;
     m_ui->panelMaquina->setText(ObtemNomeMaquina());
     mostraNoPainel(m_ui->PanelData, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
     mostraNoPainel(m_ui->PanelHora, locale.toString(QTime::currentTime(), horaLonga(locale)));
 }
 
-bool TFrmSenha::AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade, QString &NomeMaquina,
-                                 QString &Perfil)
+std::optional<SessionContext> TFrmSenha::AutenticaUsuario()
 {
-    // Nothing of an earlier login in this process is handed out again.
-    USenha::CodUsuario = USenha::CodAplicacao = USenha::CodUnidade = 0;
-    USenha::NomeMaquina.clear();
-    USenha::Perfil.clear();
-    {
-        std::unique_ptr<TFrmSenha> window;
-        try {
-            window = std::make_unique<TFrmSenha>();
-        } catch (const AppError &error) {
-            MessageBox::Erro(nullptr, error.message());
-            return false;
-        }
-        window->exec();
+    std::unique_ptr<TFrmSenha> window;
+    try {
+        window = std::make_unique<TFrmSenha>();
+    } catch (const AppError &error) {
+        MessageBox::Erro(nullptr, error.message());
+        return std::nullopt;
     }
-    CodUsuario = USenha::CodUsuario;
-    CodAplicacao = USenha::CodAplicacao;
-    CodUnidade = USenha::CodUnidade;
-    NomeMaquina = USenha::NomeMaquina;
-    Perfil = USenha::Perfil;
-    return LoginAceito;
+    window->exec();
+    if (!window->loginAceito())
+        return std::nullopt;
+    return window->contexto();
 }
 
 void TFrmSenha::Habilita(bool enabled)
@@ -203,20 +176,20 @@ void TFrmSenha::btnOKClick()
 {
     if (!CamposInformados())
         return;
-    NomeMaquina = ObtemNomeMaquina();
-    if (NomeMaquina.isEmpty()) {
+    m_contexto.NomeMaquina = ObtemNomeMaquina();
+    if (m_contexto.NomeMaquina.isEmpty()) {
         MessageBox::Atencao(this,
                             QStringLiteral("O sistema não achou o Nome da Máquina.\nA Aplicação será finalizada!"));
-        LoginAceito = false;
+        m_loginAceito = false;
         Fecha();
         return;
     }
     try {
         const bool encontrado = m_acesso->ProcuraUsuario(m_ui->edtMatricula->text(), m_ui->edtSenha->text());
-        LoginAceito = false;
+        m_loginAceito = false;
         if (!encontrado) {
-            ++TentativasLogin;
-            if (TentativasLogin < kMaxTentativas)
+            ++m_tentativas;
+            if (m_tentativas < kMaxTentativas)
                 MessageBox::Atencao(this, QStringLiteral("Matrícula / Senha Inválida!"));
         } else {
             Autoriza();
@@ -225,18 +198,18 @@ void TFrmSenha::btnOKClick()
         MessageBox::Erro(this, error.message());
         return;
     }
-    if (LoginAceito || TentativasLogin >= kMaxTentativas)
+    if (m_loginAceito || m_tentativas >= kMaxTentativas)
         Fecha();
 }
 
 void TFrmSenha::Autoriza()
 {
-    CodUnidade = -1;
+    m_contexto.CodUnidade = -1;
     if (!m_acesso->ProcuraAutorizacao(
             NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()))) {
         MessageBox::Atencao(this, QStringLiteral("O usuário ") + m_acesso->NomeDoUsuario()
                                       + QStringLiteral("\nnão está autorizado a utilizar aplicação!"));
-        TentativasLogin = kMaxTentativas;
+        m_tentativas = kMaxTentativas;
         return;
     }
     const qint64 unidadePropria = m_acesso->UnidadeDoUsuario().toLongLong();
@@ -245,28 +218,28 @@ void TFrmSenha::Autoriza()
     case ModoUnidade::Escolher: {
         TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Escolher);
         dialog.exec();
-        CodUnidade = m_acesso->QryUnidadesCODUNIDADE->asInteger();
+        m_contexto.CodUnidade = m_acesso->QryUnidadesCODUNIDADE->asInteger();
         m_acesso->QryUnidades->close();
         break;
     }
     case ModoUnidade::Informar: {
         TForm_SelecionaUnidade dialog(this, TForm_SelecionaUnidade::Modo::Informar);
         dialog.exec();
-        CodUnidade = unidadePropria;
+        m_contexto.CodUnidade = unidadePropria;
         m_acesso->QryUnidades->close();
         break;
     }
     case ModoUnidade::Propria:
-        CodUnidade = unidadePropria;
+        m_contexto.CodUnidade = unidadePropria;
         break;
     case ModoUnidade::Nenhuma:
         break;
     }
 
-    CodUsuario = m_acesso->CodigoDoUsuario();
-    CodAplicacao = m_acesso->qryAutorizaCODAPLICACAO->asInteger();
-    Perfil = perfil;
-    LoginAceito = IniciaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
+    m_contexto.CodUsuario = m_acesso->CodigoDoUsuario();
+    m_contexto.CodAplicacao = m_acesso->qryAutorizaCODAPLICACAO->asInteger();
+    m_contexto.Perfil = perfil;
+    m_loginAceito = IniciaUsoAplicacao(m_contexto.CodUsuario, m_contexto.CodAplicacao, m_contexto.NomeMaquina);
 }
 
 bool TFrmSenha::IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina)
@@ -284,7 +257,7 @@ bool TFrmSenha::IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const
 
 void TFrmSenha::btnCancelarClick()
 {
-    LoginAceito = false;
+    m_loginAceito = false;
     Fecha();
 }
 
@@ -310,8 +283,8 @@ void TFrmSenha::btnAlterarClick()
         m_ui->edtNovaSenha->setFocus();
         return;
     }
-    ++TentativasLogin;
-    if (TentativasLogin != kMaxTentativas)
+    ++m_tentativas;
+    if (m_tentativas != kMaxTentativas)
         MessageBox::Atencao(this, QStringLiteral("Matrícula / Senha Inválida!"));
     else
         btnCancelarClick();
@@ -360,7 +333,7 @@ void TFrmSenha::fechaAlteracao()
 
 void TFrmSenha::Fecha()
 {
-    done(LoginAceito ? QDialog::Accepted : QDialog::Rejected);
+    done(m_loginAceito ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TFrmSenha::done(int result)

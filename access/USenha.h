@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/SessionContext.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ControleAcesso;
 
@@ -10,17 +13,11 @@ namespace Ui {
 class FrmSenha;
 }
 
-// Login state of the access-control module. The authorisation step also
-// fills five session values, kept inside the module; AutenticaUsuario copies
-// them out to start-up, which alone writes the program's session context.
-namespace USenha {
-extern bool LoginAceito;     // authenticated, authorised and the use recorded
-extern int TentativasLogin;  // failed attempts, shared by login and password change
-}  // namespace USenha
-
 // The login window: registration number and password, password change, and
 // the authorisation step with the usage audit. Its access rules and their
 // session, which commits every statement at once, are in ControleAcesso.
+// The window keeps its login state: the failed attempts, whether the login
+// succeeded, and the session context that the authorisation step fills.
 class TFrmSenha : public QDialog
 {
     Q_OBJECT
@@ -30,10 +27,9 @@ public:
     explicit TFrmSenha(QWidget *parent = nullptr);
     ~TFrmSenha() override;
 
-    // Shows the login window modally; when it has closed, copies the five
-    // session values out and returns whether the login succeeded.
-    static bool AutenticaUsuario(qint64 &CodUsuario, qint64 &CodAplicacao, qint64 &CodUnidade, QString &NomeMaquina,
-                                 QString &Perfil);
+    // Shows the login window modally; when it has closed, returns the
+    // session context the login found, or nothing when it did not succeed.
+    static std::optional<SessionContext> AutenticaUsuario();
     // Records the start of a use (inserting the audit row, or renewing an
     // unfinished one with a message). Always true.
     bool IniciaUsoAplicacao(qint64 codUsuario, qint64 codAplicacao, const QString &nomeMaquina);
@@ -42,6 +38,14 @@ public:
 
     // The access rules on this window's session, which the unit dialog shows.
     ControleAcesso *acesso() const { return m_acesso; }
+
+    // Authenticated, authorised and the use recorded.
+    bool loginAceito() const { return m_loginAceito; }
+    // Failed attempts, shared by login and password change.
+    int tentativas() const { return m_tentativas; }
+    // Who, for which application, in which unit, on which machine and with
+    // which profile, as the authorisation step found them.
+    const SessionContext &contexto() const { return m_contexto; }
 
     void done(int result) override;
 
@@ -65,4 +69,7 @@ private:
 
     std::unique_ptr<Ui::FrmSenha> m_ui;
     ControleAcesso *m_acesso;
+    bool m_loginAceito = false;
+    int m_tentativas = 0;
+    SessionContext m_contexto;
 };

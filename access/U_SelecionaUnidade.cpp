@@ -19,62 +19,56 @@
 #include <QPushButton>
 
 TForm_SelecionaUnidade::TForm_SelecionaUnidade(TFrmSenha *login, Modo modo)
-    : QDialog(login, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(login, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ui(std::make_unique<Ui::Form_SelecionaUnidade>())
 {
-    Ui::Form_SelecionaUnidade ui;
-    ui.setupUi(this);
-    GroupBox1 = ui.GroupBox1;
-    DBEdit2 = ui.DBEdit2;
-    GroupBoxUnidades = ui.GroupBoxUnidades;
-    DBLookupComboBoxUnidades = ui.DBLookupComboBoxUnidades;
-    DBEdit1 = ui.DBEdit1;
-    btnOK = ui.btnOK;
-    GroupBox2 = ui.GroupBox2;
-    Label1 = ui.Label1;
+    m_ui->setupUi(this);
     // Outer size 310 x 243 with a dialog frame: a client area of 302 x 216.
     setFixedSize(size());
     CentralizaNaTela(this);
     setFont(FonteDasJanelas(font()));
 
-    DBEdit2->setText(login->acesso()->NomeDoUsuario());
+    m_ui->DBEdit2->setText(login->acesso()->NomeDoUsuario());
     if (modo == Modo::Informar)
-        GroupBoxUnidades->setTitle(QStringLiteral("VOCÊ ESTÁ NA UNIDADE"));
+        m_ui->GroupBoxUnidades->setTitle(QStringLiteral("VOCÊ ESTÁ NA UNIDADE"));
     RecordSet *unidades = login->acesso()->QryUnidades;
-    DBLookupComboBoxUnidades->setModel(login->acesso()->DSUnidades);
-    DBLookupComboBoxUnidades->setModelColumn(login->acesso()->QryUnidadesSIGLA->index());
-    DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
+    m_ui->DBLookupComboBoxUnidades->setModel(login->acesso()->DSUnidades);
+    m_ui->DBLookupComboBoxUnidades->setModelColumn(login->acesso()->QryUnidadesSIGLA->index());
+    m_ui->DBLookupComboBoxUnidades->setCurrentIndex(unidades->recNo());
     // Picking a unit makes it the current row of the login window's list.
-    connect(DBLookupComboBoxUnidades, &QComboBox::currentIndexChanged, unidades, [unidades](int row) {
+    connect(m_ui->DBLookupComboBoxUnidades, &QComboBox::currentIndexChanged, unidades, [unidades](int row) {
         if (row >= 0)
             unidades->moveTo(row);
     });
     // The display box covers the list's text, leaving its drop-down button to the right.
     m_unidade = new QDataWidgetMapper(this);
     m_unidade->setModel(login->acesso()->DSUnidades);
-    m_unidade->addMapping(DBEdit1, login->acesso()->QryUnidadesSIGLA->index());
+    m_unidade->addMapping(m_ui->DBEdit1, login->acesso()->QryUnidadesSIGLA->index());
     m_unidade->setCurrentIndex(unidades->recNo());
     connect(unidades, &RecordSet::currentRowChanged, m_unidade, &QDataWidgetMapper::setCurrentIndex);
 
-    btnOK->setIcon(icone(Icone::Ok));
+    m_ui->btnOK->setIcon(icone(Icone::Ok));
     // Enter anywhere in the dialog, the list included, works OK as the default button.
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    QFont warning = Label1->font();
+    QFont warning = m_ui->Label1->font();
     warning.setBold(true);
     warning.setPixelSize(13);
     // Narrower letters where the desktop's font would not fit the line.
-    if (QFontMetrics(warning).horizontalAdvance(Label1->text()) > width() - 8)
+    if (QFontMetrics(warning).horizontalAdvance(m_ui->Label1->text()) > width() - 8)
         warning.setStretch(QFont::SemiCondensed);
-    Label1->setFont(warning);
-    Label1->adjustSize();
+    m_ui->Label1->setFont(warning);
+    m_ui->Label1->adjustSize();
 
     if (modo == Modo::Escolher) {
-        DBLookupComboBoxUnidades->setFocus();
+        m_ui->DBLookupComboBoxUnidades->setFocus();
     } else {
-        DBLookupComboBoxUnidades->hide();
-        btnOK->setFocus();
+        m_ui->DBLookupComboBoxUnidades->hide();
+        m_ui->btnOK->setFocus();
     }
 }
+
+TForm_SelecionaUnidade::~TForm_SelecionaUnidade() = default;
 
 void TForm_SelecionaUnidade::keyPressEvent(QKeyEvent *event)
 {

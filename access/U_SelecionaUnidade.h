@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
 class QDataWidgetMapper;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TFrmSenha;
+
+namespace Ui {
+class Form_SelecionaUnidade;
+}
 
 // The unit dialog of the login: the user's name, and the unit of the run
 // either to choose (from all units) or to be told. It has no data of its own:
@@ -21,19 +21,12 @@ public:
     enum class Modo { Escolher, Informar };
 
     TForm_SelecionaUnidade(TFrmSenha *login, Modo modo);
-
-    QGroupBox *GroupBox1;
-    QLineEdit *DBEdit2;
-    QGroupBox *GroupBoxUnidades;
-    QComboBox *DBLookupComboBoxUnidades;
-    QLineEdit *DBEdit1;
-    QPushButton *btnOK;
-    QGroupBox *GroupBox2;
-    QLabel *Label1;
+    ~TForm_SelecionaUnidade() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::Form_SelecionaUnidade> m_ui;
     QDataWidgetMapper *m_unidade;
 };

@@ -3,7 +3,6 @@
 #include "TraducoesDoQt.h"
 #include "UPrincipal.h"
 #include "USplash.h"
-#include "data/SessionContext.h"
 
 #include "access/USenha.h"
 #include "data/ConnectionSettings.h"
@@ -16,6 +15,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <memory>
+#include <optional>
 
 bool ChaveDePartidaPresente(const QStringList &arguments)
 {
@@ -26,10 +26,10 @@ namespace {
 
 // The moves the program writes from now on record who made them. A failure
 // is shown, and the program ends.
-bool defineUsuarioDaSessao(qint64 codUsuario)
+bool defineUsuarioDaSessao(TDM &dm, qint64 codUsuario)
 {
     try {
-        DM->Conexao->setUsuario(codUsuario);
+        dm.Conexao->setUsuario(codUsuario);
         return true;
     } catch (const AppError &error) {
         MessageBox::Erro(nullptr, error.message());
@@ -67,9 +67,7 @@ int IniciaPrograma(QApplication &app)
         MessageBox::Erro(nullptr, error.message());
         return 1;
     }
-    DM = dataModule.get();
 
-    auto mainWindow = std::make_unique<TFPrincipal>();
     splash->Avanca(50);
     splash->MostraStatus(QStringLiteral("Carregando Aplicação..."));
     splash->Avanca(50);
@@ -77,16 +75,13 @@ int IniciaPrograma(QApplication &app)
 
     // A program that did not get to its main window ends with status 1.
     int exitCode = 1;
-    SessionContext contexto;
-    if (TFrmSenha::AutenticaUsuario(contexto.CodUsuario, contexto.CodAplicacao, contexto.CodUnidade,
-                                    contexto.NomeMaquina, contexto.Perfil)) {
-        DefineSessionContext(contexto);
-        if (defineUsuarioDaSessao(contexto.CodUsuario)) {
-            mainWindow->showMaximized();
+    if (const std::optional<SessionContext> contexto = TFrmSenha::AutenticaUsuario()) {
+        if (defineUsuarioDaSessao(*dataModule, contexto->CodUsuario)) {
+            // The main window and every window it opens work with what the login found.
+            TFPrincipal mainWindow(dataModule.get(), *contexto);
+            mainWindow.showMaximized();
             exitCode = app.exec();
         }
     }
-    mainWindow.reset();
-    DM = nullptr;
     return exitCode;
 }

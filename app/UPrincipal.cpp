@@ -4,7 +4,6 @@
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
 #include "data/DbError.h"
-#include "data/SessionContext.h"
 #include "dossier/UCadProcessos2.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
@@ -26,7 +25,8 @@
 #include <QStatusBar>
 #include <utility>
 
-TFPrincipal::TFPrincipal(QWidget *parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::FPrincipal>())
+TFPrincipal::TFPrincipal(TDM *dm, const SessionContext &contexto, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_contexto(contexto), m_ui(std::make_unique<Ui::FPrincipal>())
 {
     CarregaImagens();
     m_ui->setupUi(this);
@@ -70,9 +70,9 @@ void TFPrincipal::createActions()
         acao->setIcon(icone(figura));
 
     opens(m_ui->PRINCIPAL_cadProcessos, [this] { PRINCIPAL_cadProcessosExecute(); });
-    opens(m_ui->PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(this))->Executa(); });
-    opens(m_ui->PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(this))->Executa(); });
-    opens(m_ui->PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(this))->Executa(); });
+    opens(m_ui->PRINCIPAL_cadTiposProcesso, [this] { (new TFcadTiposProcesso(m_dm, this))->Executa(); });
+    opens(m_ui->PRINCIPAL_cadComunidade, [this] { (new TFcadComunidade(m_dm, this))->Executa(); });
+    opens(m_ui->PRINCIPAL_Tramitacoes, [this] { (new TFcadTramitacoes(m_dm, m_contexto, this))->Executa(); });
     opens(m_ui->PRINCIPAL_Movimentacao, [this] { PRINCIPAL_MovimentacaoExecute(); });
     opens(m_ui->PRINCIPAL_FilaSetor, [this] { PRINCIPAL_FilaSetorExecute(); });
     // Help topics have no handler and are never enabled.
@@ -131,7 +131,7 @@ void TFPrincipal::opens(QAction *entry, std::function<void()> open)
 
 void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
 {
-    auto *movimentacao = new TFpesqProcessos;
+    auto *movimentacao = new TFpesqProcessos(m_dm, m_contexto);
     movimentacao->setAttribute(Qt::WA_DeleteOnClose);
     movimentacao->exec();
 }
@@ -139,13 +139,13 @@ void TFPrincipal::PRINCIPAL_MovimentacaoExecute()
 void TFPrincipal::PRINCIPAL_FilaSetorExecute()
 {
     // Whoever may open the routing window may route from the queue.
-    TFFilaSetor fila(m_ui->PRINCIPAL_Tramitacoes->isEnabled(), this);
+    TFFilaSetor fila(m_dm, m_contexto, m_ui->PRINCIPAL_Tramitacoes->isEnabled(), this);
     fila.exec();
 }
 
 void TFPrincipal::PRINCIPAL_cadProcessosExecute()
 {
-    (new TFCadProcessos(this))->Executa();
+    (new TFCadProcessos(m_dm, m_contexto, this))->Executa();
 }
 
 void TFPrincipal::m03_SobreExecute()
@@ -157,20 +157,20 @@ void TFPrincipal::m03_SobreExecute()
 
 void TFPrincipal::VisualizarSetoresdoVorlane1Click()
 {
-    TFOrganograma FOrganograma;
+    TFOrganograma FOrganograma(m_dm);
     FOrganograma.exec();
 }
 
 void TFPrincipal::EtiquetasdeProcessos1Click()
 {
-    TFormEtqProcessos etiquetas(this);
+    TFormEtqProcessos etiquetas(m_dm, m_contexto, this);
     etiquetas.exec();
 }
 
 void TFPrincipal::showEvent(QShowEvent *event)
 {
-    // The window is created hidden before the login: its picture is read
-    // only when it is first shown, so that the login does not wait for it.
+    // The picture is read only when the window is first shown, not while it
+    // is being created.
     if (m_ui->Image1->pixmap().isNull())
         m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/images/fundo.png")));
     QMainWindow::showEvent(event);
@@ -179,7 +179,7 @@ void TFPrincipal::showEvent(QShowEvent *event)
 void TFPrincipal::closeEvent(QCloseEvent *event)
 {
     try {
-        ControleAcesso::FinalizaUsoAplicacao(CodUsuario, CodAplicacao, NomeMaquina);
+        ControleAcesso::FinalizaUsoAplicacao(m_contexto.CodUsuario, m_contexto.CodAplicacao, m_contexto.NomeMaquina);
     } catch (const DbError &error) {
         // The use stays recorded and the window open; closing again retries.
         MessageBox::Erro(this, error.message());

@@ -1,24 +1,31 @@
 #pragma once
 
+#include "data/SessionContext.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
 class QAction;
+class TDM;
 
 namespace Ui {
 class FPrincipal;
 }
 
 // The main window: a backdrop with the menu from which every other window
-// is opened. Closing it ends the user's recorded use and the program.
+// is opened, each on the data module and with the session context it was
+// given. Closing it ends the user's recorded use and the program.
 class TFPrincipal : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TFPrincipal(QWidget *parent = nullptr);
+    TFPrincipal(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
     ~TFPrincipal() override;
+
+    // Whom the window and every window it opens work for.
+    const SessionContext &contexto() const { return m_contexto; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,5 +48,7 @@ private:
     void EtiquetasdeProcessos1Click();
     void PRINCIPAL_cadProcessosExecute();
 
+    TDM *const m_dm;
+    const SessionContext m_contexto;
     std::unique_ptr<Ui::FPrincipal> m_ui;
 };

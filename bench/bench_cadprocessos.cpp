@@ -65,11 +65,9 @@ double median(std::vector<double> v)
 std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraSequencia)
 {
     TDM dm(benchSettings(postgres, file));
-    DM = &dm;
-    DefineSessionContext(gerente());
     std::vector<double> ms;
     {
-        auto *w = new TFCadProcessos;
+        auto *w = new TFCadProcessos(&dm, gerente());
         w->show();
         w->cadastro().setores->locate(QStringLiteral("CODSETOR"), 6);
         QElapsedTimer t;
@@ -91,7 +89,6 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
         }
         delete w;
     }
-    DM = nullptr;
     return ms;
 }
 
@@ -102,12 +99,10 @@ std::vector<double> pelaJanela(bool postgres, const QString &file, int primeiraS
 std::pair<double, double> procura(bool postgres, const QString &file)
 {
     TDM dm(benchSettings(postgres, file));
-    DM = &dm;
-    DefineSessionContext(gerente());
     std::vector<double> janela, biblioteca;
     QStringList comandos;
     {
-        auto *w = new TFCadProcessos;
+        auto *w = new TFCadProcessos(&dm, gerente());
         w->show();
         QRandomGenerator random(7);
         QElapsedTimer t;
@@ -135,7 +130,6 @@ std::pair<double, double> procura(bool postgres, const QString &file)
         }
         delete w;
     }
-    DM = nullptr;
     // The same statements, their first 100 rows read through the C library.
     QElapsedTimer t;
     if (postgres) {

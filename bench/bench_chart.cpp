@@ -148,9 +148,9 @@ void preencheCru(QTreeWidgetItem *item, const ArvoreSetores::No *no)
 
 // The measured steps, each a function of its own so that the instruction
 // count (bench/chart_instructions.sh) can take it alone.
-Q_NEVER_INLINE void abreJanela()
+Q_NEVER_INLINE void abreJanela(TDM *dm)
 {
-    TFOrganograma w;
+    TFOrganograma w(dm);
     w.show();
     w.repaint();
 }
@@ -185,9 +185,8 @@ Tempo mede(const QString &tipo, const QString &file)
     Cronometro t;
     if (tipo == QLatin1String("window")) {
         TDM dm(embedded(file));
-        DM = &dm;
         t.start();
-        abreJanela();
+        abreJanela(&dm);
         return t.tempo();
     }
     Session s;

@@ -127,13 +127,12 @@ void runBackend(const ConnectionSettings &settings, const Floor &floor)
         fill(s);
     }
     TDM dm(settings);
-    DM = &dm;
     // The student template of the dossier origin.
     RecordSet qryAlunos(dm.Conexao);
     qryAlunos.addField(QStringLiteral("qryAlunosCODUSUARIO"), QStringLiteral("CODUSUARIO"), FieldType::Float);
     qryAlunos.addField(QStringLiteral("qryAlunosNUMMATRIC"), QStringLiteral("NUMMATRIC"), FieldType::Integer);
     qryAlunos.addField(QStringLiteral("qryAlunosNOME"), QStringLiteral("NOME"), FieldType::String, 40);
-    TfrmPesquisaTabelas picker(&qryAlunos, QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("CODUSUARIO"),
+    TfrmPesquisaTabelas picker(&dm, &qryAlunos, QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("CODUSUARIO"),
                                QStringLiteral("NOME"), QStringLiteral("NOME"));
     picker.show();
     while (controle<QComboBox>(&picker, "ComboBox1")->count() == 0)
@@ -167,7 +166,6 @@ void runBackend(const ConnectionSettings &settings, const Floor &floor)
         out.flush();
     }
     controle<RecordSet>(&picker, "QryPesquisaTabelas")->close();
-    DM = nullptr;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -95,26 +96,25 @@ void prepare(const ConnectionSettings &settings, bool postgres, int rows)
 
 std::vector<double> throughWindow(const ConnectionSettings &settings, int round)
 {
-    DM = new TDM(settings);
-    auto *w = new TFcadTiposProcesso;
+    auto dm = std::make_unique<TDM>(settings);
+    auto *w = new TFcadTiposProcesso(dm.get());
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         qFatal("the registry window was never shown");
     QCoreApplication::processEvents();
     QAction *novo = w->findChild<QAction *>(QStringLiteral("actNovo"));
     QAction *salvar = w->findChild<QAction *>(QStringLiteral("actSalvar"));
+    auto *nome = w->findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
     const std::vector<double> ms = timesMs(
         [&](int i) {
             novo->trigger();
-            w->DBEdit1->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
+            nome->setText(QStringLiteral("NOVO %1 %2").arg(round).arg(i));
             salvar->trigger();
             if (w->query()->state() != RecordSet::State::Browse)
                 qFatal("the save did not end");
         },
         kRepeats / kRounds + 1);
     delete w;
-    delete DM;
-    DM = nullptr;
     return ms;
 }
 

@@ -257,8 +257,7 @@ void runBackend(bool postgres, const QString &file)
 
     // The viewer runs on the program's main session, as at run time.
     TDM dm(benchSettings(postgres, file));
-    DM = &dm;
-    TFpesqProcessos window;
+    TFpesqProcessos window(&dm, SessionContext());
     window.show();
     if (postgres) {
         PGconn *c = PQconnectdb("");

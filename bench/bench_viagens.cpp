@@ -53,9 +53,9 @@ struct Action
     bool novaSessao = false;  // the action makes that session: it counts from nothing
 };
 
-void openTypes()
+void openTypes(Session *sessao)
 {
-    RecordSet tipos(DM->Conexao);
+    RecordSet tipos(sessao);
     tipos.setSql(kTipos);
     tipos.open();
 }
@@ -73,11 +73,11 @@ void login(ControleAcesso &acesso)
 
 // The search window's statement for a common prefix of the interested
 // party's name in the dossier register, its first rows read.
-void searchDossiers()
+void searchDossiers(Session *sessao)
 {
     const CriterioPesquisa criterio{QStringLiteral("NOMEINTERESSADO"), FieldType::String, false, false,
                                     QStringLiteral("m")};
-    RecordSet rs(DM->Conexao);
+    RecordSet rs(sessao);
     rs.setSql(
         linhasPesquisa({}, QStringLiteral("VORN_PROCESSOS"), QStringLiteral("CODUNIDADE=1"), criterio, QLocale::c())
             .join(u'\n'));
@@ -85,10 +85,10 @@ void searchDossiers()
     rs.open();
 }
 
-template <typename Window>
-void openWindow()
+template <typename Window, typename... Args>
+void openWindow(const Args &...args)
 {
-    Window window;
+    Window window(args...);
     window.show();
     QApplication::processEvents();
 }
@@ -123,7 +123,6 @@ int main(int argc, char *argv[])
     gerente.CodUsuario = 4;
     gerente.CodUnidade = 1;
     gerente.Perfil = QStringLiteral("G");
-    DefineSessionContext(gerente);
     // The login's session takes the program's settings.
     qputenv("VORN_CONFIG", "/dev/null");
     qputenv("VORN_DB_BACKEND", "postgres");
@@ -137,10 +136,9 @@ int main(int argc, char *argv[])
         settings.port = proxy.port();
         qputenv("VORN_DB_PORT", QByteArray::number(proxy.port()));
         TDM dm(settings);
-        DM = &dm;
         // The routing window with a move being entered: the look-up of
         // dossier 000123/2005 as the user types it and presses Enter.
-        TFcadTramitacoes routing;
+        TFcadTramitacoes routing(&dm, gerente);
         routing.show();
         controle<QAction>(&routing, "actNovo")->trigger();
         if (dm.Conexao->NivelTransacao() != 1) {
@@ -148,7 +146,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         controle<QLineEdit>(&routing, "Edit1")->setText(QStringLiteral("000123/2005"));
-        TFpesqProcessos viewer;
+        TFpesqProcessos viewer(&dm, gerente);
         viewer.show();
         controle<QLineEdit>(&viewer, "Edit1")->setText(QStringLiteral("000123/2005"));
         // The login window's own session: made as the window opens (its link:
@@ -164,14 +162,15 @@ int main(int argc, char *argv[])
         const std::vector<Action> actions = {
             {QStringLiteral("login window's session (link, look-ups)"), 3, abreSessaoDoLogin, &sessaoDoLogin, true},
             {QStringLiteral("login (check, authorisation, usage audit)"), 4, [&] { login(*acesso); }, &sessaoDoLogin},
-            {QStringLiteral("record set opened (dossier types)"), 1, openTypes, &principal},
-            {QStringLiteral("dossier window opened"), 1, openWindow<TFCadProcessos>, &principal},
+            {QStringLiteral("record set opened (dossier types)"), 1, [&] { openTypes(dm.Conexao); }, &principal},
+            {QStringLiteral("dossier window opened"), 1, [&] { openWindow<TFCadProcessos>(&dm, gerente); }, &principal},
             {QStringLiteral("routing look-up (number typed, Enter)"), 2, [&] { routing.SpeedButton10Click(); },
              &principal},
             {QStringLiteral("movement viewer look-up"), 2, [&] { viewer.SpeedButton10Click(); }, &principal},
-            {QStringLiteral("chart window opened"), 1, openWindow<TFOrganograma>, &principal},
-            {QStringLiteral("labels window opened"), 1, openWindow<TFormEtqProcessos>, &principal},
-            {QStringLiteral("search, common prefix of a name"), 1, searchDossiers, &principal},
+            {QStringLiteral("chart window opened"), 1, [&] { openWindow<TFOrganograma>(&dm); }, &principal},
+            {QStringLiteral("labels window opened"), 1, [&] { openWindow<TFormEtqProcessos>(&dm, gerente); },
+             &principal},
+            {QStringLiteral("search, common prefix of a name"), 1, [&] { searchDossiers(dm.Conexao); }, &principal},
         };
         for (const Action &action : actions) {
             timed(action);  // once first: the server's caches
@@ -191,7 +190,6 @@ int main(int argc, char *argv[])
             out.flush();
         }
         controle<QAction>(&routing, "actCancelar")->trigger();
-        DM = nullptr;
     }
     return 0;
 }

@@ -134,8 +134,9 @@ QPixmap banner()
 
 }  // namespace
 
-TFOrganograma::TFOrganograma(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TFOrganograma::TFOrganograma(TDM *dm, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_dm(dm),
+      m_ui(std::make_unique<Ui::FOrganograma>())
 {
     setFont(FonteDasJanelas(font()));
     createLayout();
@@ -150,35 +151,26 @@ TFOrganograma::~TFOrganograma() = default;
 
 void TFOrganograma::createLayout()
 {
-    Ui::FOrganograma ui;
-    ui.setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(size());
-    Image1 = ui.Image1;
-    Label1 = ui.Label1;
-    Panel1 = ui.Panel1;
-    Organograma = ui.Organograma;
-    Label2 = ui.Label2;
-    Panel2 = ui.Panel2;
-    DBGrid1 = ui.DBGrid1;
-    StatusBar1 = ui.StatusBar1;
-    Image1->setPixmap(banner());
-    for (QLabel *titulo : {Label1, Label2})
+    m_ui->Image1->setPixmap(banner());
+    for (QLabel *titulo : {m_ui->Label1, m_ui->Label2})
         titulo->adjustSize();
 
-    QPalette branca = Organograma->palette();
+    QPalette branca = m_ui->Organograma->palette();
     branca.setColor(QPalette::Base, Qt::white);
     // The selection looks the same whether or not the tree has the focus.
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         branca.setColor(QPalette::Inactive, role, branca.color(QPalette::Active, role));
-    Organograma->setPalette(branca);
-    connect(Organograma, &QTreeWidget::currentItemChanged, this, &TFOrganograma::OrganogramaChange);
-    Organograma->viewport()->installEventFilter(this);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
+    m_ui->Organograma->setPalette(branca);
+    connect(m_ui->Organograma, &QTreeWidget::currentItemChanged, this, &TFOrganograma::OrganogramaChange);
+    m_ui->Organograma->viewport()->installEventFilter(this);
+    m_ui->DBGrid1->verticalHeader()->setDefaultSectionSize(m_ui->DBGrid1->fontMetrics().height() + 4);
 }
 
 void TFOrganograma::createQueries()
 {
-    qrySetoresOrganograma = new RecordSet(DM->Conexao, this);
+    qrySetoresOrganograma = new RecordSet(m_dm->Conexao, this);
     qrySetoresOrganograma->setObjectName(QStringLiteral("qrySetoresOrganograma"));
     qrySetoresOrganograma->setSql(kSetoresOrganogramaSql);
     qrySetoresOrganograma->setReadOnly(true);
@@ -186,7 +178,7 @@ void TFOrganograma::createQueries()
     qrySetoresOrganogramaNIVEL = qrySetoresOrganograma->fieldByName(QStringLiteral("NIVEL"));
     qrySetoresOrganogramaDESCRICAO = qrySetoresOrganograma->fieldByName(QStringLiteral("DESCRICAO"));
 
-    qryOutrosSetores = new RecordSet(DM->Conexao, this);
+    qryOutrosSetores = new RecordSet(m_dm->Conexao, this);
     qryOutrosSetores->setObjectName(QStringLiteral("qryOutrosSetores"));
     qryOutrosSetores->setSql(kOutrosSetoresSql);
     qryOutrosSetores->setReadOnly(true);
@@ -201,7 +193,7 @@ void TFOrganograma::createGrid()
     alinhamento->setSourceModel(new RecordSetModel(qryOutrosSetores, this));
     dsOutrosSetores = alinhamento;
     dsOutrosSetores->setObjectName(QStringLiteral("dsOutrosSetores"));
-    DBGrid1->setModel(dsOutrosSetores);
+    m_ui->DBGrid1->setModel(dsOutrosSetores);
 }
 
 void TFOrganograma::FormCreate()
@@ -211,20 +203,20 @@ void TFOrganograma::FormCreate()
     qrySetoresOrganograma->close();
     qryOutrosSetores->close();
     RecordSet::openTogether({qrySetoresOrganograma, qryOutrosSetores});
-    MontaOrganograma(Organograma, qrySetoresOrganograma, QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
+    MontaOrganograma(m_ui->Organograma, qrySetoresOrganograma, QStringLiteral("NIVEL"), QStringLiteral("0. nada"),
                      QStringLiteral("DESCRICAO"));
 
     // Only the five columns show; a width of 0 is the field's default: its
     // size in digits, or its title when wider.
     for (int campo = 0; campo < qryOutrosSetores->fieldCount(); ++campo)
-        DBGrid1->setColumnHidden(campo, true);
-    const QFontMetrics medida(DBGrid1->font());
+        m_ui->DBGrid1->setColumnHidden(campo, true);
+    const QFontMetrics medida(m_ui->DBGrid1->font());
     for (const Coluna &c : kColunas) {
         const Field *f = qryOutrosSetores->field(c.campo);
         const int padrao = qMax(medida.horizontalAdvance(u'0') * f->size(), medida.horizontalAdvance(f->displayLabel()))
                            + 4;
-        DBGrid1->setColumnHidden(c.campo, false);
-        DBGrid1->setColumnWidth(c.campo, c.largura > 0 ? c.largura : padrao);
+        m_ui->DBGrid1->setColumnHidden(c.campo, false);
+        m_ui->DBGrid1->setColumnWidth(c.campo, c.largura > 0 ? c.largura : padrao);
     }
 }
 
@@ -247,22 +239,22 @@ bool TFOrganograma::OrganogramaMouseDown(Qt::MouseButton button, const QPoint &p
 {
     if (button != Qt::RightButton)
         return false;
-    if (QTreeWidgetItem *no = Organograma->itemAt(pos))
-        Organograma->setCurrentItem(no);
+    if (QTreeWidgetItem *no = m_ui->Organograma->itemAt(pos))
+        m_ui->Organograma->setCurrentItem(no);
     return true;
 }
 
 bool TFOrganograma::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the left and right buttons act on the chart.
-    if (watched == Organograma->viewport()
+    if (watched == m_ui->Organograma->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
             || event->type() == QEvent::MouseButtonRelease)) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (button != Qt::LeftButton && button != Qt::RightButton)
             return true;
     }
-    if (watched == Organograma->viewport()
+    if (watched == m_ui->Organograma->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (OrganogramaMouseDown(mouse->button(), mouse->position().toPoint()))
@@ -270,18 +262,18 @@ bool TFOrganograma::eventFilter(QObject *watched, QEvent *event)
         // A left press on a node selects that node here: selecting it closes
         // the node selected before, which moves the rows up under the
         // pointer, and the view would then select what lies there instead.
-        QTreeWidgetItem *no = Organograma->itemAt(mouse->position().toPoint());
+        QTreeWidgetItem *no = m_ui->Organograma->itemAt(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && no
-            && Organograma->visualItemRect(no).contains(mouse->position().toPoint())) {
-            Organograma->setFocus(Qt::MouseFocusReason);
-            Organograma->setCurrentItem(no);
+            && m_ui->Organograma->visualItemRect(no).contains(mouse->position().toPoint())) {
+            m_ui->Organograma->setFocus(Qt::MouseFocusReason);
+            m_ui->Organograma->setCurrentItem(no);
             return true;
         }
     }
     // A press opens the node pressed and closes the one before, which moves
     // the rows under the pointer: moving with the button held must not then
     // select whatever node has come under it.
-    if (watched == Organograma->viewport() && event->type() == QEvent::MouseMove
+    if (watched == m_ui->Organograma->viewport() && event->type() == QEvent::MouseMove
         && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
         return true;
     return QDialog::eventFilter(watched, event);

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Who is working, for which application, in which unit, on which machine and
-// with which profile.
+// with which profile. Start-up makes it from what the login found and hands
+// a copy to the main window, which hands one to each window it opens.
 struct SessionContext
 {
     qint64 CodUsuario = 0;
@@ -12,15 +13,3 @@ struct SessionContext
     QString NomeMaquina;
     QString Perfil;
 };
-
-// The program's one session context, read-only: start-up writes it once, with
-// what the login found, before the main window is shown.
-extern const qint64 &CodUsuario;
-extern const qint64 &CodAplicacao;
-extern const qint64 &CodUnidade;
-extern const QString &NomeMaquina;
-extern const QString &Perfil;
-
-// Replaces the whole context. Start-up calls it after a successful login;
-// a program that drives the windows without a login (a test) calls it instead.
-void DefineSessionContext(const SessionContext &contexto);

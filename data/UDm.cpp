@@ -4,8 +4,6 @@
 #include "RecordSetModel.h"
 #include "Session.h"
 
-TDM *DM = nullptr;
-
 const QString TDM::kDataSql = QStringLiteral(
     "select SYSDATE, TO_CHAR(SYSDATE,'Month')mes, TO_NUMBER(TO_CHAR(SYSDATE,'dd'))dd, "
     "TO_NUMBER(TO_CHAR(SYSDATE,'mm'))mm, TO_NUMBER(TO_CHAR(SYSDATE,'yyyy'))yyyy, "
@@ -56,11 +54,7 @@ TDM::TDM(const ConnectionSettings &settings, QObject *parent) : QObject(parent)
     DataModuleCreate();
 }
 
-TDM::~TDM()
-{
-    if (DM == this)
-        DM = nullptr;
-}
+TDM::~TDM() = default;
 
 void TDM::DataModuleCreate()
 {

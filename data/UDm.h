@@ -36,6 +36,3 @@ public:
 private:
     void DataModuleCreate();
 };
-
-// The application's data module, created at start-up.
-extern TDM *DM;

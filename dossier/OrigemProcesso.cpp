@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-OrigemProcesso::OrigemProcesso(CadastroProcessos &cadastro, const Controles &controles, QWidget *janela)
-    : QObject(janela), m_cadastro(cadastro), m_controles(controles), m_janela(janela)
+OrigemProcesso::OrigemProcesso(TDM *dm, CadastroProcessos &cadastro, const Controles &controles, QWidget *janela)
+    : QObject(janela), m_dm(dm), m_cadastro(cadastro), m_controles(controles), m_janela(janela)
 {
     for (int kind = 0; kind < 4; ++kind) {
         m_controles.pesquisas[kind]->setIcon(icone(Icone::Lupa));
@@ -81,7 +81,7 @@ void OrigemProcesso::pesquisa(int kind)
     qint64 codigo = 0;
     QString nome;
     const QString campoNome = QLatin1String(o.nome);
-    if (!PesquisaTabela(codigo, nome, m_cadastro.listaDaOrigem(kind), QLatin1String(o.tabela),
+    if (!PesquisaTabela(m_dm, codigo, nome, m_cadastro.listaDaOrigem(kind), QLatin1String(o.tabela),
                         QString::fromUtf8(o.titulo), QLatin1String(o.chave), campoNome, campoNome))
         return;
     m_cadastro.defineOrigem(kind, codigo);
@@ -92,7 +92,7 @@ void OrigemProcesso::cadastraComunidade()
 {
     if (!alterando())
         return;
-    const qint64 novo = (new TFcadComunidade(m_janela))->Registra();
+    const qint64 novo = (new TFcadComunidade(m_dm, m_janela))->Registra();
     if (novo == 0)
         return;
     // A member added and then deleted in the registry is not taken.

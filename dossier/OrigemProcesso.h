@@ -8,6 +8,7 @@ class CadastroProcessos;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class TDM;
 
 // The origin of a dossier on its window: four pages (sector, student, staff
 // member, external community), each with the name of the one chosen and a
@@ -26,7 +27,7 @@ public:
         QToolButton *pesquisas[4];
         QToolButton *cadastroComunidade;
     };
-    OrigemProcesso(CadastroProcessos &cadastro, const Controles &controles, QWidget *janela);
+    OrigemProcesso(TDM *dm, CadastroProcessos &cadastro, const Controles &controles, QWidget *janela);
 
     // Shows the current dossier's origin: its page and the name it keeps.
     void mostra();
@@ -43,6 +44,7 @@ private:
     void cadastraComunidade();
     void mudouPagina();
 
+    TDM *const m_dm;
     CadastroProcessos &m_cadastro;
     Controles m_controles;
     QWidget *m_janela;

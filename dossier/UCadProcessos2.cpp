@@ -9,7 +9,6 @@
 #include "data/Field.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
-#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "registry/UcadTiposProcesso.h"
 #include "widgets/DataSource.h"
@@ -23,18 +22,19 @@
 #include <QScopedValueRollback>
 #include <utility>
 
-TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::make_unique<Ui::CorpoProcessos>())
+TFCadProcessos::TFCadProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent)
+    : TMasterCad(dm, parent), m_contexto(contexto), m_ui(std::make_unique<Ui::CorpoProcessos>())
 {
     setObjectName(QStringLiteral("FCadProcessos"));
     setWindowTitle(QStringLiteral("CADASTRO DE PROCESSOS"));
 
-    m_cadastro = new CadastroProcessos(DM->Conexao, Query, this);
+    m_cadastro = new CadastroProcessos(m_dm->Conexao, Query, this);
     const CadastroProcessos &c = *m_cadastro;
     setFont(FonteDasJanelas(font()));
     setTamanhoCliente(712, 484);
     m_ui->setupUi(corpo());
     ligaCorpo();
-    m_ui->DBLookupComboBox2->setList(DM->QryUnidades, DM->QryUnidadesCODUNIDADE, DM->QryUnidadesSIGLA);
+    m_ui->DBLookupComboBox2->setList(m_dm->QryUnidades, m_dm->QryUnidadesCODUNIDADE, m_dm->QryUnidadesSIGLA);
     m_ui->DBLookupComboBox1->setList(c.tiposProcesso, c.tipoCodigo, c.tipoDescricao);
     m_ui->DBLookupComboBoxSetorInicial->setList(c.setores, c.setorCodigo, c.setorDescricao);
     m_ui->DBLookupComboBoxSetorInicial->followList();
@@ -50,7 +50,7 @@ TFCadProcessos::TFCadProcessos(QWidget *parent) : TMasterCad(parent), m_ui(std::
     connect(Query, &RecordSet::currentRowChanged, this, segue);
     connect(Query, &RecordSet::wasReset, this, segue);
     // Direct: set before the change lost with the link is dropped.
-    connect(DM->Conexao, &Session::changeLost, this, [this] { m_releTipos = true; });
+    connect(m_dm->Conexao, &Session::changeLost, this, [this] { m_releTipos = true; });
 
     FormCreate();
 }
@@ -66,7 +66,7 @@ void TFCadProcessos::ligaCorpo()
     ui.SpeedButtonCadTipoProcesso->setIcon(icone(Icone::Lista));
     connect(ui.SpeedButtonCadTipoProcesso, &QToolButton::clicked, this,
             [this] { executaAcao(this, [this] { SpeedButtonCadTipoProcessoClick(); }); });
-    m_origem = new OrigemProcesso(*m_cadastro,
+    m_origem = new OrigemProcesso(m_dm, *m_cadastro,
                                   {ui.PageControlOrigem,
                                    {ui.EditNomeSetor, ui.EditNomeAluno, ui.EditNomeServidor, ui.EditNomeComunidade},
                                    {ui.SpeedButtonPesqSetor, ui.SpeedButtonPesqAluno, ui.SpeedButtonPesqServidor,
@@ -86,8 +86,8 @@ void TFCadProcessos::ligaCorpo()
 
 void TFCadProcessos::FormCreate()
 {
-    RecordSet *unidades = DM->QryUnidades;
-    m_cadastro->abreListas(unidades, CodUnidade, Query);
+    RecordSet *unidades = m_dm->QryUnidades;
+    m_cadastro->abreListas(unidades, m_contexto.CodUnidade, Query);
     segueUnidade();
     // The sector selector starts empty, as after every listing of the sectors.
     m_ui->DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
@@ -97,16 +97,16 @@ void TFCadProcessos::FormCreate()
     NomeTabela = QStringLiteral("VORN_PROCESSOS");
     TituloTela = QStringLiteral("Processos");
     Fields.clear();
-    Where = QStringLiteral("CODUNIDADE=") + QString::number(CodUnidade);
+    Where = QStringLiteral("CODUNIDADE=") + QString::number(m_contexto.CodUnidade);
 }
 
 void TFCadProcessos::segueUnidade()
 {
-    const bool temUnidade = DM->QryUnidades->isOpen() && DM->QryUnidades->recNo() >= 0;
-    m_ui->DBEdit5->setText(temUnidade ? DM->QryUnidadesSIGLA->asString() : QString());
-    m_ui->DBEditCodUnidade->setText(temUnidade ? DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString() : QString());
+    const bool temUnidade = m_dm->QryUnidades->isOpen() && m_dm->QryUnidades->recNo() >= 0;
+    m_ui->DBEdit5->setText(temUnidade ? m_dm->QryUnidadesSIGLA->asString() : QString());
+    m_ui->DBEditCodUnidade->setText(temUnidade ? m_dm->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString() : QString());
     // A sector of another unit cannot stay chosen: the selector starts empty.
-    if (m_cadastro->listaSetoresDaUnidade(temUnidade ? DM->QryUnidadesCODUNIDADE->value() : QVariant()))
+    if (m_cadastro->listaSetoresDaUnidade(temUnidade ? m_dm->QryUnidadesCODUNIDADE->value() : QVariant()))
         m_ui->DBLookupComboBoxSetorInicial->setKeyValue(QVariant());
 }
 
@@ -115,7 +115,7 @@ void TFCadProcessos::FormClose()
     TMasterCad::FormClose();
     disconnect(m_segueUnidades);
     m_cadastro->fechaListas();
-    DM->QryUnidades->close();
+    m_dm->QryUnidades->close();
 }
 
 bool TFCadProcessos::editandoProcesso() const
@@ -137,9 +137,9 @@ void TFCadProcessos::actNovoExecute()
     if (m_releTipos)
         releTipos();
     TMasterCad::actNovoExecute();
-    DM->Data->close();
-    DM->Data->open();
-    m_cadastro->iniciaNovo(DM->DataSYSDATE->value());
+    m_dm->Data->close();
+    m_dm->Data->open();
+    m_cadastro->iniciaNovo(m_dm->DataSYSDATE->value());
     // The number box keeps its text, selected: what is typed replaces it.
     m_ui->MaskEditNrProcesso->setFocus();
     m_ui->MaskEditNrProcesso->selectAll();
@@ -227,14 +227,14 @@ bool TFCadProcessos::podeGravar()
 
 void TFCadProcessos::preparaRegistro()
 {
-    m_numeroGravado = m_cadastro->preparaGravacao(m_origem->nomeInteressado(), CodUnidade,
-                                                  DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
+    m_numeroGravado = m_cadastro->preparaGravacao(m_origem->nomeInteressado(), m_contexto.CodUnidade,
+                                                  m_dm->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
                                                   m_ui->MaskEditNrProcesso->text());
 }
 
 void TFCadProcessos::dentroDaTransacao()
 {
-    m_cadastro->gravaNaTransacao(CodUnidade, CodUsuario);
+    m_cadastro->gravaNaTransacao(m_contexto.CodUnidade, m_contexto.CodUsuario);
 }
 
 void TFCadProcessos::listaAposSalvar()
@@ -268,7 +268,7 @@ void TFCadProcessos::SpeedButtonCadTipoProcessoClick()
     // The new type is written into the dossier: only while one is being changed.
     if (!editandoProcesso())
         return;
-    m_cadastro->adotaTipo((new TFcadTiposProcesso(this))->Registra());
+    m_cadastro->adotaTipo((new TFcadTiposProcesso(m_dm, this))->Registra());
 }
 
 void TFCadProcessos::actLocalizarExecute()

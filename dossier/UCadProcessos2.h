@@ -4,6 +4,8 @@
 
 #include "registry/UMasterCad.h"
 
+#include "data/SessionContext.h"
+
 #include <memory>
 
 class CadastroProcessos;
@@ -23,7 +25,7 @@ class TFCadProcessos : public TMasterCad
 public:
     // Restricts the data module's units list to the session's unit and opens
     // the lists of the window; throws DbError when they cannot be read.
-    explicit TFCadProcessos(QWidget *parent = nullptr);
+    explicit TFCadProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
     ~TFCadProcessos() override;
 
     // The dossier's record set, its lists and the save's server steps.
@@ -74,6 +76,7 @@ private:
     void releTipos();
     bool editandoProcesso() const;
 
+    const SessionContext m_contexto;
     std::unique_ptr<Ui::CorpoProcessos> m_ui;
     CadastroProcessos *m_cadastro;
     OrigemProcesso *m_origem;

@@ -6,7 +6,6 @@
 
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
-#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
@@ -18,10 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TFormEtqProcessos::TFormEtqProcessos(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::FormEtqProcessos>()), ppReport1(LayoutEtiqueta1()), ppReport2(LayoutEtiqueta2()),
-      ppReport3(LayoutEtiqueta3())
+TFormEtqProcessos::TFormEtqProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_dm(dm),
+      m_contexto(contexto), m_ui(std::make_unique<Ui::FormEtqProcessos>()), ppReport1(LayoutEtiqueta1()),
+      ppReport2(LayoutEtiqueta2()), ppReport3(LayoutEtiqueta3())
 {
     m_ui->setupUi(this);
     setFixedSize(size());
@@ -40,19 +39,19 @@ void TFormEtqProcessos::FormCreate()
 {
     QStringList linhas{QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA"),
                        QStringLiteral("from VORN_UNIDADES")};
-    if (Perfil == QLatin1String("U"))
-        linhas << QStringLiteral("Where CODUNIDADE = ") + QString::number(CodUnidade);
+    if (m_contexto.Perfil == QLatin1String("U"))
+        linhas << QStringLiteral("Where CODUNIDADE = ") + QString::number(m_contexto.CodUnidade);
     linhas << QStringLiteral("order by CODUNIDADE");
-    RecordSet *unidades = DM->QryUnidades;
+    RecordSet *unidades = m_dm->QryUnidades;
     unidades->close();
     unidades->setSql(linhas.join(u'\n'));
     unidades->open();
     unidades->fetchAll();
 
-    m_ui->DBLookupComboBox2->setModel(DM->DSUnidades);
-    m_ui->DBLookupComboBox2->setModelColumn(DM->QryUnidadesSIGLA->index());
+    m_ui->DBLookupComboBox2->setModel(m_dm->DSUnidades);
+    m_ui->DBLookupComboBox2->setModelColumn(m_dm->QryUnidadesSIGLA->index());
     // The own unit is chosen; a profile without one starts at the first unit.
-    if (!unidades->locate(QStringLiteral("CODUNIDADE"), CodUnidade))
+    if (!unidades->locate(QStringLiteral("CODUNIDADE"), m_contexto.CodUnidade))
         unidades->first();
     m_ui->DBLookupComboBox2->setCurrentIndex(unidades->recNo());
     // Choosing a unit makes it the current row of the units list.
@@ -65,7 +64,7 @@ void TFormEtqProcessos::FormCreate()
 void TFormEtqProcessos::Button1Click()
 {
     try {
-        Lote->setStringList(NumerosDoLote(DM->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
+        Lote->setStringList(NumerosDoLote(m_dm->QryUnidadesCOD_UNID_PROTOCOLIZADORA->asString(),
                                           m_ui->LabeledEditAno->text(), m_ui->LabeledEditNumInicial->text(),
                                           m_ui->LabeledEditQuantidade->text()));
         const ReportLayout &folha = m_ui->RadioEtiqueta1->isChecked()   ? ppReport1

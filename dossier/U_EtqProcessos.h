@@ -1,10 +1,13 @@
 #pragma once
 
 #include "LoteEtiquetas.h"
+#include "data/SessionContext.h"
 #include "report/ReportLayout.h"
 
 #include <QDialog>
 #include <memory>
+
+class TDM;
 
 namespace Ui {
 class FormEtqProcessos;
@@ -20,7 +23,7 @@ class TFormEtqProcessos : public QDialog
 public:
     // Sets up the data module's units list as the session's profile allows;
     // throws DbError when it cannot be read.
-    explicit TFormEtqProcessos(QWidget *parent = nullptr);
+    TFormEtqProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
     ~TFormEtqProcessos() override;
 
 private:
@@ -28,6 +31,8 @@ private:
     void Button1Click();
     void Button2Click();
 
+    TDM *const m_dm;
+    const SessionContext m_contexto;
     std::unique_ptr<Ui::FormEtqProcessos> m_ui;
     ReportLayout ppReport1, ppReport2, ppReport3;
     // The batch being printed; empty outside a print.

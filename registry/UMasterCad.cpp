@@ -50,8 +50,8 @@ void arrumaSeparadores(const QList<T *> &itens, EhSeparador ehSeparador, Mostrad
 
 }  // namespace
 
-TMasterCad::TMasterCad(QWidget *parent)
-    : TMaster(parent), m_ui(std::make_unique<Ui::MasterCad>()), m_unidade(DM->Conexao)
+TMasterCad::TMasterCad(TDM *dm, QWidget *parent)
+    : TMaster(parent), m_dm(dm), m_ui(std::make_unique<Ui::MasterCad>()), m_unidade(dm->Conexao)
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,10 +60,10 @@ TMasterCad::TMasterCad(QWidget *parent)
     layout()->setMenuBar(m_ui->MainMenu);
     PainelDock = m_ui->PainelDock;
 
-    Query = new RecordSet(DM->Conexao, this);
+    Query = new RecordSet(m_dm->Conexao, this);
     Query->setObjectName(QStringLiteral("Query"));
     // Queued: the action that met the lost link finishes, with its message, first.
-    connect(DM->Conexao, &Session::changeLost, this, &TMasterCad::descartaAlteracaoPerdida, Qt::QueuedConnection);
+    connect(m_dm->Conexao, &Session::changeLost, this, &TMasterCad::descartaAlteracaoPerdida, Qt::QueuedConnection);
     DS = new DataSource(Query, this);
     DS->setObjectName(QStringLiteral("DS"));
     Query->afterOpen = [this] { QueryAfterOpen(); };
@@ -512,7 +512,7 @@ bool TMasterCad::podeFechar()
     // Whatever of this window's unit is still counted goes with it; with no
     // unit left on the session, nothing may stay pending.
     m_unidade.release();
-    Session *session = DM->Conexao;
+    Session *session = m_dm->Conexao;
     if (session->NivelTransacao() == 0 && session->inTransaction())
         session->rollback();
     return true;

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class RecordSet;
+class TDM;
 
 namespace Ui {
 class MasterCad;
@@ -36,7 +37,8 @@ class TMasterCad : public TMaster
     Q_OBJECT
 
 public:
-    explicit TMasterCad(QWidget *parent = nullptr);
+    // dm: the data module whose main session the window runs on.
+    explicit TMasterCad(TDM *dm, QWidget *parent = nullptr);
     ~TMasterCad() override;
 
     // The window's record set, for reading; its statements and fields are the derived window's.
@@ -82,6 +84,7 @@ public:
     void actSobreExecute();
 
 protected:
+    TDM *const m_dm;
     RecordSet *Query;
     DataSource *DS;
     // The tool bar, where a derived window may add a button of its own.
@@ -130,7 +133,7 @@ protected:
     virtual void aposGravacao(Gravacao) { }
 
     // Runs when the window has really closed: clears the settings. A derived
-    // window clears the application's reference to itself after calling it.
+    // window closes what it opened after calling it.
     virtual void FormClose();
 
     bool event(QEvent *event) override;

@@ -1,7 +1,8 @@
 #include "UcadComunidade.h"
 
-TFcadComunidade::TFcadComunidade(QWidget *parent)
-    : TFcadSimples({"FcadComunidade", QStringLiteral("Cadastro de Comunidade Externa"), QStringLiteral("Nome:"),
+TFcadComunidade::TFcadComunidade(TDM *dm, QWidget *parent)
+    : TFcadSimples(dm,
+                   {"FcadComunidade", QStringLiteral("Cadastro de Comunidade Externa"), QStringLiteral("Nome:"),
                     QStringLiteral("VORN_COMEXTERNA"), QStringLiteral("Comunidade Externa"),
                     QStringLiteral("select * from vorn_comexterna order by nome"),
                     QStringLiteral("INSERT INTO vorn_comexterna\n"

@@ -9,7 +9,7 @@ class TFcadComunidade : public TFcadSimples
     Q_OBJECT
 
 public:
-    explicit TFcadComunidade(QWidget *parent = nullptr);
+    explicit TFcadComunidade(TDM *dm, QWidget *parent = nullptr);
 
     Field *QueryCODCOMEXTERNA, *QueryNOME;
 };

@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 
-TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(parent)
+TFcadSimples::TFcadSimples(TDM *dm, const Definicao &d, QWidget *parent)
+    : TMasterCad(dm, parent), m_corpo(std::make_unique<Ui::CorpoSimples>())
 {
     setObjectName(QLatin1String(d.objectName));
     setWindowTitle(d.caption);
@@ -44,19 +45,13 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     }
 
     setTamanhoCliente(491, 285);
-    Ui::CorpoSimples ui;
-    ui.setupUi(corpo());
-    PainelDados = ui.PainelDados;
-    Label1 = ui.Label1;
-    DBEdit1 = ui.DBEdit1;
-    PainelGrid = ui.PainelGrid;
-    DBGrid1 = ui.DBGrid1;
-    Label1->setText(d.rotulo);
-    DBEdit1->setValidator(new Maiusculas(DBEdit1));
-    DBEdit1->setMaxLength(d.tamanhoNome);
-    DS->bind(DBEdit1, m_nome);
-    DBGrid1->setDataSource(DS);
-    DBGrid1->addColumn(m_nome, m_nome->displayLabel(), 473, Qt::AlignHCenter);
+    m_corpo->setupUi(corpo());
+    m_corpo->Label1->setText(d.rotulo);
+    m_corpo->DBEdit1->setValidator(new Maiusculas(m_corpo->DBEdit1));
+    m_corpo->DBEdit1->setMaxLength(d.tamanhoNome);
+    DS->bind(m_corpo->DBEdit1, m_nome);
+    m_corpo->DBGrid1->setDataSource(DS);
+    m_corpo->DBGrid1->addColumn(m_nome, m_nome->displayLabel(), 473, Qt::AlignHCenter);
 
     m_codigoGerado = new RecordSet(Query->session(), this);
     m_codigoGerado->setObjectName(QStringLiteral("qryCodigoGerado"));
@@ -66,13 +61,15 @@ TFcadSimples::TFcadSimples(const Definicao &d, QWidget *parent) : TMasterCad(par
     connect(Query, &RecordSet::stateChanged, this, &TFcadSimples::segueEstado);
 }
 
+TFcadSimples::~TFcadSimples() = default;
+
 void TFcadSimples::segueEstado()
 {
     const bool editando = Query->state() != RecordSet::State::Browse;
-    PainelDados->setEnabled(editando);
-    PainelGrid->setEnabled(!editando);
+    m_corpo->PainelDados->setEnabled(editando);
+    m_corpo->PainelGrid->setEnabled(!editando);
     if (editando)
-        DBEdit1->setFocus();
+        m_corpo->DBEdit1->setFocus();
 }
 
 void TFcadSimples::actNovoExecute()

@@ -2,9 +2,11 @@
 
 #include "UMasterCad.h"
 
-class DBGrid;
-class QLabel;
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class CorpoSimples;
+}
 
 // A registry of one table with a code and a name: a one-field edit panel,
 // usable only while a record is being inserted or edited, above a
@@ -16,11 +18,7 @@ class TFcadSimples : public TMasterCad
     Q_OBJECT
 
 public:
-    QFrame *PainelDados;
-    QLabel *Label1;
-    QLineEdit *DBEdit1;
-    QFrame *PainelGrid;
-    DBGrid *DBGrid1;
+    ~TFcadSimples() override;
 
     void actNovoExecute() override;
     // Shows the registry modally; returns the code of the last row it saved
@@ -45,7 +43,7 @@ protected:
         QString sequencia;   // where the server takes a new row's code from
         bool chavePrimeiro;  // field order of the record set
     };
-    TFcadSimples(const Definicao &definicao, QWidget *parent);
+    TFcadSimples(TDM *dm, const Definicao &definicao, QWidget *parent);
 
     Field *campoNome() const { return m_nome; }
     Field *campoChave() const { return m_chave; }
@@ -58,6 +56,7 @@ private:
     // The edit panel while a record is being inserted or edited, the list otherwise.
     void segueEstado();
 
+    std::unique_ptr<Ui::CorpoSimples> m_corpo;
     Field *m_nome = nullptr;
     Field *m_chave = nullptr;
     RecordSet *m_codigoGerado = nullptr;

@@ -1,7 +1,8 @@
 #include "UcadTiposProcesso.h"
 
-TFcadTiposProcesso::TFcadTiposProcesso(QWidget *parent)
-    : TFcadSimples({"FcadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
+TFcadTiposProcesso::TFcadTiposProcesso(TDM *dm, QWidget *parent)
+    : TFcadSimples(dm,
+                   {"FcadTiposProcesso", QStringLiteral("Cadastro de Tipos de Processo"),
                     QStringLiteral("Descrição do Tipo:"), QStringLiteral("VORN_TIPOPROCESSOS"),
                     QStringLiteral("Tipos de Processo"),
                     QStringLiteral("select * from vorn_tipoprocessos order  by descricao"),

@@ -8,7 +8,7 @@ class TFcadTiposProcesso : public TFcadSimples
     Q_OBJECT
 
 public:
-    explicit TFcadTiposProcesso(QWidget *parent = nullptr);
+    explicit TFcadTiposProcesso(TDM *dm, QWidget *parent = nullptr);
 
     Field *QueryDESCRICAO, *QueryCODTIPOPROCESSO;
 };

@@ -2,13 +2,12 @@
 
 #include "UEscolheProcesso.h"
 
-#include "data/SessionContext.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
-#include "data/UDm.h"
 #include "dossier/NumeroProcesso.h"
 
 #include <algorithm>
+#include <utility>
 
 QVector<ProcessoRepetido> OrdenaPelaUnidade(QVector<ProcessoRepetido> processos, qint64 codUnidade)
 {
@@ -29,9 +28,9 @@ QString SqlProcessosRepetidos(const QString &condicaoNaView)
 
 namespace {
 
-QVector<ProcessoRepetido> leProcessos(const QString &condicaoNaView, const Params &params)
+QVector<ProcessoRepetido> leProcessos(Session *sessao, const QString &condicaoNaView, const Params &params)
 {
-    RecordSet query(DM->Conexao);
+    RecordSet query(sessao);
     query.setSql(SqlProcessosRepetidos(condicaoNaView));
     query.setReadOnly(true);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -56,12 +55,14 @@ QVector<ProcessoRepetido> leProcessos(const QString &condicaoNaView, const Param
 }  // namespace
 
 bool EscolheProcessoRepetido(RecordSet *dadosProcesso, const QString &condicaoNaView, const Params &params,
-                             QWidget *parent)
+                             qint64 codUnidade, QWidget *parent)
 {
     dadosProcesso->fetchAll();
     if (dadosProcesso->rowCount() < 2)
         return true;
-    const QVector<ProcessoRepetido> processos = OrdenaPelaUnidade(leProcessos(condicaoNaView, params), CodUnidade);
+    // Read on the session that found them.
+    QVector<ProcessoRepetido> lidos = leProcessos(dadosProcesso->session(), condicaoNaView, params);
+    const QVector<ProcessoRepetido> processos = OrdenaPelaUnidade(std::move(lidos), codUnidade);
     if (processos.size() < 2)
         return true;
     TFEscolheProcesso escolha(processos, parent);

@@ -30,8 +30,9 @@ QVector<ProcessoRepetido> OrdenaPelaUnidade(QVector<ProcessoRepetido> processos,
 QString SqlProcessosRepetidos(const QString &condicaoNaView);
 
 // After a look-up that found rows in dadosProcesso: with one row, nothing to
-// do. With several, shows them (full number, unit, interested party), the
-// session's unit's dossier first and preselected, and moves dadosProcesso to
-// the one chosen. Returns false when the user chose none.
+// do. With several, read on dadosProcesso's session, shows them (full number,
+// unit, interested party), the dossier of the unit codUnidade first and
+// preselected, and moves dadosProcesso to the one chosen. Returns false when
+// the user chose none.
 bool EscolheProcessoRepetido(RecordSet *dadosProcesso, const QString &condicaoNaView, const Params &params,
-                             QWidget *parent);
+                             qint64 codUnidade, QWidget *parent);

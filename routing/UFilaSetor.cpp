@@ -10,7 +10,6 @@
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/RecordSet.h"
-#include "data/SessionContext.h"
 #include "data/UDm.h"
 #include "widgets/ExecutaAcao.h"
 #include "widgets/FonteDasJanelas.h"
@@ -50,12 +49,12 @@ QString motivo(TramitacaoEmLote::Motivo m)
 
 }  // namespace
 
-TFFilaSetor::TFFilaSetor(bool podeTramitar, QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::FFilaSetor>())
+TFFilaSetor::TFFilaSetor(TDM *dm, const SessionContext &contexto, bool podeTramitar, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_contexto(contexto), m_ui(std::make_unique<Ui::FFilaSetor>())
 {
     m_ui->setupUi(this);
     setFont(FonteDasJanelas(font()));
-    m_fila = new FilaDoSetor(DM->Conexao, this);
+    m_fila = new FilaDoSetor(m_dm->Conexao, this);
     m_modelo = new ModeloFila(m_fila, this);
     m_modelo->setObjectName(QStringLiteral("dsFila"));
     m_ui->grdFila->setModel(m_modelo);
@@ -72,7 +71,7 @@ TFFilaSetor::TFFilaSetor(bool podeTramitar, QWidget *parent)
 
     // The sectors, the unit's first, each with the dossiers it holds; the
     // server's clock gives the day and the date of the moves.
-    m_fila->abreSetores(CodUnidade, DM->Data);
+    m_fila->abreSetores(m_contexto.CodUnidade, m_dm->Data);
     for (int linha = 0; linha < m_fila->qrySetores->rowCount(); ++linha) {
         const QVariant codigo = m_fila->qrySetores->value(linha, m_fila->qrySetoresCODSETOR->index());
         const QString nome = m_fila->qrySetores->value(linha, m_fila->qrySetoresDESCRICAO->index()).toString();
@@ -82,8 +81,8 @@ TFFilaSetor::TFFilaSetor(bool podeTramitar, QWidget *parent)
     }
     m_fila->qrySetores->close();
     m_ui->cbDestino->setCurrentIndex(-1);
-    m_ui->dtData->setDateTime(DM->DataSYSDATE->asDateTime());
-    m_hoje = DM->DataSYSDATE->asDateTime().date();
+    m_ui->dtData->setDateTime(m_dm->DataSYSDATE->asDateTime());
+    m_hoje = m_dm->DataSYSDATE->asDateTime().date();
     m_modelo->setHoje(m_hoje);
     abreFila();
 
@@ -160,7 +159,7 @@ void TFFilaSetor::mostraFaixas()
 void TFFilaSetor::grdFilaDblClick(const QModelIndex &index)
 {
     executaAcao(this, [this, index] {
-        TFpesqProcessos movimentacao(this);
+        TFpesqProcessos movimentacao(m_dm, m_contexto, this);
         movimentacao.mostraProcesso(m_fila->numeroCurto(index.row()));
         movimentacao.exec();
     });
@@ -179,7 +178,7 @@ void TFFilaSetor::tramita()
         return;
     }
     const double destino = m_ui->cbDestino->currentData().toDouble();
-    Session &sessao = *DM->Conexao;
+    Session &sessao = *m_dm->Conexao;
 
     // The numbers typed, else the rows selected.
     QVector<TramitacaoEmLote::Pendencia> pendencias;

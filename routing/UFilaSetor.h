@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SessionContext.h"
+
 #include <QDate>
 #include <QDialog>
 #include <memory>
@@ -7,6 +9,7 @@
 class FilaDoSetor;
 class ModeloFila;
 class QBarSet;
+class TDM;
 
 namespace Ui {
 class FFilaSetor;
@@ -23,7 +26,7 @@ class TFFilaSetor : public QDialog
 public:
     // podeTramitar: whether the user may route dossiers (as in the routing
     // window); without it the queue is read-only.
-    explicit TFFilaSetor(bool podeTramitar, QWidget *parent = nullptr);
+    TFFilaSetor(TDM *dm, const SessionContext &contexto, bool podeTramitar, QWidget *parent = nullptr);
     ~TFFilaSetor() override;
 
     static const QString kSemDestino;
@@ -44,6 +47,8 @@ private:
     void exporta();
     QVector<QStringList> linhasDaFila();
 
+    TDM *const m_dm;
+    const SessionContext m_contexto;
     std::unique_ptr<Ui::FFilaSetor> m_ui;
     FilaDoSetor *m_fila;
     ModeloFila *m_modelo;

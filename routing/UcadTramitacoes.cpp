@@ -29,7 +29,8 @@ const QString TFcadTramitacoes::kNaoEncontrado = QStringLiteral(
 const QString TFcadTramitacoes::kNumeroInvalido = QStringLiteral("É necessário digitar um número de processo válido.");
 const QString TFcadTramitacoes::kSemSetor = QStringLiteral("É necessário escolher o setor de destino do processo.");
 
-TFcadTramitacoes::TFcadTramitacoes(QWidget *parent) : TMasterCad(parent)
+TFcadTramitacoes::TFcadTramitacoes(TDM *dm, const SessionContext &contexto, QWidget *parent)
+    : TMasterCad(dm, parent), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("FcadTramitacoes"));
     setWindowTitle(QStringLiteral("Cadastro de Tramitações"));
@@ -59,7 +60,7 @@ TFcadTramitacoes::~TFcadTramitacoes() = default;
 
 void TFcadTramitacoes::criaConsultas()
 {
-    Session *conexao = DM->Conexao;
+    Session *conexao = m_dm->Conexao;
 
     m_busca = new BuscaProcesso(conexao, BuscaProcesso::Modo::NumeroEAno, this);
     qryDadosProcesso = m_busca->qryDadosProcesso;
@@ -128,15 +129,16 @@ void TFcadTramitacoes::localiza()
         return;
     }
     // Several units gave the number: the user says which dossier is meant.
-    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), this)) {
+    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), m_contexto.CodUnidade,
+                                 this)) {
         fechaConsultas();
         m_ui->Edit1->setFocus();
         return;
     }
     qryUltimoSetor->setParam(QStringLiteral("codprocesso"), m_busca->CODPROCESSO->asFloat());
-    DM->Data->close();
-    RecordSet::openTogether({qryUltimoSetor, qrySetores, DM->Data});
-    m_ui->DateTimePicker1->setValor(DM->DataSYSDATE->value());
+    m_dm->Data->close();
+    RecordSet::openTogether({qryUltimoSetor, qrySetores, m_dm->Data});
+    m_ui->DateTimePicker1->setValor(m_dm->DataSYSDATE->value());
 }
 
 void TFcadTramitacoes::naoEncontrado()

@@ -3,6 +3,7 @@
 #include "registry/UMasterCad.h"
 
 #include <memory>
+#include "data/SessionContext.h"
 
 class BuscaProcesso;
 class QKeyEvent;
@@ -18,7 +19,7 @@ class TFcadTramitacoes : public TMasterCad
     Q_OBJECT
 
 public:
-    explicit TFcadTramitacoes(QWidget *parent = nullptr);
+    TFcadTramitacoes(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
 
     Field *QueryCODPROCESSO, *QueryCODSETOR, *QueryDATA;
 
@@ -64,4 +65,5 @@ private:
     // Made with the controls; empty before, as the event filter sees it.
     std::unique_ptr<Ui::CorpoTramitacoes> m_ui;
     BuscaProcesso *m_busca;
+    const SessionContext m_contexto;
 };

@@ -48,7 +48,8 @@ constexpr int kCellPadding = 6;
 
 }  // namespace
 
-TFpesqProcessos::TFpesqProcessos(QWidget *parent) : QDialog(parent)
+TFpesqProcessos::TFpesqProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("FpesqProcessos"));
     setFont(FonteDasJanelas(font()));
@@ -85,7 +86,7 @@ void TFpesqProcessos::createControls()
 
 void TFpesqProcessos::createQueries()
 {
-    Session *conexao = DM->Conexao;
+    Session *conexao = m_dm->Conexao;
 
     m_busca = new BuscaProcesso(conexao, BuscaProcesso::Modo::NumeroCurto, this);
     qryDadosProcesso = m_busca->qryDadosProcesso;
@@ -155,7 +156,8 @@ void TFpesqProcessos::lookUp()
         return;
     }
     // Several units gave the number: the user says which dossier is meant.
-    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), this)) {
+    if (!EscolheProcessoRepetido(qryDadosProcesso, m_busca->condicao(), m_busca->valores(), m_contexto.CodUnidade,
+                                 this)) {
         qryDadosProcesso->close();
         m_ui->Edit1->setFocus();
         return;

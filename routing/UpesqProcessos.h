@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SessionContext.h"
+
 #include <QDialog>
 #include <QVector>
 #include <memory>
@@ -12,6 +14,7 @@ class RecordSetModel;
 namespace Ui {
 class FpesqProcessos;
 }
+class TDM;
 
 // The movement viewer: the user types a dossier's short number and sees who
 // it concerns, its subject, its destination and all of its moves, the most
@@ -21,7 +24,7 @@ class TFpesqProcessos : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFpesqProcessos(QWidget *parent = nullptr);
+    TFpesqProcessos(TDM *dm, const SessionContext &contexto, QWidget *parent = nullptr);
 
     RecordSet *qryDadosProcesso;
     RecordSet *qrySetores;
@@ -52,6 +55,8 @@ private:
     // closed or found nothing.
     void mostraDadosProcesso();
 
+    TDM *const m_dm;
+    const SessionContext m_contexto;
     std::unique_ptr<Ui::FpesqProcessos> m_ui;
     BuscaProcesso *m_busca;
     QVector<int> m_larguras;  // of the grid's columns, in field order

@@ -37,9 +37,9 @@ bool isEnter(int key)
 
 }  // namespace
 
-TfrmPesquisaTabelas::TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave,
+TfrmPesquisaTabelas::TfrmPesquisaTabelas(TDM *dm, RecordSet *modelo, const QString &tabela, const QString &campoChave,
                                          const QString &campoNome, const QString &campoDefault, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dm(dm),
       m_ui(std::make_unique<Ui::frmPesquisaTabelas>()), m_modelo(modelo), m_tabela(tabela), m_campoChave(campoChave),
       m_campoNome(campoNome), m_campoDefault(campoDefault)
 {
@@ -78,7 +78,7 @@ TfrmPesquisaTabelas::TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabel
     faixa.setColor(QPalette::WindowText, Qt::white);
     m_ui->Panel1->setPalette(faixa);
 
-    QryPesquisaTabelas = new RecordSet(DM->Conexao, this);
+    QryPesquisaTabelas = new RecordSet(m_dm->Conexao, this);
     QryPesquisaTabelas->setObjectName(QStringLiteral("QryPesquisaTabelas"));
     QryPesquisaTabelas->setReadOnly(true);
     // The template's fields, in its order, with its labels and types.
@@ -221,10 +221,11 @@ void TfrmPesquisaTabelas::ajustaColunas()
     AjustaColunasAosCampos(m_ui->DBGrid1, *QryPesquisaTabelas);
 }
 
-bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela, const QString &Titulo,
-                    const QString &CampoChave, const QString &CampoNome, const QString &CampoDefault)
+bool PesquisaTabela(TDM *dm, qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
+                    const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
+                    const QString &CampoDefault)
 {
-    TfrmPesquisaTabelas picker(Modelo, Tabela, CampoChave, CampoNome, CampoDefault);
+    TfrmPesquisaTabelas picker(dm, Modelo, Tabela, CampoChave, CampoNome, CampoDefault);
     picker.setWindowTitle(picker.windowTitle() + QStringLiteral(" - ") + Titulo);
     if (picker.exec() != QDialog::Accepted)
         return false;

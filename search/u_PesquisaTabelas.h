@@ -6,6 +6,7 @@
 
 class RecordSet;
 class RecordSetModel;
+class TDM;
 
 namespace Ui {
 class frmPesquisaTabelas;
@@ -23,8 +24,9 @@ class TfrmPesquisaTabelas : public QDialog
 public:
     // Every field name given must be a field of the template; the name field
     // and the default field may be empty.
-    TfrmPesquisaTabelas(RecordSet *modelo, const QString &tabela, const QString &campoChave, const QString &campoNome,
-                        const QString &campoDefault, QWidget *parent = nullptr);
+    // dm: the data module on whose main session the picker searches.
+    TfrmPesquisaTabelas(TDM *dm, RecordSet *modelo, const QString &tabela, const QString &campoChave,
+                        const QString &campoNome, const QString &campoDefault, QWidget *parent = nullptr);
     ~TfrmPesquisaTabelas() override;
 
     // The last choice made through the picker, kept for the whole run. A
@@ -45,6 +47,7 @@ private:
     bool campoInteiro(int campo) const;
     void ajustaColunas();
 
+    TDM *const m_dm;
     std::unique_ptr<Ui::frmPesquisaTabelas> m_ui;
     RecordSet *QryPesquisaTabelas;
     RecordSetModel *dsPesquisaTabelas;
@@ -58,5 +61,6 @@ private:
 // and, when a name field is given, Nome to its name field, and returns true;
 // otherwise returns false and leaves both as they were. Without a name field
 // Nome becomes the name of the previous choice made through the picker.
-bool PesquisaTabela(qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela, const QString &Titulo,
-                    const QString &CampoChave, const QString &CampoNome, const QString &CampoDefault);
+bool PesquisaTabela(TDM *dm, qint64 &Codigo, QString &Nome, RecordSet *Modelo, const QString &Tabela,
+                    const QString &Titulo, const QString &CampoChave, const QString &CampoNome,
+                    const QString &CampoDefault);

@@ -4,7 +4,6 @@
 #include "TestDatabase.h"
 
 #include "access/Autorizacao.h"
-#include "data/SessionContext.h"
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/UDm.h"
@@ -24,7 +23,6 @@ ProgramDatabase::ProgramDatabase()
     m_db->execute(QStringLiteral("UPDATE VORN_APLICACOES SET EXECUTAVEL = :E WHERE CODAPLICACAO = 7"),
                   {{"E",
                     NomeAplicacao(QCoreApplication::applicationFilePath(), QCoreApplication::arguments()).toLower()}});
-    DefineSessionContext({});
 }
 
 ProgramDatabase::~ProgramDatabase() = default;
@@ -43,9 +41,7 @@ void ProgramDatabase::renameTable(const QString &from, const QString &to) const
 }
 
 ProgramDataModule::ProgramDataModule() : m_dm(std::make_unique<TDM>(ConnectionSettings::load()))
-{
-    DM = m_dm.get();
-}
+{ }
 
 ProgramDataModule::~ProgramDataModule()
 {
@@ -56,7 +52,6 @@ ProgramDataModule::~ProgramDataModule()
             left << w;
     for (const QPointer<QWidget> &w : left)
         delete w.data();
-    DM = nullptr;
 }
 
 void verifyDriver(const ModalDriver &driver)

@@ -12,8 +12,7 @@ class TDM;
 
 // A fresh demo database for the program's windows under test: the program's
 // own sessions connect to it through the environment, this test program
-// stands for the application in the authorisation tables, and the login
-// state is as at process start. A session of the test's own reads and
+// stands for the application in the authorisation tables. A session of the test's own reads and
 // changes the database behind the windows' backs.
 class ProgramDatabase
 {
@@ -31,13 +30,15 @@ private:
     std::unique_ptr<Session> m_db;
 };
 
-// The same with the program's data module connected to it, as the windows
-// outside access control find it at run time (DM).
+// The same with the program's data module connected to it, which the test
+// hands to the windows outside access control as start-up hands them its own.
 class ProgramDataModule : public ProgramDatabase
 {
 public:
     ProgramDataModule();
     ~ProgramDataModule();
+
+    TDM *dm() const { return m_dm.get(); }
 
 private:
     std::unique_ptr<TDM> m_dm;

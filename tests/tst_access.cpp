@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Login
     bool aceito = false;
     qint64 codUsuario = 0, codAplicacao = 0, codUnidade = 0;
     QString nomeMaquina, perfil;
+    int tentativas = 0;  // the window's failed attempts when it closed
 };
 
 // Begins a password change for 1004 with the demo password.
@@ -88,9 +90,23 @@ class TestAccess : public QObject
     // Runs the whole login as start-up does; `act` drives the login window.
     Login autentica(ModalDriver &driver, const std::function<void(TFrmSenha *)> &act)
     {
-        driver.then([act](QWidget *w) { act(qobject_cast<TFrmSenha *>(w)); });
         Login r;
-        r.aceito = TFrmSenha::AutenticaUsuario(r.codUsuario, r.codAplicacao, r.codUnidade, r.nomeMaquina, r.perfil);
+        driver.then([act, &r](QWidget *w) {
+            auto *janela = qobject_cast<TFrmSenha *>(w);
+            if (janela)
+                QObject::connect(janela, &QDialog::finished, janela,
+                                 [janela, &r] { r.tentativas = janela->tentativas(); });
+            act(janela);
+        });
+        const std::optional<SessionContext> contexto = TFrmSenha::AutenticaUsuario();
+        r.aceito = contexto.has_value();
+        if (contexto) {
+            r.codUsuario = contexto->CodUsuario;
+            r.codAplicacao = contexto->CodAplicacao;
+            r.codUnidade = contexto->CodUnidade;
+            r.nomeMaquina = contexto->NomeMaquina;
+            r.perfil = contexto->Perfil;
+        }
         return r;
     }
 
@@ -165,8 +181,8 @@ private slots:
         QVERIFY(!controle<QLabel>(&w, "PanelData")->text().isEmpty()
                 && !controle<QLabel>(&w, "PanelHora")->text().isEmpty());
         QVERIFY(w.acesso()->ConexaoSenha->autoCommit());
-        QCOMPARE(USenha::TentativasLogin, 0);
-        QVERIFY(!USenha::LoginAceito);
+        QCOMPARE(w.tentativas(), 0);
+        QVERIFY(!w.loginAceito());
 
         // The credits scroll one step every 50 ms, endlessly.
         auto *creditos = controle<ScrollingTextPanel>(&w, "SecretPanel1");
@@ -275,7 +291,7 @@ private slots:
         driver.expectAtencao(QStringLiteral("A Matrícula não foi Informada!"));
         QTest::mouseClick(botao(w, "btnAlterar"), Qt::LeftButton);
         verifyDriver(driver);
-        QCOMPARE(USenha::TentativasLogin, 0);
+        QCOMPARE(w.tentativas(), 0);
         QVERIFY(w.isVisible());
     }
 
@@ -296,7 +312,7 @@ private slots:
         verifyDriver(driver);
         QVERIFY(kept);
         QVERIFY(!r.aceito);
-        QCOMPARE(USenha::TentativasLogin, 3);
+        QCOMPARE(r.tentativas, 3);
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 0);
     }
 
@@ -312,7 +328,7 @@ private slots:
         });
         verifyDriver(driver);
         QVERIFY(!r.aceito);
-        QCOMPARE(USenha::TentativasLogin, 3);
+        QCOMPARE(r.tentativas, 3);
     }
 
     void passwordIsCaseSensitive()
@@ -327,7 +343,7 @@ private slots:
         });
         verifyDriver(driver);
         QVERIFY(r.aceito);
-        QCOMPARE(USenha::TentativasLogin, 1);
+        QCOMPARE(r.tentativas, 1);
     }
 
     void registrationNumberBeyondTheColumnIsInvalid_data()
@@ -349,7 +365,7 @@ private slots:
         driver.expectAtencao(kInvalida);
         QTest::mouseClick(botao(w, "btnAlterar"), Qt::LeftButton);
         verifyDriver(driver);
-        QCOMPARE(USenha::TentativasLogin, 2);
+        QCOMPARE(w.tentativas(), 2);
     }
 
     void userWithoutStaffRowIsInvalid()
@@ -361,7 +377,7 @@ private slots:
         driver.expectAtencao(kInvalida);
         enter(&w, QStringLiteral("1009"), QStringLiteral("123456"));
         verifyDriver(driver);
-        QCOMPARE(USenha::TentativasLogin, 1);
+        QCOMPARE(w.tentativas(), 1);
         QVERIFY(w.isVisible());
     }
 
@@ -409,14 +425,14 @@ private slots:
         QCOMPARE(senha, MD5Hex(QStringLiteral("Ab1Cdé")));
         QCOMPARE(scalar(QStringLiteral("select PASSWORD from VORN_USUARIOS where NUMMATRIC = 1004")).toString(),
                  QStringLiteral("Ab1Cdé"));
-        QCOMPARE(USenha::TentativasLogin, 0);
+        QCOMPARE(w.tentativas(), 0);
 
         // The old password no longer works; the new one does.
         driver.expectAtencao(kInvalida);
         enter(&w, QStringLiteral("1004"), QStringLiteral("123456"));
         enter(&w, QStringLiteral("1004"), QStringLiteral("Ab1Cdé"));
         verifyDriver(driver);
-        QVERIFY(USenha::LoginAceito);
+        QVERIFY(w.loginAceito());
         QVERIFY(!w.isVisible());
     }
 
@@ -522,7 +538,7 @@ private slots:
         });
         verifyDriver(driver);
         QVERIFY(!r.aceito);
-        QCOMPARE(USenha::TentativasLogin, 0);
+        QCOMPARE(r.tentativas, 0);
     }
 
     void notAuthorised()
@@ -536,7 +552,7 @@ private slots:
         });
         verifyDriver(driver);
         QVERIFY(!r.aceito);
-        QCOMPARE(USenha::TentativasLogin, 3);
+        QCOMPARE(r.tentativas, 3);
         QCOMPARE(scalar(QStringLiteral("select count(*) from VORN_AUDITUSOS")).toInt(), 0);
     }
 
@@ -604,10 +620,10 @@ private slots:
             if (!dialogCaption.isEmpty()) {
                 driver.then([&](QWidget *d) {
                     auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
-                    seenCaption = dialog->GroupBoxUnidades->title();
-                    seenName = dialog->DBEdit2->text();
-                    seenUnit = dialog->DBEdit1->text();
-                    listVisible = dialog->DBLookupComboBoxUnidades->isVisible();
+                    seenCaption = controle<QGroupBox>(dialog, "GroupBoxUnidades")->title();
+                    seenName = controle<QLineEdit>(dialog, "DBEdit2")->text();
+                    seenUnit = controle<QLineEdit>(dialog, "DBEdit1")->text();
+                    listVisible = controle<QComboBox>(dialog, "DBLookupComboBoxUnidades")->isVisible();
                     // Enter at once closes it: in the list (choose mode) or on OK (inform mode).
                     QWidget *focus = d->focusWidget();
                     seenFocus = focus ? focus->objectName() : QString();
@@ -645,9 +661,9 @@ private slots:
             driver.then([&](QWidget *d) {
                 auto *dialog = qobject_cast<TForm_SelecionaUnidade *>(d);
                 // Typing the first letters of an abbreviation picks the unit.
-                QTest::keyClicks(dialog->DBLookupComboBoxUnidades, QStringLiteral("CAMPUS-S"));
-                shown = dialog->DBEdit1->text();
-                QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                QTest::keyClicks(controle<QComboBox>(dialog, "DBLookupComboBoxUnidades"), QStringLiteral("CAMPUS-S"));
+                shown = controle<QLineEdit>(dialog, "DBEdit1")->text();
+                QTest::mouseClick(controle<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             });
             enter(w, QStringLiteral("1001"), QStringLiteral("123456"));
         });
@@ -732,15 +748,15 @@ private slots:
         enter(&w, QStringLiteral("1004"), QStringLiteral("123456"));
         verifyDriver(driver);
         QVERIFY2(driver.errors().value(0).contains(table, Qt::CaseInsensitive), qPrintable(driver.errors().value(0)));
-        QCOMPARE(USenha::TentativasLogin, 0);
-        QVERIFY(!USenha::LoginAceito);
+        QCOMPARE(w.tentativas(), 0);
+        QVERIFY(!w.loginAceito());
         QVERIFY(w.isVisible());
 
         // Once the table is back the same window logs in.
         renameTable(QStringLiteral("VORN_AUSENTE"), table);
         QTest::keyClick(campo(w, "edtSenha"), Qt::Key_Return);
         verifyDriver(driver);
-        QVERIFY(USenha::LoginAceito);
+        QVERIFY(w.loginAceito());
     }
 
     void endOfUseFailureIsReported()

@@ -96,7 +96,7 @@ class TestCadProcessos : public QObject
 
     QPointer<TFCadProcessos> abre()
     {
-        QPointer<TFCadProcessos> w = new TFCadProcessos;
+        QPointer<TFCadProcessos> w = new TFCadProcessos(m_fixture->dm(), gerente());
         w->show();
         if (!QTest::qWaitForWindowActive(w))
             qWarning("window not active");
@@ -257,7 +257,6 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ProgramDataModule>();
-        DefineSessionContext(gerente());
         m_driver = std::make_unique<ModalDriver>();
         m_falhas.clear();
         m_caixasEsperadas.clear();
@@ -304,9 +303,9 @@ private slots:
     {
         if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
             QSKIP("the server's round trips");
-        const int before = DM->Conexao->traffic().roundTrips;
+        const int before = m_fixture->dm()->Conexao->traffic().roundTrips;
         QPointer<TFCadProcessos> w = abre();
-        QCOMPARE(DM->Conexao->traffic().roundTrips - before, 1);
+        QCOMPARE(m_fixture->dm()->Conexao->traffic().roundTrips - before, 1);
         QVERIFY(w->query()->isOpen());
         QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBoxSetorInicial")->currentIndex(), -1);
         w->close();
@@ -339,9 +338,10 @@ private slots:
         }
         QCOMPARE(w->query()->sql(), QStringLiteral("select * from VORN_PROCESSOS WHERE 0=1"));
         QVERIFY(w->query()->isOpen() && w->query()->isEmpty());
-        QCOMPARE(DM->QryUnidades->sql(), QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
-                                                        "from VORN_UNIDADES\nWhere CODUNIDADE = 1"));
-        QCOMPARE(DM->QryUnidades->rowCount(), 1);
+        QCOMPARE(m_fixture->dm()->QryUnidades->sql(),
+                 QStringLiteral("select CODUNIDADE,NOME, SIGLA, COD_UNID_PROTOCOLIZADORA\n"
+                                "from VORN_UNIDADES\nWhere CODUNIDADE = 1"));
+        QCOMPARE(m_fixture->dm()->QryUnidades->rowCount(), 1);
         QCOMPARE(controle<QLineEdit>(w, "DBEdit5")->text(), QStringLiteral("REITORIA"));
         QCOMPARE(controle<QLineEdit>(w, "DBEditCodUnidade")->text(), QStringLiteral("54321"));
         QCOMPARE(controle<QTabWidget>(w, "PageControlOrigem")->currentWidget(),
@@ -385,7 +385,7 @@ private slots:
 
         acao(w, "actFechar")->trigger();
         QTRY_VERIFY(!w);
-        QVERIFY(!DM->QryUnidades->isOpen());
+        QVERIFY(!m_fixture->dm()->QryUnidades->isOpen());
         verifica();
     }
 
@@ -406,7 +406,7 @@ private slots:
 
         // Another window gives the shared list every unit: it reopens on
         // the same unit, and the sectors and the choice stay.
-        RecordSet *unidades = DM->QryUnidades;
+        RecordSet *unidades = m_fixture->dm()->QryUnidades;
         unidades->close();
         unidades->setSql(QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA\n"
                                         "from VORN_UNIDADES\norder by CODUNIDADE"));
@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QVERIFY(w->cadastro().NRPROCESSO->isNull());
         QVERIFY(!w->salvo());
-        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 1);
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), antes);
     }
 
@@ -510,8 +510,8 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QVERIFY(w->salvo());
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
         const QString nova = QStringLiteral("ASSUNTO = 'Pedido de teste'");
         QCOMPARE(conta("VORN_PROCESSOS",
                        nova + " AND NRPROCESSO = 54321000123 AND ANO = " + QString::number(ano)
@@ -689,7 +689,7 @@ private slots:
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         acao(w, "actEditar")->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
         controle<QTabWidget>(w, "PageControlOrigem")->setCurrentWidget(controle<QWidget>(w, "TabSheetSetor"));
         verifica();
 
@@ -709,7 +709,7 @@ private slots:
             QCOMPARE(controle<QLineEdit>(w, "EditNomeSetor")->text(), nome);
             QCOMPARE(w->cadastro().NOMEINTERESSADO->asString(), nome);
         }
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
     }
 
     // Opens the type or community registry from the dossier window's button,
@@ -724,7 +724,7 @@ private slots:
                                      qWarning("the registry did not become active");
                                  if (adiciona) {
                                      acao(r, "actNovo")->trigger();
-                                     typeText(r->DBEdit1, QStringLiteral("novo do dossie"));
+                                     typeText(controle<QLineEdit>(r, "DBEdit1"), QStringLiteral("novo do dossie"));
                                      acao(r, "actSalvar")->trigger();
                                  }
                                  if (antesDeFechar)
@@ -786,7 +786,7 @@ private slots:
                                : QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) "
                                                 "VALUES (0, 'DE OUTRA ESTACAO')"));
         });
-        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 1);
         if (tipo) {
             if (adiciona) {
                 QCOMPARE(controle<DBLookupComboBox>(w, "DBLookupComboBox1")->currentText(),
@@ -845,13 +845,13 @@ private slots:
         QCOMPARE(conta("VORN_PROCESSOS", "NRPROCESSO = 54321000611"), gravados);
         if (pesquisa) {
             QCOMPARE(w->query()->state(), RecordSet::State::Browse);
-            QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+            QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
         } else {
             QCOMPARE(w->query()->state(), RecordSet::State::Insert);
             QCOMPARE(controle<QLineEdit>(w, "MaskEditNrProcesso")->text(), QStringLiteral("611"));
             QCOMPARE(controle<QLineEdit>(w, "EditNomeComunidade")->text(),
                      QStringLiteral("Associação de Pais e Mestres"));
-            QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+            QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 1);
         }
     }
 
@@ -1128,7 +1128,7 @@ private slots:
         verifica();
         QVERIFY(w->salvo());
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
         QCOMPARE(conta("VORN_PROCESSOS", QStringLiteral("CODPROCESSO = %1 AND ASSUNTO LIKE '%(revisto)'").arg(codigo)),
                  1);
         QCOMPARE(conta("VORN_TRAMITACOES", QStringLiteral("CODPROCESSO = %1").arg(codigo)), tramitacoes);
@@ -1283,8 +1283,8 @@ private slots:
         esperaErroAoSalvar();
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
         QCOMPARE(conta("VORN_PROCESSOS", "1=1"), processos);
         QCOMPARE(conta("VORN_TRAMITACOES", "1=1"), tramitacoes);
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
@@ -1296,9 +1296,8 @@ private slots:
 // commit. Run as a process of its own by killedWhileSaving.
 int salvaEMorre()
 {
-    DM = new TDM(ConnectionSettings::load());
-    DefineSessionContext(gerente());
-    auto *w = new TFCadProcessos;
+    // The data module lives as long as the application, as the program's does.
+    auto *w = new TFCadProcessos(new TDM(ConnectionSettings::load(), qApp), gerente());
     w->show();
     controle<QAction>(w, "actNovo")->trigger();
     controle<QLineEdit>(w, "MaskEditNrProcesso")->setText(QStringLiteral("999"));
@@ -1323,9 +1322,8 @@ int salvaEMorre()
 // by twoWorkstationsSaving. Prints what went wrong, if anything.
 int estacao(int setor, int vezes)
 {
-    DM = new TDM(ConnectionSettings::load());
-    DefineSessionContext(gerente());
-    auto *w = new TFCadProcessos;
+    // The data module lives as long as the application, as the program's does.
+    auto *w = new TFCadProcessos(new TDM(ConnectionSettings::load(), qApp), gerente());
     w->show();
     w->cadastro().setores->locate(QStringLiteral("CODSETOR"), setor);
     ModalDriver driver;

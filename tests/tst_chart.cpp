@@ -119,34 +119,34 @@ private slots:
 
     void layout()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         QCOMPARE(w.windowTitle(), QStringLiteral("Setores do Vorlane"));
         QCOMPARE(w.size(), QSize(620, 498));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(w.Image1->geometry(), QRect(0, 0, 620, 49));
-        QCOMPARE(w.Image1->pixmap().size(), QSize(620, 49));
-        QCOMPARE(w.Label1->text(), QStringLiteral("Setores pertencentes ao organograma"));
-        QCOMPARE(w.Label1->pos(), QPoint(16, 51));
-        QVERIFY(w.Label1->font().bold());
-        QCOMPARE(w.Panel1->geometry(), QRect(11, 72, 600, 260));
-        QCOMPARE(w.Organograma->parentWidget(), w.Panel1);
-        QCOMPARE(w.Organograma->indentation(), 25);
-        QCOMPARE(w.Organograma->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QCOMPARE(w.Label2->text(), QStringLiteral("Setores não pertencentes ao organograma"));
-        QCOMPARE(w.Label2->pos(), QPoint(17, 346));
-        QCOMPARE(w.Panel2->geometry(), QRect(12, 367, 601, 110));
-        QCOMPARE(w.DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(w.DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QCOMPARE(w.StatusBar1->geometry(), QRect(0, 480, 620, 18));
-        QVERIFY(w.StatusBar1->currentMessage().isEmpty());
-        QCOMPARE(w.qrySetoresOrganograma->sql(),
+        QCOMPARE(controle<QLabel>(&w, "Image1")->geometry(), QRect(0, 0, 620, 49));
+        QCOMPARE(controle<QLabel>(&w, "Image1")->pixmap().size(), QSize(620, 49));
+        QCOMPARE(controle<QLabel>(&w, "Label1")->text(), QStringLiteral("Setores pertencentes ao organograma"));
+        QCOMPARE(controle<QLabel>(&w, "Label1")->pos(), QPoint(16, 51));
+        QVERIFY(controle<QLabel>(&w, "Label1")->font().bold());
+        QCOMPARE(controle<QFrame>(&w, "Panel1")->geometry(), QRect(11, 72, 600, 260));
+        QCOMPARE(controle<QTreeWidget>(&w, "Organograma")->parentWidget(), controle<QFrame>(&w, "Panel1"));
+        QCOMPARE(controle<QTreeWidget>(&w, "Organograma")->indentation(), 25);
+        QCOMPARE(controle<QTreeWidget>(&w, "Organograma")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(controle<QLabel>(&w, "Label2")->text(), QStringLiteral("Setores não pertencentes ao organograma"));
+        QCOMPARE(controle<QLabel>(&w, "Label2")->pos(), QPoint(17, 346));
+        QCOMPARE(controle<QFrame>(&w, "Panel2")->geometry(), QRect(12, 367, 601, 110));
+        QCOMPARE(controle<QTableView>(&w, "DBGrid1")->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(controle<QTableView>(&w, "DBGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(controle<QStatusBar>(&w, "StatusBar1")->geometry(), QRect(0, 480, 620, 18));
+        QVERIFY(controle<QStatusBar>(&w, "StatusBar1")->currentMessage().isEmpty());
+        QCOMPARE(controle<RecordSet>(&w, "qrySetoresOrganograma")->sql(),
                  QStringLiteral(
                      "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
                      "NIVEL,RAMAL,SALA,"
                      "EMAIL from VORN_SETORES where SITUACAO = 'ATIVO' and PERTENCE = 'SIM' order by NIVEL"));
-        QCOMPARE(w.qryOutrosSetores->sql(),
+        QCOMPARE(controle<RecordSet>(&w, "qryOutrosSetores")->sql(),
                  QStringLiteral(
                      "select CODSETOR, IDENTSETOR, DESCRICAO, DATAINCLUSAO, DATAEXCLUSAO, SITUACAO,PERTENCE, "
                      "NIVEL,RAMAL,SALA,"
@@ -157,35 +157,36 @@ private slots:
     // inactive ones (1.6.2., 2.3., the archive) in neither part.
     void demoData()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(desenhoDaArvore(w.Organograma), kArvoreDemo);
-        QTreeWidgetItem *raiz = w.Organograma->topLevelItem(0);
-        QCOMPARE(w.Organograma->currentItem(), raiz);
+        QCOMPARE(desenhoDaArvore(controle<QTreeWidget>(&w, "Organograma")), kArvoreDemo);
+        QTreeWidgetItem *raiz = controle<QTreeWidget>(&w, "Organograma")->topLevelItem(0);
+        QCOMPARE(controle<QTreeWidget>(&w, "Organograma")->currentItem(), raiz);
         QVERIFY(raiz->isSelected());
         QVERIFY(raiz->isExpanded());
-        QVERIFY(!no(w.Organograma, QStringLiteral("1. Reitoria"))->isExpanded());
+        QVERIFY(!no(controle<QTreeWidget>(&w, "Organograma"), QStringLiteral("1. Reitoria"))->isExpanded());
 
         QStringList titulos;
         QList<int> larguras;
         QList<int> alinhamentos;
-        const QAbstractItemModel *m = w.DBGrid1->model();
+        const QAbstractItemModel *m = controle<QTableView>(&w, "DBGrid1")->model();
         for (int c = 0; c < m->columnCount(); ++c) {
-            if (w.DBGrid1->isColumnHidden(c))
+            if (controle<QTableView>(&w, "DBGrid1")->isColumnHidden(c))
                 continue;
             titulos << m->headerData(c, Qt::Horizontal).toString();
-            larguras << w.DBGrid1->columnWidth(c);
+            larguras << controle<QTableView>(&w, "DBGrid1")->columnWidth(c);
             alinhamentos << (m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask)
                          << (m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
                              & Qt::AlignHorizontal_Mask);
         }
         QCOMPARE(titulos, (QStringList{"Ident. Setor", "Descrição", "Ramal", "Sala", "Email"}));
         QCOMPARE(larguras.mid(1), (QList<int>{300, 40, 40, 140}));
-        QVERIFY(larguras.at(0) > w.DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Ident. Setor")));
+        QVERIFY(larguras.at(0)
+                > controle<QTableView>(&w, "DBGrid1")->fontMetrics().horizontalAdvance(QStringLiteral("Ident. Setor")));
         const int left = Qt::AlignLeft, centre = Qt::AlignHCenter;
         QCOMPARE(alinhamentos, (QList<int>{0, left, 0, left, centre, centre, centre, centre, 0, left}));
-        QCOMPARE(linhas(w.DBGrid1),
+        QCOMPARE(linhas(controle<QTableView>(&w, "DBGrid1")),
                  (QList<QStringList>{
                      {"AUDIT", "Auditoria Interna", "2018", "Sala 118", "audit@vorlane.edu.br"},
                      {"COMIS", "Comissão Permanente de Licitação", "2020", "Sala 120", "comis@vorlane.edu.br"},
@@ -227,26 +228,26 @@ private slots:
         QFETCH(QString, selecionado);
         QFETCH(QStringList, outros);
         this->setores(setores);
-        TFOrganograma w;
-        QCOMPARE(desenhoDaArvore(w.Organograma), arvore);
-        QTreeWidgetItem *atual = w.Organograma->currentItem();
+        TFOrganograma w(m_fixture->dm());
+        QCOMPARE(desenhoDaArvore(controle<QTreeWidget>(&w, "Organograma")), arvore);
+        QTreeWidgetItem *atual = controle<QTreeWidget>(&w, "Organograma")->currentItem();
         QCOMPARE(atual->text(0), selecionado);
         QVERIFY(atual->isSelected());
         QVERIFY(atual->isExpanded());
         for (QTreeWidgetItem *acima = atual->parent(); acima; acima = acima->parent())
             QVERIFY(acima->isExpanded());
         QStringList nomes;
-        for (const QStringList &linha : linhas(w.DBGrid1))
+        for (const QStringList &linha : linhas(controle<QTableView>(&w, "DBGrid1")))
             nomes << linha.at(1);
         QCOMPARE(nomes, outros);
     }
 
     void mouse()
     {
-        TFOrganograma w;
+        TFOrganograma w(m_fixture->dm());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTreeWidget *tree = w.Organograma;
+        QTreeWidget *tree = controle<QTreeWidget>(&w, "Organograma");
         QTreeWidgetItem *reitoria = no(tree, QStringLiteral("1. Reitoria"));
         QTreeWidgetItem *centro = no(tree, QStringLiteral("2. Direção-Geral do Campus Centro"));
 
@@ -305,7 +306,7 @@ private slots:
 
     void openedFromMainMenu()
     {
-        TFPrincipal main;
+        TFPrincipal main(m_fixture->dm(), SessionContext());
         ModalDriver driver;
         bool modal = false;
         QString titulo;
@@ -327,7 +328,7 @@ private slots:
     void databaseErrorShown()
     {
         m_fixture->renameTable(QStringLiteral("VORN_SETORES"), QStringLiteral("VORN_SETORES_AUSENTE"));
-        TFPrincipal main;
+        TFPrincipal main(m_fixture->dm(), SessionContext());
         ModalDriver driver;
         driver.expectError();
         controle<QAction>(&main, "VisualizarSetoresdoVorlane1")->trigger();

@@ -118,7 +118,7 @@ private slots:
         // The viewer lists every move; the most recent first: by date, and
         // among moves of the same second, the later recorded first.
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         QTest::keyClicks(caixaNumero(w), kShortNumber);
         QTest::mouseClick(botaoBusca(w), Qt::LeftButton);

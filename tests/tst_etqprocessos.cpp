@@ -67,13 +67,14 @@ class TestEtqProcessos : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramDataModule> m_fixture;
+    // Whom the windows this test opens work for.
+    SessionContext m_contexto;
 
     void login(const QString &perfil, int codUnidade)
     {
-        SessionContext contexto;
-        contexto.Perfil = perfil;
-        contexto.CodUnidade = codUnidade;
-        DefineSessionContext(contexto);
+        m_contexto = SessionContext();
+        m_contexto.Perfil = perfil;
+        m_contexto.CodUnidade = codUnidade;
     }
 
     // Answers the preview that "IMPRIMIR" opens with what it shows, and closes it.
@@ -126,7 +127,7 @@ private slots:
     void windowOnOpening()
     {
         login(QStringLiteral("G"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         QCOMPARE(w.windowTitle(), QStringLiteral("ETIQUETAS DE PROCESSOS"));
         QCOMPARE(w.size(), QSize(438, 333));
         QCOMPARE(controle<QGroupBox>(&w, "GroupBox1")->title(), QStringLiteral("ETIQUETA DE PROCESSOS:"));
@@ -191,21 +192,21 @@ private slots:
         QFETCH(QString, perfil);
         QFETCH(int, codUnidade);
         login(perfil, codUnidade);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         QTEST(siglas(controle<QComboBox>(&w, "DBLookupComboBox2")), "units");
         QTEST(controle<QComboBox>(&w, "DBLookupComboBox2")->currentText(), "chosen");
-        QTEST(DM->QryUnidadesSIGLA->asString(), "chosen");
+        QTEST(m_fixture->dm()->QryUnidadesSIGLA->asString(), "chosen");
     }
 
     void printsTheBatchInAMaximisedPreview()
     {
         login(QStringLiteral("G"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         // The second unit (protocol code 23456), chosen with the keyboard.
         controle<QComboBox>(&w, "DBLookupComboBox2")->setFocus();
         QTest::keyClick(controle<QComboBox>(&w, "DBLookupComboBox2"), Qt::Key_Down);
-        QCOMPARE(DM->QryUnidadesSIGLA->asString(), QStringLiteral("CAMPUS-CENTRO"));
+        QCOMPARE(m_fixture->dm()->QryUnidadesSIGLA->asString(), QStringLiteral("CAMPUS-CENTRO"));
         retype(controle<QLineEdit>(&w, "LabeledEditAno"), QStringLiteral("5"));
         retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("123"));
         retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), QStringLiteral("21"));
@@ -226,7 +227,7 @@ private slots:
     void firstSheetByDefault()
     {
         login(QStringLiteral("U"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         const Preview seen = printRun(w, QStringLiteral("123"), QStringLiteral("2"));
         QCOMPARE(seen.labelsPerPage, 80);
@@ -237,7 +238,7 @@ private slots:
     void thirdSheetCarriesTheBarcodes()
     {
         login(QStringLiteral("U"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         retype(controle<QLineEdit>(&w, "LabeledEditAno"), QStringLiteral("2005"));
         QTest::mouseClick(controle<QRadioButton>(&w, "RadioEtiqueta3"), Qt::LeftButton);
@@ -255,7 +256,7 @@ private slots:
     void quantityZeroPrintsNothing()
     {
         login(QStringLiteral("G"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("1"));
         const Preview seen = print(w);
@@ -295,7 +296,7 @@ private slots:
         QFETCH(QString, inicial);
         QFETCH(QString, quantidade);
         login(QStringLiteral("G"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         retype(controle<QLineEdit>(&w, "LabeledEditAno"), ano);
         retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), inicial);
@@ -315,7 +316,7 @@ private slots:
         m_fixture->db()->execute(
             QStringLiteral("UPDATE VORN_UNIDADES SET COD_UNID_PROTOCOLIZADORA = 5432 WHERE CODUNIDADE = 1"));
         login(QStringLiteral("U"), 1);
-        TFormEtqProcessos w;
+        TFormEtqProcessos w(m_fixture->dm(), m_contexto);
         w.show();
         retype(controle<QLineEdit>(&w, "LabeledEditNumInicial"), QStringLiteral("1"));
         retype(controle<QLineEdit>(&w, "LabeledEditQuantidade"), QStringLiteral("1"));
@@ -330,7 +331,7 @@ private slots:
     {
         m_fixture->renameTable(QStringLiteral("VORN_UNIDADES"), QStringLiteral("VORN_UNIDADES_X"));
         login(QStringLiteral("G"), 1);
-        TFPrincipal main;
+        TFPrincipal main(m_fixture->dm(), m_contexto);
         ModalDriver driver;
         driver.expectError();
         controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
@@ -338,22 +339,28 @@ private slots:
         QVERIFY(driver.errors().value(0).contains(QLatin1String("VORN_UNIDADES"), Qt::CaseInsensitive));
     }
 
+    // Opened from the main menu, the window works for the main window's user:
+    // a profile "U" of CAMPUS-CENTRO sees its own unit only.
     void openedFromTheMainMenuAndClosed()
     {
-        login(QStringLiteral("G"), 1);
-        TFPrincipal main;
+        login(QStringLiteral("U"), 2);
+        TFPrincipal main(m_fixture->dm(), m_contexto);
         QVERIFY(controle<QAction>(&main, "EtiquetasdeProcessos1")->isEnabled());
         ModalDriver driver;
         bool opened = false;
-        driver.then([&opened](QWidget *w) {
+        QStringList units;
+        driver.then([&opened, &units](QWidget *w) {
             auto *etiquetas = qobject_cast<TFormEtqProcessos *>(w);
             opened = etiquetas && etiquetas->isModal();
-            if (etiquetas)
-                QTest::mouseClick(controle<QPushButton>(etiquetas, "Button2"), Qt::LeftButton);
+            if (!etiquetas)
+                return;
+            units = siglas(controle<QComboBox>(etiquetas, "DBLookupComboBox2"));
+            QTest::mouseClick(controle<QPushButton>(etiquetas, "Button2"), Qt::LeftButton);
         });
         controle<QAction>(&main, "EtiquetasdeProcessos1")->trigger();
         verifyDriver(driver);
         QVERIFY(opened);
+        QCOMPARE(units, QStringList{"CAMPUS-CENTRO"});
         QVERIFY(!main.findChild<TFormEtqProcessos *>());
     }
 };

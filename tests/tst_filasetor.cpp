@@ -145,6 +145,7 @@ class TestFilaSetor : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramDataModule> m_fixture;
+    SessionContext m_contexto;  // whom the queue window works for
 
     Session *db() { return m_fixture->db(); }
     QVariant scalar(const QString &sql, const Params &params = {}) { return m_fixture->scalar(sql, params); }
@@ -216,7 +217,7 @@ class TestFilaSetor : public QObject
 
     std::unique_ptr<TFFilaSetor> abreJanela(int codSetor, bool podeTramitar = true)
     {
-        auto w = std::make_unique<TFFilaSetor>(podeTramitar);
+        auto w = std::make_unique<TFFilaSetor>(m_fixture->dm(), m_contexto, podeTramitar);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
@@ -238,6 +239,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<ProgramDataModule>();
+        m_contexto = SessionContext();
         MessageBox::descartaRespostas();
     }
 
@@ -330,9 +332,10 @@ private slots:
         QVERIFY(scalar(QStringLiteral("select CODUSUARIO from VORN_TRAMITACOES where CODPROCESSO = :C"), {{"C", p}})
                     .isNull());
         // The routing window's statement as it stands: the session names the user.
-        DM->Conexao->setUsuario(4);
-        DM->Conexao->execute(Tramitacao::kInsertSql, {{"CODPROCESSO", p}, {"CODSETOR", 5}, {"DATA", kBase.addDays(1)}});
-        DM->Conexao->commit();
+        m_fixture->dm()->Conexao->setUsuario(4);
+        m_fixture->dm()->Conexao->execute(Tramitacao::kInsertSql,
+                                          {{"CODPROCESSO", p}, {"CODSETOR", 5}, {"DATA", kBase.addDays(1)}});
+        m_fixture->dm()->Conexao->commit();
         QCOMPARE(scalar(QStringLiteral("select CODUSUARIO from VORN_TRAMITACOES where CODPROCESSO = :C and CODSETOR "
                                        "= 5"),
                         {{"C", p}})
@@ -353,14 +356,14 @@ private slots:
         // No such dossier: the server refuses the move (a foreign key).
         itens.insert(150, {999999, QStringLiteral("999999/2024")});
         const QDateTime data = kBase.addDays(3);
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 TramitacaoEmLote::grava(*DM->Conexao, itens, 7, data, [](int, int) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(DbError, TramitacaoEmLote::grava(*m_fixture->dm()->Conexao, itens, 7, data,
+                                                                  [](int, int) { return true; }));
         QCOMPARE(movimentos(7, data), 0);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
 
         itens.removeAt(150);
         QVector<int> avisos;
-        QVERIFY(TramitacaoEmLote::grava(*DM->Conexao, itens, 7, data, [&avisos](int feitos, int total) {
+        QVERIFY(TramitacaoEmLote::grava(*m_fixture->dm()->Conexao, itens, 7, data, [&avisos](int feitos, int total) {
             avisos << feitos;
             return total == 250;
         }));
@@ -378,9 +381,9 @@ private slots:
         QVector<TramitacaoEmLote::Item> itens;
         for (int i = 0; i < 250; ++i)
             itens.append({novoProcesso(i), QString()});
-        const Traffic antes = DM->Conexao->traffic();
-        QVERIFY(TramitacaoEmLote::grava(*DM->Conexao, itens, 7, kBase, [](int, int) { return true; }));
-        const Traffic depois = DM->Conexao->traffic();
+        const Traffic antes = m_fixture->dm()->Conexao->traffic();
+        QVERIFY(TramitacaoEmLote::grava(*m_fixture->dm()->Conexao, itens, 7, kBase, [](int, int) { return true; }));
+        const Traffic depois = m_fixture->dm()->Conexao->traffic();
         QVERIFY(depois.statements - antes.statements >= 250);
         // Three groups, the start of the transaction and its commit.
         QVERIFY2(depois.roundTrips - antes.roundTrips <= 5,
@@ -413,7 +416,8 @@ private slots:
         for (int i = 0; i < 250; ++i)
             itens.append({novoProcesso(i), QString()});
         const QDateTime data = kBase.addDays(3);
-        QVERIFY(!TramitacaoEmLote::grava(*DM->Conexao, itens, 7, data, [](int feitos, int) { return feitos < 200; }));
+        QVERIFY(!TramitacaoEmLote::grava(*m_fixture->dm()->Conexao, itens, 7, data,
+                                         [](int feitos, int) { return feitos < 200; }));
         QCOMPARE(movimentos(7, data), 0);
     }
 
@@ -577,7 +581,7 @@ private slots:
 
     void windowShowsTheSectorsQueue()
     {
-        DefineSessionContext({1, 7, 2, QStringLiteral("ESTACAO"), QStringLiteral("A")});
+        m_contexto = {1, 7, 2, QStringLiteral("ESTACAO"), QStringLiteral("A")};
         const double a = novoProcesso(71, QStringLiteral("ZULMIRA"));
         const double b = novoProcesso(72, QStringLiteral("ALBERTO"), QStringLiteral("PEDIDO DE FÉRIAS"));
         move(a, 3, kBase.addDays(-1));
@@ -618,7 +622,7 @@ private slots:
         auto *grafico = controle<QChartView>(w.get(), "chtDias");
         auto *serie = qobject_cast<QBarSeries *>(grafico->chart()->series().constFirst());
         QBarSet *barras = serie->barSets().constFirst();
-        const int hoje = int(kBase.date().daysTo(DM->DataSYSDATE->asDateTime().date()));
+        const int hoje = int(kBase.date().daysTo(m_fixture->dm()->DataSYSDATE->asDateTime().date()));
         int esperados[FilaDoSetor::kFaixas] = {};
         ++esperados[FilaDoSetor::faixaDosDias(hoje)];
         ++esperados[FilaDoSetor::faixaDosDias(hoje + 40)];
@@ -744,7 +748,7 @@ private slots:
 
     void openedFromTheMainMenuAfterTheMovementViewer()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), m_contexto);
         auto *entrada = controle<QAction>(&principal, "ProcessosnoSetor1");
         QCOMPARE(entrada->text(), QStringLiteral("Processos no Setor"));
         const QList<QAction *> itens = controle<QMenu>(&principal, "Principal1")->actions();

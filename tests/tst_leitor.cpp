@@ -40,6 +40,7 @@ class TestLeitor : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramDataModule> m_fixture;
+    SessionContext m_contexto;
     std::unique_ptr<TFcadTramitacoes> m_tramitacoes;
     std::unique_ptr<TFpesqProcessos> m_movimentacao;
 
@@ -54,11 +55,11 @@ class TestLeitor : public QObject
     {
         Janela j{};
         if (nome == QLatin1String("tramitacoes")) {
-            m_tramitacoes = std::make_unique<TFcadTramitacoes>();
+            m_tramitacoes = std::make_unique<TFcadTramitacoes>(m_fixture->dm(), m_contexto);
             j = {m_tramitacoes.get(), caixaNumero(*m_tramitacoes), campoInteressado(*m_tramitacoes),
                  m_tramitacoes->qryDadosProcesso};
         } else {
-            m_movimentacao = std::make_unique<TFpesqProcessos>();
+            m_movimentacao = std::make_unique<TFpesqProcessos>(m_fixture->dm(), m_contexto);
             j = {m_movimentacao.get(), caixaNumero(*m_movimentacao), campoInteressado(*m_movimentacao),
                  m_movimentacao->qryDadosProcesso};
         }
@@ -93,9 +94,8 @@ private slots:
     {
         m_fixture = std::make_unique<ProgramDataModule>();
         // A user of CAMPUS-ORLIM, whose unit shares 000060/2003 with another.
-        SessionContext contexto;
-        contexto.CodUnidade = 3;
-        DefineSessionContext(contexto);
+        m_contexto = SessionContext();
+        m_contexto.CodUnidade = 3;
     }
 
     void cleanup()

@@ -113,7 +113,7 @@ private slots:
 
     void windowOnCreation()
     {
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         QCOMPARE(w.objectName(), QStringLiteral("FpesqProcessos"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Movimentação de Processos"));
@@ -159,7 +159,7 @@ private slots:
     void foundDossierWithItsMovesMostRecentFirst()
     {
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         lookUp(w, QStringLiteral("000123/2005"));
         verifyDriver(driver);
@@ -204,7 +204,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, queried);
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         QApplication::setActiveWindow(&w);
         // A dossier shown before is cleared by the failed look-up.
@@ -222,7 +222,7 @@ private slots:
     void enterLooksUpAndReachesTheBox()
     {
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         QApplication::setActiveWindow(&w);
         caixaNumero(w)->setFocus();
@@ -266,9 +266,8 @@ private slots:
         QFETCH(int, ultimoSetor);
         SessionContext contexto;
         contexto.CodUnidade = 3;
-        DefineSessionContext(contexto);
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), contexto);
         w.show();
         QStringList linhas;
         int preselecionada = -1;
@@ -295,7 +294,7 @@ private slots:
             "SITUACAO, NOMEINTERESSADO, CODUNIDADE) VALUES (90, 0, 4, 10000000777, 2020, '2020-06-01 10:00:00', "
             "'Sem tramitação', 'A', 'Fulano', 4)"));
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         lookUp(w, QStringLiteral("000777/2020"));
         verifyDriver(driver);
@@ -318,7 +317,7 @@ private slots:
     void moveSavedElsewhereListedFirst()
     {
         ModalDriver driver;
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         lookUp(w, QStringLiteral("000124/2005"));
         QCOMPARE(gridRows(w).size(), 1);
@@ -337,7 +336,7 @@ private slots:
         db()->execute(QStringLiteral("DROP VIEW VORN_VW_TRAMITACOES"));
         ModalDriver driver;
         driver.expectError();
-        TFpesqProcessos w;
+        TFpesqProcessos w(m_fixture->dm(), SessionContext());
         w.show();
         lookUp(w, QStringLiteral("000123/2005"));
         verifyDriver(driver);
@@ -350,7 +349,7 @@ private slots:
 
     void openedFromTheMainMenu()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), SessionContext());
         QVERIFY(controle<QAction>(&principal, "MovimentaodeProcessos1")->isEnabled());
         ModalDriver driver;
         QPointer<QWidget> opened;

@@ -36,10 +36,11 @@ struct Coluna
 };
 
 // A template as the dossier window hands it over: a record set of its own,
-// never opened, whose fields name the columns.
+// never opened, whose fields name the columns. It has no session: the picker
+// runs its statement on the data module it was given.
 std::unique_ptr<RecordSet> modelo(std::initializer_list<Coluna> colunas)
 {
-    auto rs = std::make_unique<RecordSet>(DM->Conexao);
+    auto rs = std::make_unique<RecordSet>(nullptr);
     for (const Coluna &c : colunas)
         rs->addField(QStringLiteral("qry") + QLatin1String(c.nome), QLatin1String(c.nome), c.tipo, c.tamanho)
             ->setDisplayLabel(QString::fromUtf8(c.rotulo));
@@ -187,7 +188,7 @@ class TestPesquisaTabelas : public QObject
             act(p);
         });
         Escolha r;
-        r.escolheu = PesquisaTabela(r.codigo, r.nome, modelo, tabela, titulo, chave, nome, padrao);
+        r.escolheu = PesquisaTabela(m_dm.get(), r.codigo, r.nome, modelo, tabela, titulo, chave, nome, padrao);
         return r;
     }
 
@@ -212,7 +213,6 @@ private slots:
     {
         m_fixture = std::make_unique<ProgramDatabase>();
         m_dm = std::make_unique<TDM>(ConnectionSettings::load());
-        DM = m_dm.get();
         // As at the start of a run: no choice made yet.
         TfrmPesquisaTabelas::CodigoEscolhido = 0;
         TfrmPesquisaTabelas::NomeEscolhido.clear();

@@ -81,6 +81,15 @@ const QString kChangesLost = QStringLiteral(
 const QString kTiposInsert = QStringLiteral(
     "INSERT INTO vorn_tipoprocessos (DESCRICAO, CODTIPOPROCESSO) VALUES (:DESCRICAO, :CODTIPOPROCESSO)");
 
+// A user of unit 1, who registers dossiers and routes them.
+SessionContext usuarioDaUnidade1()
+{
+    SessionContext contexto;
+    contexto.CodUsuario = 4;
+    contexto.CodUnidade = 1;
+    return contexto;
+}
+
 }  // namespace
 
 class TestPgServer : public QObject
@@ -266,9 +275,9 @@ private slots:
             QCOMPARE(driver.errors().value(0), noAnswer(1));
         }
         QVERIFY(w.isVisible());
-        QVERIFY(!USenha::LoginAceito);
+        QVERIFY(!w.loginAceito());
         QTest::keyClick(controle<QLineEdit>(&w, "edtSenha"), Qt::Key_Return);
-        QVERIFY(USenha::LoginAceito);
+        QVERIFY(w.loginAceito());
     }
 
     // After a restart the server has ended every session: the next action
@@ -360,24 +369,24 @@ private slots:
     void windowDropsTheChangeLostWithTheLink()
     {
         ProgramDataModule fixture;
-        QPointer<TFcadTiposProcesso> w = new TFcadTiposProcesso;
+        QPointer<TFcadTiposProcesso> w = new TFcadTiposProcesso(fixture.dm());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->findChild<QAction *>(QStringLiteral("actNovo"))->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Insert);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(fixture.dm()->Conexao->NivelTransacao(), 1);
 
         restartServer();
         try {
-            scalar(*DM->Conexao, QStringLiteral("select 1 N from DUAL"));
+            scalar(*fixture.dm()->Conexao, QStringLiteral("select 1 N from DUAL"));
             QFAIL("the lost change went unnoticed");
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains(kChangesLost), qPrintable(e.message()));
         }
         QTRY_COMPARE(w->query()->state(), RecordSet::State::Browse);
         QVERIFY(w->salvo());
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(fixture.dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!fixture.dm()->Conexao->inTransaction());
         w->close();
     }
 
@@ -387,7 +396,7 @@ private slots:
     void saveAfterARestartSaysTheChangeIsLost()
     {
         ProgramDataModule fixture;
-        QPointer<TFcadTramitacoes> w = new TFcadTramitacoes;
+        QPointer<TFcadTramitacoes> w = new TFcadTramitacoes(fixture.dm(), SessionContext());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const int antes = scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt();
@@ -405,7 +414,7 @@ private slots:
         QVERIFY2(mostrada.contains(kChangesLost) && !mostrada.contains(QStringLiteral("Não foi possível salvar")),
                  qPrintable(mostrada));
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(fixture.dm()->Conexao->NivelTransacao(), 0);
         QCOMPARE(scalar(*fixture.db(), QStringLiteral("select count(*) N from VORN_TRAMITACOES")).toInt(), antes);
 
         preencheMovimento(*w);
@@ -433,12 +442,10 @@ private slots:
         ProgramDataModule fixture;
         qunsetenv("VORN_DB_STATEMENT_TIMEOUT");
         qunsetenv("VORN_DB_CONNECT_TIMEOUT");
-        SessionContext contexto;
-        contexto.CodUsuario = 4;
-        contexto.CodUnidade = 1;
-        DefineSessionContext(contexto);
-        QPointer<TMasterCad> w = processo ? static_cast<TMasterCad *>(new TFCadProcessos)
-                                          : static_cast<TMasterCad *>(new TFcadTramitacoes);
+        QPointer<TMasterCad> w = processo
+                                     ? static_cast<TMasterCad *>(new TFCadProcessos(fixture.dm(), usuarioDaUnidade1()))
+                                     : static_cast<TMasterCad *>(
+                                         new TFcadTramitacoes(fixture.dm(), usuarioDaUnidade1()));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const auto preenche = [&] {
@@ -448,7 +455,8 @@ private slots:
                 preencheMovimento(*qobject_cast<TFcadTramitacoes *>(w));
         };
         preenche();
-        const qint64 backend = scalar(*DM->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL")).toLongLong();
+        const qint64 backend = scalar(*fixture.dm()->Conexao, QStringLiteral("select pg_backend_pid() P from DUAL"))
+                                   .toLongLong();
         {
             Pause pause({postmasterPid(), backend});
             ModalDriver driver;
@@ -457,7 +465,7 @@ private slots:
             verifyDriver(driver);
             QCOMPARE(driver.errors().value(0), noAnswer(1) + u'\n' + kChangesLost);
             // Nothing tried to reach the frozen server again after the link was dropped.
-            QVERIFY(!DM->Conexao->isConnected());
+            QVERIFY(!fixture.dm()->Conexao->isConnected());
             QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QVERIFY(controle<QAction>(w, "actNovo")->isEnabled());
             QVERIFY(!controle<QAction>(w, "actSalvar")->isEnabled()
@@ -467,14 +475,14 @@ private slots:
                 QVERIFY(caixaNumero(*rota)->text().isEmpty() && campoInteressado(*rota)->text().isEmpty());
             }
         }
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(fixture.dm()->Conexao->NivelTransacao(), 0);
         ModalDriver driver;
         if (processo)
             driver.then([](QWidget *box) { box->close(); });  // the dossier's confirmation
         preenche();
         QCOMPARE(w->salva(), TMasterCad::Gravacao::Gravada);
         verifyDriver(driver);
-        QVERIFY(DM->Conexao->isConnected());
+        QVERIFY(fixture.dm()->Conexao->isConnected());
         w->close();
     }
 
@@ -487,11 +495,7 @@ private slots:
         fixture.db()->execute(QStringLiteral(
             "CREATE OR REPLACE PROCEDURE VORN_PROC_TRAMITACAO_INICIAL(P_CODUSUARIO numeric, P_CODSETOR numeric) "
             "LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); END $$"));
-        SessionContext contexto;
-        contexto.CodUsuario = 4;
-        contexto.CodUnidade = 1;
-        DefineSessionContext(contexto);
-        QPointer<TFCadProcessos> w = new TFCadProcessos;
+        QPointer<TFCadProcessos> w = new TFCadProcessos(fixture.dm(), usuarioDaUnidade1());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         preencheProcesso(*w);

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -35,6 +36,28 @@ namespace {
 const QString kSalvar = QStringLiteral("Deseja SALVAR?");
 const QString kExcluir = QStringLiteral("Deseja realmente EXCLUIR?");
 const QString kFim = QStringLiteral("Não há mais registros. Deseja voltar ao início?");
+
+// A simple registry's parts, found by name: the name box, the edit panel
+// that holds it, the list and the panel that holds the list.
+QLineEdit *campoNome(const QObject *w)
+{
+    return controle<QLineEdit>(w, "DBEdit1");
+}
+
+QFrame *painelDados(const QObject *w)
+{
+    return controle<QFrame>(w, "PainelDados");
+}
+
+QTableView *lista(const QObject *w)
+{
+    return controle<QTableView>(w, "DBGrid1");
+}
+
+QFrame *painelLista(const QObject *w)
+{
+    return controle<QFrame>(w, "PainelGrid");
+}
 
 }  // namespace
 
@@ -47,7 +70,7 @@ class TestRegistry : public QObject
     QStringList m_falhas;
 
     Session *db() { return m_fixture->db(); }
-    int nivel() { return DM->Conexao->NivelTransacao(); }
+    int nivel() { return m_fixture->dm()->Conexao->NivelTransacao(); }
     int conta(const QString &table, const QString &where)
     {
         return m_fixture->scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
@@ -56,7 +79,7 @@ class TestRegistry : public QObject
     template <class W>
     QPointer<W> abre()
     {
-        QPointer<W> w = new W;
+        QPointer<W> w = new W(m_fixture->dm());
         w->show();
         if (!QTest::qWaitForWindowActive(w))
             qWarning("window not active");
@@ -242,14 +265,14 @@ private slots:
         // Browsing the list, in description order; the edit panel unusable.
         QVERIFY(w->query()->isOpen());
         QCOMPARE(w->sqlOrig(), QStringLiteral("select * from vorn_tipoprocessos order  by descricao"));
-        QCOMPARE(w->DBGrid1->model()->rowCount(), conta("VORN_TIPOPROCESSOS", "1=1"));
-        QCOMPARE(w->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição do Tipo"));
-        QVERIFY(w->DBGrid1->isColumnHidden(1));
-        QCOMPARE(w->DBGrid1->columnWidth(0), 473);
+        QCOMPARE(lista(w)->model()->rowCount(), conta("VORN_TIPOPROCESSOS", "1=1"));
+        QCOMPARE(lista(w)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição do Tipo"));
+        QVERIFY(lista(w)->isColumnHidden(1));
+        QCOMPARE(lista(w)->columnWidth(0), 473);
         // The name box shows capitals, as it turns what is typed into them.
-        QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA"));
-        QVERIFY(!w->PainelDados->isEnabled());
-        QVERIFY(w->PainelGrid->isEnabled());
+        QCOMPARE(campoNome(w)->text(), QStringLiteral("APOSENTADORIA"));
+        QVERIFY(!painelDados(w)->isEnabled());
+        QVERIFY(painelLista(w)->isEnabled());
         QVERIFY(acao(w, "actEditar")->isEnabled());
         QVERIFY(!acao(w, "actSalvar")->isEnabled());
         QVERIFY(acao(w, "actLocalizarProxima")->isEnabled());
@@ -296,29 +319,29 @@ private slots:
         acao(w, "actNovo")->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(w->textoStatus(), QStringLiteral("Cadastrando NOVO..."));
-        QVERIFY(w->PainelDados->isEnabled());
-        QVERIFY(!w->PainelGrid->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w->DBEdit1);
+        QVERIFY(painelDados(w)->isEnabled());
+        QVERIFY(!painelLista(w)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), campoNome(w));
         QCOMPARE(w->query()->fieldByName(key)->asString(), QStringLiteral("0"));
         QCOMPARE(nivel(), 1);
         QVERIFY(!w->salvo());
 
-        typeText(w->DBEdit1, QStringLiteral("ação nova"));
-        QCOMPARE(w->DBEdit1->text(), QStringLiteral("AÇÃO NOVA"));
+        typeText(campoNome(w), QStringLiteral("ação nova"));
+        QCOMPARE(campoNome(w)->text(), QStringLiteral("AÇÃO NOVA"));
         // Another Novo while inserting changes nothing.
         const int rows = w->query()->rowCount();
         acao(w, "actNovo")->trigger();
         QCOMPARE(w->query()->rowCount(), rows);
         QCOMPARE(nivel(), 1);
-        QCOMPARE(w->DBEdit1->text(), QStringLiteral("AÇÃO NOVA"));
+        QCOMPARE(campoNome(w)->text(), QStringLiteral("AÇÃO NOVA"));
 
         QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QVERIFY(w->salvo());
         QCOMPARE(nivel(), 0);
         QCOMPARE(w->textoStatus(), QString());
-        QVERIFY(!w->PainelDados->isEnabled());
-        QVERIFY(w->PainelGrid->isEnabled());
+        QVERIFY(!painelDados(w)->isEnabled());
+        QVERIFY(painelLista(w)->isEnabled());
         const QString where = QStringLiteral("%1 = 'AÇÃO NOVA'").arg(name);
         QCOMPARE(conta(table, where), 1);
         QCOMPARE(m_fixture->scalar(QStringLiteral("select %1 from %2 where %3").arg(key, table, where)).toInt(),
@@ -347,7 +370,7 @@ private slots:
         if (ouvinte)
             connect(w, &TFcadSimples::codigoIncluido, this, [&codigos](qint64 codigo) { codigos << codigo; });
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("tipo novo"));
+        typeText(campoNome(w), QStringLiteral("tipo novo"));
         acao(w, "actSalvar")->trigger();
         verifica();
         const qint64 gravado = m_fixture
@@ -385,7 +408,7 @@ private slots:
         QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(nivel(), 1);
         QVERIFY(!w->salvo());
-        QVERIFY(w->PainelDados->isEnabled());
+        QVERIFY(painelDados(w)->isEnabled());
 
         // Yes at closing tries to save, is refused again, and the window stays.
         responde("Confirm", kSalvar, "&Yes");
@@ -394,12 +417,12 @@ private slots:
         verifica();
         QVERIFY(w && w->isVisible());
 
-        typeText(w->DBEdit1, QStringLiteral("x"));
+        typeText(campoNome(w), QStringLiteral("x"));
         acao(w, "actCancelar")->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Browse);
         QCOMPARE(nivel(), 0);
         QVERIFY(w->salvo());
-        QVERIFY(!w->PainelDados->isEnabled());
+        QVERIFY(!painelDados(w)->isEnabled());
         QCOMPARE(conta(table, "1=1"), antes);
     }
 
@@ -415,7 +438,7 @@ private slots:
         acao(w, "actEditar")->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Insert);
         QCOMPARE(w->textoStatus(), QStringLiteral("Cadastrando NOVO..."));
-        typeText(w->DBEdit1, QStringLiteral("primeiro"));
+        typeText(campoNome(w), QStringLiteral("primeiro"));
         responde("Warning", QStringLiteral("O campo CODTIPOPROCESSO deve ser preenchido obrigatoriamente!"), "OK");
         acao(w, "actSalvar")->trigger();
         verifica();
@@ -433,8 +456,8 @@ private slots:
         acao(w, "actEditar")->trigger();
         QCOMPARE(w->query()->state(), RecordSet::State::Edit);
         QCOMPARE(w->textoStatus(), QStringLiteral("EDITANDO..."));
-        w->DBEdit1->selectAll();
-        typeText(w->DBEdit1, QStringLiteral("outro nome"));
+        campoNome(w)->selectAll();
+        typeText(campoNome(w), QStringLiteral("outro nome"));
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(m_fixture
@@ -451,7 +474,7 @@ private slots:
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         const int linhas = w->query()->rowCount();
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("férias"));
+        typeText(campoNome(w), QStringLiteral("férias"));
         m_driver->then([this, w, linhas](QWidget *box) {
             // Cancelled, the unit rolled back and the list read again before the box shows.
             if (w->query()->state() != RecordSet::State::Browse || nivel() != 0 || !w->query()->isOpen()
@@ -465,13 +488,13 @@ private slots:
         });
         acao(w, "actSalvar")->trigger();
         verifica();
-        QCOMPARE(w->DBEdit1->text(), w->QueryDESCRICAO->asString().toUpper());
-        QVERIFY(!w->PainelDados->isEnabled());
-        QVERIFY(w->PainelGrid->isEnabled());
+        QCOMPARE(campoNome(w)->text(), w->QueryDESCRICAO->asString().toUpper());
+        QVERIFY(!painelDados(w)->isEnabled());
+        QVERIFY(painelLista(w)->isEnabled());
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'FÉRIAS'"), 1);
         // The session goes on.
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("depois do erro"));
+        typeText(campoNome(w), QStringLiteral("depois do erro"));
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'DEPOIS DO ERRO'"), 1);
@@ -487,7 +510,7 @@ private slots:
             QSKIP("the embedded database's write lock");
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actEditar")->trigger();
-        typeText(w->DBEdit1, QStringLiteral(" revisto"));
+        typeText(campoNome(w), QStringLiteral(" revisto"));
         auto outra = TestDatabase::session(ConnectionSettings::load(), false);
         outra->beginUnit();
         outra->execute(QStringLiteral("INSERT INTO VORN_TIPOPROCESSOS (DESCRICAO) VALUES ('DE OUTRA ESTACAO')"));
@@ -498,7 +521,7 @@ private slots:
         acao(w, "actSalvar")->trigger();
         verifica();
         QCOMPARE(w->query()->state(), RecordSet::State::Edit);
-        QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA REVISTO"));
+        QCOMPARE(campoNome(w)->text(), QStringLiteral("APOSENTADORIA REVISTO"));
         QCOMPARE(nivel(), 1);
 
         outra->endUnitCommit();
@@ -569,7 +592,7 @@ private slots:
         QCOMPARE(conta("VORN_COMEXTERNA", "1=1"), 0);
         QVERIFY(!acao(w, "actExcluir")->isEnabled());
         QVERIFY(!acao(w, "actLocalizarProxima")->isEnabled());
-        QCOMPARE(w->DBEdit1->text(), QString());
+        QCOMPARE(campoNome(w)->text(), QString());
         QCOMPARE(nivel(), 0);
     }
 
@@ -609,7 +632,7 @@ private slots:
         QFETCH(int, gravados);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("ao fechar"));
+        typeText(campoNome(w), QStringLiteral("ao fechar"));
         responde("Confirm", kSalvar, resposta);
         acao(w, "actFechar")->trigger();
         verifica();
@@ -617,11 +640,11 @@ private slots:
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'AO FECHAR'"), gravados);
         if (fecha) {
             QCOMPARE(nivel(), 0);
-            QVERIFY(!DM->Conexao->inTransaction());
+            QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
             QTRY_VERIFY(!w);
         } else {
             QCOMPARE(w->query()->state(), RecordSet::State::Insert);
-            QCOMPARE(w->DBEdit1->text(), QStringLiteral("AO FECHAR"));
+            QCOMPARE(campoNome(w)->text(), QStringLiteral("AO FECHAR"));
             QCOMPARE(nivel(), 1);
         }
     }
@@ -630,25 +653,25 @@ private slots:
     {
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actEditar")->trigger();
-        typeText(w->DBEdit1, QStringLiteral(" mais"));
+        typeText(campoNome(w), QStringLiteral(" mais"));
         responde("Confirm", kSalvar, "Cancel");
-        QTest::keyClick(w->DBEdit1, Qt::Key_Escape);
+        QTest::keyClick(campoNome(w), Qt::Key_Escape);
         verifica();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->query()->state(), RecordSet::State::Edit);
-        QCOMPARE(w->DBEdit1->text(), QStringLiteral("APOSENTADORIA MAIS"));
+        QCOMPARE(campoNome(w)->text(), QStringLiteral("APOSENTADORIA MAIS"));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->DBEdit1->setFocus();
+        campoNome(w)->setFocus();
         responde("Confirm", kSalvar, "&No");
-        QTest::keyClick(w->DBEdit1, Qt::Key_Escape);
+        QTest::keyClick(campoNome(w), Qt::Key_Escape);
         verifica();
         QTRY_VERIFY(!w);
         QCOMPARE(nivel(), 0);
 
         // Browsing, Esc closes without a question.
         QPointer<TFcadComunidade> c = abre<TFcadComunidade>();
-        QTest::keyClick(c->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(lista(c), Qt::Key_Escape);
         QTRY_VERIFY(!c);
         verifica();
     }
@@ -657,14 +680,14 @@ private slots:
     {
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
-        QLineEdit segundo(w->PainelDados);
+        QLineEdit segundo(painelDados(w));
         segundo.setObjectName("segundo");
         segundo.show();
-        w->DBEdit1->setFocus();
-        QTest::keyClick(w->DBEdit1, Qt::Key_Return);
+        campoNome(w)->setFocus();
+        QTest::keyClick(campoNome(w), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), &segundo);
         QVERIFY(TMaster::EnterAvanca(&segundo));
-        QVERIFY(!TMaster::EnterAvanca(w->DBGrid1));
+        QVERIFY(!TMaster::EnterAvanca(lista(w)));
         acao(w, "actCancelar")->trigger();
     }
 
@@ -680,13 +703,13 @@ private slots:
         QFETCH(bool, outerSaves);
         QPointer<TFcadComunidade> outer = abre<TFcadComunidade>();
         acao(outer, "actNovo")->trigger();
-        typeText(outer->DBEdit1, QStringLiteral("de fora"));
+        typeText(campoNome(outer), QStringLiteral("de fora"));
         QCOMPARE(nivel(), 1);
 
         QPointer<TFcadTiposProcesso> inner = abre<TFcadTiposProcesso>();
         acao(inner, "actNovo")->trigger();
         QCOMPARE(nivel(), 2);
-        typeText(inner->DBEdit1, QStringLiteral("de dentro"));
+        typeText(campoNome(inner), QStringLiteral("de dentro"));
         acao(inner, "actSalvar")->trigger();
         verifica();
         QCOMPARE(nivel(), 1);
@@ -697,7 +720,7 @@ private slots:
         acao(inner, "actFechar")->trigger();
         QTRY_VERIFY(!inner);
         QCOMPARE(nivel(), 1);
-        QVERIFY(DM->Conexao->inTransaction());
+        QVERIFY(m_fixture->dm()->Conexao->inTransaction());
 
         outer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(outer));
@@ -722,13 +745,13 @@ private slots:
         db()->execute(QStringLiteral("CREATE TABLE vorn_teste_pai (K INTEGER PRIMARY KEY)"));
         db()->execute(QStringLiteral("CREATE TABLE vorn_teste_filho (PAI INTEGER REFERENCES vorn_teste_pai (K) "
                                      "DEFERRABLE INITIALLY DEFERRED)"));
-        UnitOfWork dossier(DM->Conexao);  // the window that opened the registry, in the middle of a change
+        UnitOfWork dossier(m_fixture->dm()->Conexao);  // the window that opened the registry, in the middle of a change
         if (nested)
             dossier.begin();
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("nunca gravado"));
-        DM->Conexao->execute(QStringLiteral("INSERT INTO vorn_teste_filho (PAI) VALUES (999)"));
+        typeText(campoNome(w), QStringLiteral("nunca gravado"));
+        m_fixture->dm()->Conexao->execute(QStringLiteral("INSERT INTO vorn_teste_filho (PAI) VALUES (999)"));
         if (!nested) {
             m_driver->then([this](QWidget *box) {
                 auto *b = qobject_cast<QMessageBox *>(box);
@@ -750,7 +773,7 @@ private slots:
             QVERIFY(!w->query()->locate("DESCRICAO", QStringLiteral("NUNCA GRAVADO")));
         }
         QCOMPARE(nivel(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'NUNCA GRAVADO'"), 0);
         QCOMPARE(conta("vorn_teste_filho", "1=1"), 0);
     }
@@ -765,10 +788,10 @@ private slots:
     void windowGoneWithItsUnitOpen()
     {
         QFETCH(bool, nested);
-        UnitOfWork dossier(DM->Conexao);
+        UnitOfWork dossier(m_fixture->dm()->Conexao);
         if (nested) {
             dossier.begin();
-            DM->Conexao->execute(
+            m_fixture->dm()->Conexao->execute(
                 QStringLiteral("INSERT INTO VORN_COMEXTERNA (CODCOMEXTERNA, NOME) VALUES (0, 'DO DOSSIÊ')"));
         }
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
@@ -776,7 +799,7 @@ private slots:
         QCOMPARE(nivel(), nested ? 2 : 1);
         delete w.data();
         QCOMPARE(nivel(), nested ? 1 : 0);
-        QCOMPARE(DM->Conexao->inTransaction(), nested);
+        QCOMPARE(m_fixture->dm()->Conexao->inTransaction(), nested);
         dossier.commit();
         QCOMPARE(conta("VORN_COMEXTERNA", "NOME = 'DO DOSSIÊ'"), nested ? 1 : 0);
     }
@@ -801,7 +824,7 @@ private slots:
         QFETCH(int, gravados);
         QPointer<TFcadTiposProcesso> w = abre<TFcadTiposProcesso>();
         acao(w, "actNovo")->trigger();
-        typeText(w->DBEdit1, QStringLiteral("pendente"));
+        typeText(campoNome(w), QStringLiteral("pendente"));
         responde("Confirm", kSalvar, resposta);
         // By the time the search window shows, the pending record is settled.
         bool settledFirst = false;
@@ -810,7 +833,7 @@ private slots:
                 settledFirst = w->query()->state() == RecordSet::State::Browse && nivel() == 0;
                 QTest::keyClick(janela, Qt::Key_Escape);
             });
-        QTest::keyClick(w->DBEdit1, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(campoNome(w), Qt::Key_F, Qt::ControlModifier);
         verifica();
         QCOMPARE(settledFirst, pesquisa);
         QCOMPARE(conta("VORN_TIPOPROCESSOS", "DESCRICAO = 'PENDENTE'"), gravados);
@@ -818,10 +841,10 @@ private slots:
             QCOMPARE(w->query()->state(), RecordSet::State::Browse);
             QCOMPARE(nivel(), 0);
             QVERIFY(w->salvo());
-            QVERIFY(!w->PainelDados->isEnabled());
+            QVERIFY(!painelDados(w)->isEnabled());
         } else {
             QCOMPARE(w->query()->state(), RecordSet::State::Insert);
-            QCOMPARE(w->DBEdit1->text(), QStringLiteral("PENDENTE"));
+            QCOMPARE(campoNome(w)->text(), QStringLiteral("PENDENTE"));
             QCOMPARE(nivel(), 1);
         }
     }
@@ -863,7 +886,7 @@ private slots:
 
     void mainMenuOpensAndForgetsEachWindow()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), SessionContext());
         QPointer<QWidget> tipos, comunidade;
         m_driver->thenWindow("TFcadTiposProcesso", [this, &principal, &tipos, &comunidade](QWidget *janela) {
             tipos = janela;

@@ -12,6 +12,7 @@
 #include "data/RecordSet.h"
 #include "data/Session.h"
 #include "data/SessionContext.h"
+#include "data/UDm.h"
 #include "widgets/USobre.h"
 
 #include <QApplication>
@@ -117,7 +118,8 @@ private slots:
                                      "VALUES (4, 7, :D, 'OUTRA-ESTACAO')"),
                                  {{"D", QDateTime(QDate(2026, 3, 1), QTime(0, 0))}});
         ModalDriver driver;
-        bool splashGone = false, mainHidden = false, maximised = false, openAfterFailure = false;
+        bool splashGone = false, mainShownAtLogin = false, maximised = false, openAfterFailure = false;
+        SessionContext contexto;
         int aboutWindows = 0;
         QString appTitle;
         driver.then([&](QWidget *w) {
@@ -126,14 +128,15 @@ private slots:
                 if (top->inherits("TFSplash"))
                     splashGone = false;
             for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->inherits("TFPrincipal"))
-                    mainHidden = !top->isVisible();
+                if (top->inherits("TFPrincipal") && top->isVisible())
+                    mainShownAtLogin = true;
             appTitle = QGuiApplication::applicationDisplayName();
             login(w, QStringLiteral("1004"));
         });
         driver.thenWindow("TFPrincipal", [&](QWidget *w) {
             auto *main = qobject_cast<TFPrincipal *>(w);
             maximised = main->isMaximized();
+            contexto = main->contexto();
             // The about window twice, closed once by Enter and once by Escape.
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
                 driver.then([&, key](QWidget *about) {
@@ -155,19 +158,20 @@ private slots:
         verifyDriver(driver);
         QCOMPARE(exitCode, 0);
         QVERIFY(splashGone);
-        QVERIFY(mainHidden);
+        QVERIFY(!mainShownAtLogin);
         QCOMPARE(appTitle, QStringLiteral("Vorlane - Tramix"));
         QVERIFY(maximised);
         QCOMPARE(aboutWindows, 2);
         QVERIFY(openAfterFailure);
         QCOMPARE(driver.errors().size(), 1);
 
-        // The session context as the login handed it back.
-        QCOMPARE(CodUsuario, 4);
-        QCOMPARE(CodAplicacao, 7);
-        QCOMPARE(CodUnidade, count(QStringLiteral("select CODUNIDADE from VORN_SERVIDORES where CODSERVIDOR = 4")));
-        QCOMPARE(NomeMaquina, here);
-        QCOMPARE(Perfil, QStringLiteral("G"));
+        // The main window's session context as the login handed it back.
+        QCOMPARE(contexto.CodUsuario, 4);
+        QCOMPARE(contexto.CodAplicacao, 7);
+        QCOMPARE(contexto.CodUnidade,
+                 count(QStringLiteral("select CODUNIDADE from VORN_SERVIDORES where CODSERVIDOR = 4")));
+        QCOMPARE(contexto.NomeMaquina, here);
+        QCOMPARE(contexto.Perfil, QStringLiteral("G"));
         // Only this workstation's use has ended.
         QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS")), 1);
         QCOMPARE(count(QStringLiteral("select count(*) from VORN_AUDITUSOS where MAQUINA = 'OUTRA-ESTACAO'")), 1);
@@ -186,10 +190,6 @@ private slots:
         verifyDriver(driver);
         QCOMPARE(exitCode, 1);
         QCOMPARE(counter.shown, 0);
-        // Nothing was filled in.
-        QCOMPARE(CodUsuario, 0);
-        QCOMPARE(CodUnidade, 0);
-        QVERIFY(NomeMaquina.isEmpty() && Perfil.isEmpty());
     }
 
     void unreachableDatabaseEndsTheProgram()
@@ -324,7 +324,8 @@ private slots:
 
     void mainWindowMenu()
     {
-        TFPrincipal w;
+        TDM dm(ConnectionSettings::load());
+        TFPrincipal w(&dm, SessionContext());
         QCOMPARE(w.windowTitle(), QStringLiteral("Vorlane - Tramix"));
         QCOMPARE(w.size(), QSize(696, 395));
         QCOMPARE(w.centralWidget()->palette().color(QPalette::Window), QColor(120, 160, 200));

@@ -81,6 +81,7 @@ class TestTramitacoes : public QObject
     std::unique_ptr<ProgramDataModule> m_fixture;
     std::unique_ptr<ModalDriver> m_driver;
     QPointer<TFcadTramitacoes> m_w;
+    SessionContext m_contexto;  // whom the routing window works for
 
     Session *db() { return m_fixture->db(); }
 
@@ -98,14 +99,14 @@ class TestTramitacoes : public QObject
 
     QDateTime relogio()
     {
-        DM->Data->close();
-        DM->Data->open();
-        return DM->DataSYSDATE->asDateTime();
+        m_fixture->dm()->Data->close();
+        m_fixture->dm()->Data->open();
+        return m_fixture->dm()->DataSYSDATE->asDateTime();
     }
 
     TFcadTramitacoes &abre()
     {
-        m_w = new TFcadTramitacoes;
+        m_w = new TFcadTramitacoes(m_fixture->dm(), m_contexto);
         m_w->show();
         if (!QTest::qWaitForWindowActive(m_w))
             qWarning("window not active");
@@ -152,8 +153,8 @@ class TestTramitacoes : public QObject
         QVERIFY(!w.qryDadosProcesso->isOpen() && !w.qryUltimoSetor->isOpen() && !w.qrySetores->isOpen());
         QCOMPARE(listaSetores(w)->count(), 0);
         QCOMPARE(w.query()->state(), RecordSet::State::Browse);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
     }
 
     // "&Novo", the short number looked up, a sector picked.
@@ -176,6 +177,7 @@ private slots:
     {
         m_fixture = std::make_unique<ProgramDataModule>();
         m_driver = std::make_unique<ModalDriver>();
+        m_contexto = SessionContext();
     }
 
     void cleanup()
@@ -389,9 +391,9 @@ private slots:
         caixaNumero(w)->setText(typed);
         if (roundTrips == 1)
             espera(QStringLiteral("Processo não encontrado. Por favor, verifique o número digitado."));
-        const Traffic before = DM->Conexao->traffic();
+        const Traffic before = m_fixture->dm()->Conexao->traffic();
         QTest::mouseClick(botaoBusca(w), Qt::LeftButton);
-        const Traffic after = DM->Conexao->traffic();
+        const Traffic after = m_fixture->dm()->Conexao->traffic();
         verifyDriver(*m_driver);
         QCOMPARE(after.roundTrips - before.roundTrips, roundTrips);
         QCOMPARE(after.statements - before.statements, statements);
@@ -491,7 +493,7 @@ private slots:
         entra(w, QStringLiteral("000124/2005"), 18);
         QCOMPARE(campoUltimoSetor(w)->text(), setor(19).toUpper());
         acao(&w, "actSalvar")->trigger();
-        TFpesqProcessos viewer;
+        TFpesqProcessos viewer(m_fixture->dm(), m_contexto);
         viewer.show();
         QTest::keyClicks(caixaNumero(viewer), QStringLiteral("000124/2005"));
         QTest::mouseClick(botaoBusca(viewer), Qt::LeftButton);
@@ -520,9 +522,7 @@ private slots:
         QFETCH(qint64, unidade);
         QFETCH(int, linha);
         QFETCH(int, codigo);
-        SessionContext contexto;
-        contexto.CodUnidade = unidade;
-        DefineSessionContext(contexto);
+        m_contexto.CodUnidade = unidade;
         TFcadTramitacoes &w = abre();
         QStringList linhas;
         int preselecionada = -1;
@@ -601,7 +601,7 @@ private slots:
         entra(w, QStringLiteral("000124/2005"), 19);
         acao(&w, "actNovo")->trigger();
         QCOMPARE(w.query()->state(), RecordSet::State::Insert);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 1);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 1);
         QVERIFY(caixaNumero(w)->text().isEmpty() && !w.qrySetores->isOpen());
         QVERIFY(listaSetores(w)->keyValue().isNull());
         QCOMPARE(w.focusWidget(), caixaNumero(w));
@@ -650,7 +650,7 @@ private slots:
         verifyDriver(*m_driver);
         QVERIFY(m_w.isNull() || !m_w->isVisible());
         QCOMPARE(movimentos(), antes + 1);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
     }
 
     void closingWithNoDropsTheMove()
@@ -662,13 +662,13 @@ private slots:
         acao(&w, "actFechar")->trigger();
         verifyDriver(*m_driver);
         QCOMPARE(movimentos(), antes);
-        QCOMPARE(DM->Conexao->NivelTransacao(), 0);
-        QVERIFY(!DM->Conexao->inTransaction());
+        QCOMPARE(m_fixture->dm()->Conexao->NivelTransacao(), 0);
+        QVERIFY(!m_fixture->dm()->Conexao->inTransaction());
     }
 
     void openedFromTheMainMenu()
     {
-        TFPrincipal principal;
+        TFPrincipal principal(m_fixture->dm(), m_contexto);
         QVERIFY(controle<QAction>(&principal, "CadastrodeTramitaes1")->isEnabled());
         bool seen = false;
         m_driver->thenWindow("TFcadTramitacoes", [&](QWidget *w) {
