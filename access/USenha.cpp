@@ -9,6 +9,7 @@
 
 #include "data/DbError.h"
 #include "data/RecordSet.h"
+#include "widgets/Algarismos.h"
 #include "widgets/Centraliza.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QValidator>
 
 namespace {
 
@@ -38,20 +38,6 @@ void mostraNoPainel(QLabel *panel, const QString &text)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     panel->setFont(font);
 }
-
-// Accepts text made of the digits 0 to 9 only.
-class DigitsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        for (const QChar c : input)
-            if (c < u'0' || c > u'9')
-                return Invalid;
-        return Acceptable;
-    }
-};
 
 // The locale's long time format without the time zone, which Qt's long
 // format carries and a clock on the screen does not.
@@ -97,7 +83,7 @@ void TFrmSenha::createControls()
     m_ui->RxLabel1->setFont(title);
 
     // Pasted or dropped text obeys the same rule as typed keys.
-    m_ui->edtMatricula->setValidator(new DigitsValidator(m_ui->edtMatricula));
+    m_ui->edtMatricula->setValidator(new Algarismos(m_ui->edtMatricula));
 
     m_ui->SecretPanel1->setPicture(QPixmap(QStringLiteral(":/images/acesso.png")));
     QStringList lines(7, QString());

@@ -11,6 +11,7 @@
 #include "data/Session.h"
 #include "data/UDm.h"
 #include "registry/UcadTiposProcesso.h"
+#include "widgets/Algarismos.h"
 #include "widgets/DataSource.h"
 #include "widgets/ExecutaAcao.h"
 #include "widgets/FonteDasJanelas.h"
@@ -18,7 +19,6 @@
 #include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <utility>
 
@@ -61,8 +61,7 @@ void TFCadProcessos::ligaCorpo()
 {
     const Ui::CorpoProcessos &ui = *m_ui;
     // Only digits: a sequence of any other text would not read back from the stored number.
-    ui.MaskEditNrProcesso->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui.MaskEditNrProcesso));
+    ui.MaskEditNrProcesso->setValidator(new Algarismos(ui.MaskEditNrProcesso));
     ui.SpeedButtonCadTipoProcesso->setIcon(icone(Icone::Lista));
     connect(ui.SpeedButtonCadTipoProcesso, &QToolButton::clicked, this,
             [this] { executaAcao(this, [this] { SpeedButtonCadTipoProcessoClick(); }); });

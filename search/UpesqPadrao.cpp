@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
+#include "widgets/Algarismos.h"
 #include "widgets/Centraliza.h"
 #include "widgets/ExecutaAcao.h"
 #include "widgets/FonteDasJanelas.h"
@@ -64,6 +65,12 @@ TFpesqPadrao::TFpesqPadrao(RecordSet *query, const QString &SQL, const QString &
     connect(m_ui->actDetalhes, &QAction::triggered, this,
             [this] { executaAcao(this, [this] { actDetalhesExecute(); }); });
     connect(m_ui->ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    // A number field takes digits only.
+    auto *algarismos = new Algarismos(m_ui->Edit2);
+    connect(m_ui->ComboBox2, &QComboBox::currentIndexChanged, this, [this, algarismos] {
+        const int campo = campoSelecionado();
+        m_ui->Edit2->setValidator(campo >= 0 && this->query->field(campo)->isNumeric() ? algarismos : nullptr);
+    });
     liga(m_ui->btnLocalizar, m_ui->actLocalizar);
     liga(m_ui->btnProxima, m_ui->actLocalizarProxima);
     liga(m_ui->btnOK, m_ui->actOK);
@@ -151,12 +158,6 @@ bool TFpesqPadrao::eventFilter(QObject *watched, QEvent *event)
                 m_ui->actLocalizar->trigger();
             return true;
         }
-        // A number field takes digits only; editing keys and shortcuts pass.
-        const int campo = campoSelecionado();
-        const QString texto = tecla->text();
-        if (campo >= 0 && query->field(campo)->isNumeric() && texto.size() == 1 && texto[0].isPrint()
-            && !(texto[0] >= u'0' && texto[0] <= u'9'))
-            return true;
     } else if (watched == m_ui->DBGrid1 && enter && query->isOpen() && !query->isEmpty()) {
         m_ui->actOK->trigger();
         return true;

@@ -8,6 +8,7 @@
 #include "data/RecordSet.h"
 #include "data/RecordSetModel.h"
 #include "data/UDm.h"
+#include "widgets/Algarismos.h"
 #include "widgets/FonteDasJanelas.h"
 #include "widgets/Icones.h"
 #include "widgets/LarguraColunas.h"
@@ -58,6 +59,11 @@ TfrmPesquisaTabelas::TfrmPesquisaTabelas(TDM *dm, RecordSet *modelo, const QStri
     connect(m_ui->Cancelar, &QAction::triggered, this, &QDialog::reject);
 
     connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TfrmPesquisaTabelas::Edit1Change);
+    // A number is typed in digits only.
+    auto *algarismos = new Algarismos(m_ui->Edit1);
+    connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, [this, algarismos](int campo) {
+        m_ui->Edit1->setValidator(campoInteiro(campo) ? algarismos : nullptr);
+    });
     // Letters become capitals as they come in, pasted ones too.
     connect(m_ui->Edit1, &QLineEdit::textEdited, m_ui->Edit1, [this](const QString &text) {
         const QString capitais = text.toUpper();
@@ -207,11 +213,6 @@ bool TfrmPesquisaTabelas::eventFilter(QObject *watched, QEvent *event)
             m_ui->Pesquisar->trigger();
             return true;
         }
-        // A number is typed in digits only.
-        const QString text = key->text();
-        if (campoInteiro(m_ui->ComboBox1->currentIndex()) && !text.isEmpty() && text.at(0).isPrint()
-            && !(text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9'))
-            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
