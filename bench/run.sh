@@ -12,18 +12,20 @@ bench/chart_instructions.sh
 bench/labels_instructions.sh
 eval "$(tests/pg-server.sh start)"
 trap 'tests/pg-server.sh stop "$VORN_PG_DIR"' EXIT
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench
+# Each benchmark's database as "vorn-db create" makes one: texts by code point.
+createdb() { command createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" -E UTF8 --lc-collate=C -T template0 "$1"; }
+createdb vorn_bench
 PGDATABASE=vorn_bench ./build/bench/bench_open
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_pesquisa
+createdb vorn_bench_pesquisa
 PGDATABASE=vorn_bench_pesquisa ./build/bench/bench_pesquisa
 ./build/bench/bench_registry
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_routing
+createdb vorn_bench_routing
 PGDATABASE=vorn_bench_routing ./build/bench/bench_routing
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_cadprocessos
+createdb vorn_bench_cadprocessos
 PGDATABASE=vorn_bench_cadprocessos ./build/bench/bench_cadprocessos
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_picker
+createdb vorn_bench_picker
 PGDATABASE=vorn_bench_picker ./build/bench/bench_picker
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_fila
+createdb vorn_bench_fila
 PGDATABASE=vorn_bench_fila ./build/bench/bench_fila
-createdb -h "$PGHOST" -p "$PGPORT" -U "$PGUSER" vorn_bench_viagens
+createdb vorn_bench_viagens
 PGDATABASE=vorn_bench_viagens ./build/bench/bench_viagens
