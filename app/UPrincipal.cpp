@@ -3,7 +3,7 @@
 
 #include "access/ControleAcesso.h"
 #include "chart/UOrganograma.h"
-#include "data/DbError.h"
+#include "data/Errors.h"
 #include "dossier/UCadProcessos2.h"
 #include "dossier/U_EtqProcessos.h"
 #include "registry/UcadComunidade.h"
@@ -180,7 +180,7 @@ void TFPrincipal::closeEvent(QCloseEvent *event)
 {
     try {
         ControleAcesso::FinalizaUsoAplicacao(m_contexto.CodUsuario, m_contexto.CodAplicacao, m_contexto.NomeMaquina);
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {
         // The use stays recorded and the window open; closing again retries.
         MessageBox::Erro(this, error.message());
         event->ignore();
