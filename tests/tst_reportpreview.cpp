@@ -2,6 +2,7 @@
 // view; its navigation, zoom, print dialog and PDF export, driven from the
 // keyboard and its actions.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -78,6 +80,70 @@ private slots:
         QCOMPARE(preview.LabelPaginas->text(), QStringLiteral(" de 750 "));
         QCOMPARE(preview.edtPagina->value(), 1);
         QVERIFY2(preview.Paginas->pagesDrawn() <= 3, qPrintable(QString::number(preview.Paginas->pagesDrawn())));
+    }
+
+    void toolBarAboveThePages()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        showActive(preview);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Visualização da impressão"));
+        auto *bar = controle<QToolBar>(&preview, "ToolBar");
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+        // Left to right; a separator has no name, a box its name alone.
+        struct Item
+        {
+            const char *name, *caption, *keys, *hint;
+            bool checkable, checked;
+        };
+        const auto box = [](const char *name) { return Item{name, nullptr, nullptr, nullptr, false, false}; };
+        const Item items[] = {
+            {"actImprimir", "Imprimir...", "Ctrl+P", "Imprimir... (Ctrl+P)", false, false},
+            {"actSalvarPdf", "Salvar PDF...", "Ctrl+S", "Salvar PDF... (Ctrl+S)", false, false},
+            {},
+            {"actPrimeira", "|<", "Ctrl+Home", "|< (Ctrl+Home)", false, false},
+            {"actAnterior", "<", "PgUp", "< (PgUp)", false, false},
+            box("edtPagina"),
+            box("LabelPaginas"),
+            {"actProxima", ">", "PgDown", "> (PgDown)", false, false},
+            {"actUltima", ">|", "Ctrl+End", ">| (Ctrl+End)", false, false},
+            {},
+            {"actLarguraPagina", "Largura da página", "Ctrl+3", "Largura da página (Ctrl+3)", true, true},
+            {"actPaginaInteira", "Página inteira", "Ctrl+2", "Página inteira (Ctrl+2)", true, false},
+            {"actTamanhoReal", "100 %", "Ctrl+1", "100 % (Ctrl+1)", true, false},
+            {},
+            {"actFechar", "Fechar", "", "Fechar", false, false},
+        };
+        const QList<QAction *> actions = bar->actions();
+        QCOMPARE(actions.size(), int(std::size(items)));
+        for (int i = 0; i < actions.size(); ++i) {
+            const Item &e = items[i];
+            QAction *a = actions.at(i);
+            const QString at = QStringLiteral("item %1").arg(i + 1);
+            QVERIFY2(a->isSeparator() == !e.name, qPrintable(at));
+            if (!e.name)
+                continue;
+            if (!e.caption) {
+                QVERIFY2(bar->widgetForAction(a), qPrintable(at));
+                QCOMPARE(bar->widgetForAction(a)->objectName(), QLatin1String(e.name));
+                continue;
+            }
+            QCOMPARE(a->objectName(), QLatin1String(e.name));
+            QCOMPARE(a->text(), QString::fromUtf8(e.caption));
+            QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(e.keys)));
+            QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+            QCOMPARE(a->toolTip(), QString::fromUtf8(e.hint));
+            QCOMPARE(a->isCheckable(), e.checkable);
+            QCOMPARE(a->isChecked(), e.checked);
+        }
+
+        // The pages fill the window under the tool bar, edge to edge.
+        PageView *view = preview.Paginas;
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), preview.width());
+        QCOMPARE(view->geometry(), QRect(0, bar->height(), preview.width(), preview.height() - bar->height()));
+        QVERIFY(view->hasFocus());
     }
 
     void navigation()
