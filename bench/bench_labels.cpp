@@ -19,6 +19,7 @@
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
+#include "tests/Controles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,7 +127,8 @@ int runCase(const QString &name, int count)
         // The preview as the label window opens it, until its first page is on the screen.
         ReportPreview preview(report);
         preview.setWindowState(Qt::WindowMaximized);
-        QObject::connect(preview.Paginas, &PageView::firstPageShown, &preview, &QDialog::accept);
+        QObject::connect(controle<PageView>(&preview, "Paginas"), &PageView::firstPageShown, &preview,
+                         &QDialog::accept);
         clock.restart();
         cpu = cpuSeconds();
         preview.exec();

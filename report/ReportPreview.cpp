@@ -1,4 +1,5 @@
 #include "ReportPreview.h"
+#include "ui_ReportPreview.h"
 
 #include "PageView.h"
 #include "ReportOutput.h"
@@ -14,77 +15,63 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 ReportPreview::ReportPreview(const ReportRenderer &report, QWidget *parent)
-    : QDialog(parent, Qt::Window), m_report(report)
+    : QDialog(parent, Qt::Window), m_report(report), m_ui(std::make_unique<Ui::ReportPreview>())
 {
-    setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(QStringLiteral("Visualização da impressão"));
+    m_ui->setupUi(this);
+    QToolBar *bar = m_ui->ToolBar;
+    // A tip names its action's key.
+    for (QAction *action : bar->actions())
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(
+                QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString(QKeySequence::NativeText)));
 
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actImprimir = addAction("actImprimir", QStringLiteral("Imprimir..."), QKeySequence::Print);
-    actSalvarPdf = addAction("actSalvarPdf", QStringLiteral("Salvar PDF..."), QKeySequence::Save);
-    ToolBar->addSeparator();
-    actPrimeira = addAction("actPrimeira", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-    actAnterior = addAction("actAnterior", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp));
-    edtPagina = new QSpinBox(ToolBar);
+    // A form's tool bar holds actions only: the page box and the page count
+    // go in here, between the steps back and forth.
+    const int count = report.pageCount();
+    edtPagina = new QSpinBox(bar);
     edtPagina->setObjectName(QStringLiteral("edtPagina"));
-    edtPagina->setRange(report.pageCount() > 0 ? 1 : 0, report.pageCount());
+    edtPagina->setRange(count > 0 ? 1 : 0, count);
     edtPagina->setKeyboardTracking(false);
-    ToolBar->addWidget(edtPagina);
-    LabelPaginas = new QLabel(QStringLiteral(" de %1 ").arg(report.pageCount()), ToolBar);
-    LabelPaginas->setObjectName(QStringLiteral("LabelPaginas"));
-    ToolBar->addWidget(LabelPaginas);
-    actProxima = addAction("actProxima", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown));
-    actUltima = addAction("actUltima", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End));
-    ToolBar->addSeparator();
-    actLarguraPagina = addAction("actLarguraPagina", QStringLiteral("Largura da página"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_3));
-    actPaginaInteira = addAction("actPaginaInteira", QStringLiteral("Página inteira"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_2));
-    actTamanhoReal = addAction("actTamanhoReal", QStringLiteral("100 %"), QKeySequence(Qt::CTRL | Qt::Key_1));
-    ToolBar->addSeparator();
-    actFechar = addAction("actFechar", QStringLiteral("Fechar"), QKeySequence());
-    for (QAction *zoom : {actLarguraPagina, actPaginaInteira, actTamanhoReal})
-        zoom->setCheckable(true);
-    actLarguraPagina->setChecked(true);
+    bar->insertWidget(m_ui->actProxima, edtPagina);
+    auto *labelPaginas = new QLabel(QStringLiteral(" de %1 ").arg(count), bar);
+    labelPaginas->setObjectName(QStringLiteral("LabelPaginas"));
+    bar->insertWidget(m_ui->actProxima, labelPaginas);
 
+    // The page view takes its report when it is made, which a form cannot
+    // give it: it goes under the tool bar here.
     Paginas = new PageView(report, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar);
-    layout->addWidget(Paginas, 1);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+    m_ui->Disposicao->addWidget(Paginas, 1);
 
-    const bool anyPage = report.pageCount() > 0;
-    actImprimir->setEnabled(anyPage);
-    actSalvarPdf->setEnabled(anyPage);
-    connect(actImprimir, &QAction::triggered, this, &ReportPreview::actImprimirExecute);
-    connect(actSalvarPdf, &QAction::triggered, this, &ReportPreview::actSalvarPdfExecute);
-    connect(actPrimeira, &QAction::triggered, this, [this] { Paginas->goToPage(0); });
-    connect(actAnterior, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->currentPage() - 1); });
-    connect(actProxima, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->currentPage() + 1); });
-    connect(actUltima, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->pageCount() - 1); });
+    m_ui->actImprimir->setEnabled(count > 0);
+    m_ui->actSalvarPdf->setEnabled(count > 0);
+    connect(m_ui->actImprimir, &QAction::triggered, this, &ReportPreview::actImprimirExecute);
+    connect(m_ui->actSalvarPdf, &QAction::triggered, this, &ReportPreview::actSalvarPdfExecute);
+    connect(m_ui->actPrimeira, &QAction::triggered, this, [this] { Paginas->goToPage(0); });
+    connect(m_ui->actAnterior, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->currentPage() - 1); });
+    connect(m_ui->actProxima, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->currentPage() + 1); });
+    connect(m_ui->actUltima, &QAction::triggered, this, [this] { Paginas->goToPage(Paginas->pageCount() - 1); });
     connect(edtPagina, &QSpinBox::valueChanged, this, [this](int page) { Paginas->goToPage(page - 1); });
-    const std::pair<QAction *, PageView::Zoom> zooms[] = {{actLarguraPagina, PageView::Zoom::FitWidth},
-                                                          {actPaginaInteira, PageView::Zoom::WholePage},
-                                                          {actTamanhoReal, PageView::Zoom::Actual}};
+    const std::pair<QAction *, PageView::Zoom> zooms[] = {{m_ui->actLarguraPagina, PageView::Zoom::FitWidth},
+                                                          {m_ui->actPaginaInteira, PageView::Zoom::WholePage},
+                                                          {m_ui->actTamanhoReal, PageView::Zoom::Actual}};
     for (const auto &[action, zoom] : zooms) {
         connect(action, &QAction::triggered, this, [this, zoom = zoom] {
             Paginas->setZoom(zoom);
-            actLarguraPagina->setChecked(zoom == PageView::Zoom::FitWidth);
-            actPaginaInteira->setChecked(zoom == PageView::Zoom::WholePage);
-            actTamanhoReal->setChecked(zoom == PageView::Zoom::Actual);
+            m_ui->actLarguraPagina->setChecked(zoom == PageView::Zoom::FitWidth);
+            m_ui->actPaginaInteira->setChecked(zoom == PageView::Zoom::WholePage);
+            m_ui->actTamanhoReal->setChecked(zoom == PageView::Zoom::Actual);
         });
     }
-    connect(actFechar, &QAction::triggered, this, &QDialog::accept);
+    connect(m_ui->actFechar, &QAction::triggered, this, &QDialog::accept);
     connect(Paginas, &PageView::currentPageChanged, this, &ReportPreview::updateNavigation);
     updateNavigation(0);
     Paginas->setFocus();
 }
+
+ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::run(const ReportRenderer &report, QWidget *parent)
 {
@@ -93,26 +80,15 @@ void ReportPreview::run(const ReportRenderer &report, QWidget *parent)
     preview.exec();
 }
 
-QAction *ReportPreview::addAction(const char *name, const QString &caption, const QKeySequence &shortcut)
-{
-    QAction *action = ToolBar->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    if (!shortcut.isEmpty())
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, shortcut.toString(QKeySequence::NativeText)));
-    return action;
-}
-
 void ReportPreview::updateNavigation(int page)
 {
     const int count = Paginas->pageCount();
     const QSignalBlocker block(edtPagina);
     edtPagina->setValue(count > 0 ? page + 1 : 0);
-    actPrimeira->setEnabled(page > 0);
-    actAnterior->setEnabled(page > 0);
-    actProxima->setEnabled(page < count - 1);
-    actUltima->setEnabled(page < count - 1);
+    m_ui->actPrimeira->setEnabled(page > 0);
+    m_ui->actAnterior->setEnabled(page > 0);
+    m_ui->actProxima->setEnabled(page < count - 1);
+    m_ui->actUltima->setEnabled(page < count - 1);
 }
 
 bool ReportPreview::withProgress(const QString &caption, const std::function<bool(const Progress &)> &output)

@@ -878,7 +878,7 @@ private slots:
                 return win->close(), void();
             maximizada = preview->isMaximized();
             writePdf(preview->report(), pdf, {0, 0});
-            preview->actFechar->trigger();
+            controle<QAction>(preview, "actFechar")->trigger();
         });
         QTest::mouseClick(controle<QToolButton>(w, "SpeedButtonEtq"), Qt::LeftButton);
         verifica();

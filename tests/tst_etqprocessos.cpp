@@ -86,7 +86,7 @@ class TestEtqProcessos : public QObject
                 return w->close(), void();
             seen.shown = true;
             seen.maximised = preview->isMaximized();
-            seen.pages = preview->Paginas->pageCount();
+            seen.pages = controle<PageView>(preview, "Paginas")->pageCount();
             seen.labelsPerPage = bandsPerPage(preview->report().layout());
             const QAbstractItemModel *data = preview->report().data();
             for (int row = 0; row < data->rowCount(); ++row)
@@ -96,8 +96,9 @@ class TestEtqProcessos : public QObject
                     for (int column = 0; column < data->columnCount(); ++column)
                         if (data->headerData(column, Qt::Horizontal).toString() == box.column)
                             seen.curtos << data->index(row, column).data().toString();
-            seen.canPrint = preview->actImprimir->isEnabled() && preview->actSalvarPdf->isEnabled();
-            preview->actFechar->trigger();
+            seen.canPrint = controle<QAction>(preview, "actImprimir")->isEnabled()
+                            && controle<QAction>(preview, "actSalvarPdf")->isEnabled();
+            controle<QAction>(preview, "actFechar")->trigger();
         });
     }
 

@@ -7,6 +7,7 @@
 // and left edge, and its place is checked on the ink of the rendered pages
 // against the PDF that the engine writes itself.
 
+#include "Controles.h"
 #include "CupsServer.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
@@ -177,7 +178,7 @@ private slots:
         ModalDriver driver;
         bool chosen = false;
         choosesTheQueue(driver, chosen);
-        preview.actImprimir->trigger();
+        controle<QAction>(&preview, "actImprimir")->trigger();
         QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
         QVERIFY2(chosen, "the print dialog does not list the test's queue");
 
@@ -213,7 +214,7 @@ private slots:
         driver.then([](QWidget *w) {
             auto *preview = qobject_cast<ReportPreview *>(w);
             if (preview)
-                preview->actImprimir->trigger();
+                controle<QAction>(preview, "actImprimir")->trigger();
             w->close();
         });
         bool chosen = false;

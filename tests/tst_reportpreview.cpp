@@ -2,6 +2,7 @@
 // view; its navigation, zoom, print dialog and PDF export, driven from the
 // keyboard and its actions.
 
+#include "Controles.h"
 #include "ModalDriver.h"
 #include "PdfWords.h"
 #include "ProgramDatabase.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -42,6 +44,12 @@ void saveAs(ModalDriver &driver, const QString &fileName)
         name->setText(fileName);
         QTest::keyClick(name, Qt::Key_Return);
     });
+}
+
+// The preview's action of that name.
+QAction *action(const ReportPreview &preview, const char *name)
+{
+    return controle<QAction>(&preview, name);
 }
 
 // Shows the preview at a fixed size as the window that takes the keys.
@@ -70,14 +78,79 @@ private slots:
         const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
         ReportPreview preview(report);
         preview.setWindowState(Qt::WindowMaximized);
-        QSignalSpy shown(preview.Paginas, &PageView::firstPageShown);
+        auto *view = controle<PageView>(&preview, "Paginas");
+        QSignalSpy shown(view, &PageView::firstPageShown);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QVERIFY(shown.count() == 1 || shown.wait());
-        QCOMPARE(preview.Paginas->pageCount(), 750);
-        QCOMPARE(preview.LabelPaginas->text(), QStringLiteral(" de 750 "));
-        QCOMPARE(preview.edtPagina->value(), 1);
-        QVERIFY2(preview.Paginas->pagesDrawn() <= 3, qPrintable(QString::number(preview.Paginas->pagesDrawn())));
+        QCOMPARE(view->pageCount(), 750);
+        QCOMPARE(controle<QLabel>(&preview, "LabelPaginas")->text(), QStringLiteral(" de 750 "));
+        QCOMPARE(controle<QSpinBox>(&preview, "edtPagina")->value(), 1);
+        QVERIFY2(view->pagesDrawn() <= 3, qPrintable(QString::number(view->pagesDrawn())));
+    }
+
+    void toolBarAboveThePages()
+    {
+        const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
+        ReportPreview preview(report);
+        showActive(preview);
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Visualização da impressão"));
+        auto *bar = controle<QToolBar>(&preview, "ToolBar");
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+        // Left to right; a separator has no name, a box its name alone.
+        struct Item
+        {
+            const char *name, *caption, *keys, *hint;
+            bool checkable, checked;
+        };
+        const auto box = [](const char *name) { return Item{name, nullptr, nullptr, nullptr, false, false}; };
+        const Item items[] = {
+            {"actImprimir", "Imprimir...", "Ctrl+P", "Imprimir... (Ctrl+P)", false, false},
+            {"actSalvarPdf", "Salvar PDF...", "Ctrl+S", "Salvar PDF... (Ctrl+S)", false, false},
+            {},
+            {"actPrimeira", "|<", "Ctrl+Home", "|< (Ctrl+Home)", false, false},
+            {"actAnterior", "<", "PgUp", "< (PgUp)", false, false},
+            box("edtPagina"),
+            box("LabelPaginas"),
+            {"actProxima", ">", "PgDown", "> (PgDown)", false, false},
+            {"actUltima", ">|", "Ctrl+End", ">| (Ctrl+End)", false, false},
+            {},
+            {"actLarguraPagina", "Largura da página", "Ctrl+3", "Largura da página (Ctrl+3)", true, true},
+            {"actPaginaInteira", "Página inteira", "Ctrl+2", "Página inteira (Ctrl+2)", true, false},
+            {"actTamanhoReal", "100 %", "Ctrl+1", "100 % (Ctrl+1)", true, false},
+            {},
+            {"actFechar", "Fechar", "", "Fechar", false, false},
+        };
+        const QList<QAction *> actions = bar->actions();
+        QCOMPARE(actions.size(), int(std::size(items)));
+        for (int i = 0; i < actions.size(); ++i) {
+            const Item &e = items[i];
+            QAction *a = actions.at(i);
+            const QString at = QStringLiteral("item %1").arg(i + 1);
+            QVERIFY2(a->isSeparator() == !e.name, qPrintable(at));
+            if (!e.name)
+                continue;
+            if (!e.caption) {
+                QVERIFY2(bar->widgetForAction(a), qPrintable(at));
+                QCOMPARE(bar->widgetForAction(a)->objectName(), QLatin1String(e.name));
+                continue;
+            }
+            QCOMPARE(a->objectName(), QLatin1String(e.name));
+            QCOMPARE(a->text(), QString::fromUtf8(e.caption));
+            QCOMPARE(a->shortcut(), QKeySequence(QString::fromLatin1(e.keys)));
+            QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+            QCOMPARE(a->toolTip(), QString::fromUtf8(e.hint));
+            QCOMPARE(a->isCheckable(), e.checkable);
+            QCOMPARE(a->isChecked(), e.checked);
+        }
+
+        // The pages fill the window under the tool bar, edge to edge.
+        PageView *view = controle<PageView>(&preview, "Paginas");
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), preview.width());
+        QCOMPARE(view->geometry(), QRect(0, bar->height(), preview.width(), preview.height() - bar->height()));
+        QVERIFY(view->hasFocus());
     }
 
     void navigation()
@@ -85,23 +158,24 @@ private slots:
         const ReportRenderer report(LayoutEtiqueta1(), &m_lote);
         ReportPreview preview(report);
         showActive(preview);
-        PageView *view = preview.Paginas;
-        QVERIFY(!preview.actAnterior->isEnabled() && preview.actProxima->isEnabled());
+        PageView *view = controle<PageView>(&preview, "Paginas");
+        auto *pagina = controle<QSpinBox>(&preview, "edtPagina");
+        QVERIFY(!action(preview, "actAnterior")->isEnabled() && action(preview, "actProxima")->isEnabled());
 
-        preview.actUltima->trigger();
+        action(preview, "actUltima")->trigger();
         QCOMPARE(view->currentPage(), 749);
-        QCOMPARE(preview.edtPagina->value(), 750);
-        QVERIFY(!preview.actProxima->isEnabled() && !preview.actUltima->isEnabled());
-        preview.actAnterior->trigger();
+        QCOMPARE(pagina->value(), 750);
+        QVERIFY(!action(preview, "actProxima")->isEnabled() && !action(preview, "actUltima")->isEnabled());
+        action(preview, "actAnterior")->trigger();
         QCOMPARE(view->currentPage(), 748);
-        preview.actPrimeira->trigger();
+        action(preview, "actPrimeira")->trigger();
         QCOMPARE(view->currentPage(), 0);
 
         // A page number typed in the box.
-        preview.edtPagina->setFocus();
-        preview.edtPagina->selectAll();
-        QTest::keyClicks(preview.edtPagina, QStringLiteral("100"));
-        QTest::keyClick(preview.edtPagina, Qt::Key_Return);
+        pagina->setFocus();
+        pagina->selectAll();
+        QTest::keyClicks(pagina, QStringLiteral("100"));
+        QTest::keyClick(pagina, Qt::Key_Return);
         QCOMPARE(view->currentPage(), 99);
 
         // The keyboard.
@@ -115,7 +189,7 @@ private slots:
         QCOMPARE(view->currentPage(), 749);
         QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(view->currentPage(), 0);
-        QCOMPARE(preview.edtPagina->value(), 1);
+        QCOMPARE(pagina->value(), 1);
     }
 
     void zoom()
@@ -123,7 +197,7 @@ private slots:
         const ReportRenderer report(LayoutFolhaDeRosto(kFolha));
         ReportPreview preview(report);
         showActive(preview);
-        PageView *view = preview.Paginas;
+        PageView *view = controle<PageView>(&preview, "Paginas");
         const QSizeF paper = report.layout().paperSize();
         const QSize room = view->viewport()->size();
 
@@ -133,7 +207,7 @@ private slots:
         QTest::keyClick(&preview, Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(view->zoom(), PageView::Zoom::Actual);
         QCOMPARE(view->scale(), view->logicalDpiX() / 25.4);
-        QVERIFY(preview.actTamanhoReal->isChecked() && !preview.actLarguraPagina->isChecked());
+        QVERIFY(action(preview, "actTamanhoReal")->isChecked() && !action(preview, "actLarguraPagina")->isChecked());
 
         QTest::keyClick(&preview, Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(view->zoom(), PageView::Zoom::WholePage);
@@ -143,7 +217,7 @@ private slots:
 
         QTest::keyClick(&preview, Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(view->zoom(), PageView::Zoom::FitWidth);
-        QVERIFY(preview.actLarguraPagina->isChecked() && !preview.actPaginaInteira->isChecked());
+        QVERIFY(action(preview, "actLarguraPagina")->isChecked() && !action(preview, "actPaginaInteira")->isChecked());
     }
 
     void savesAsPdfThroughTheFileDialog()
@@ -155,7 +229,7 @@ private slots:
         ModalDriver driver;
         saveAs(driver, file);
         driver.thenWindow("QProgressDialog", [](QWidget *) {});  // may come and go before it is seen
-        preview.actSalvarPdf->trigger();
+        action(preview, "actSalvarPdf")->trigger();
         QVERIFY2(driver.failures().isEmpty(), qPrintable(driver.failures().join(u'\n')));
         QStringList texts;
         for (const PdfWord &w : pdfWords(file))
@@ -180,7 +254,7 @@ private slots:
             cancelledAt = progress->value();
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
         });
-        preview.actSalvarPdf->trigger();
+        action(preview, "actSalvarPdf")->trigger();
         verifyDriver(driver);
         QVERIFY(cancelledAt >= 0 && cancelledAt < 750);
         QVERIFY(!QFile::exists(file));
@@ -199,7 +273,7 @@ private slots:
                       && dialog->maxPage() == 750;
             w->close();
         });
-        preview.actImprimir->trigger();
+        action(preview, "actImprimir")->trigger();
         verifyDriver(driver);
         QVERIFY(offered);
     }
@@ -213,7 +287,7 @@ private slots:
             auto *preview = qobject_cast<ReportPreview *>(w);
             maximised = preview && preview->isMaximized();
             if (preview)
-                pages << QString::number(preview->Paginas->pageCount());
+                pages << QString::number(controle<PageView>(preview, "Paginas")->pageCount());
             w->close();
         });
         VisualizaFolhaDeRosto(kFolha, nullptr);
@@ -228,8 +302,8 @@ private slots:
         const ReportRenderer report(LayoutEtiqueta2(), &vazio);
         ReportPreview preview(report);
         preview.show();
-        QVERIFY(!preview.actImprimir->isEnabled() && !preview.actSalvarPdf->isEnabled());
-        QCOMPARE(preview.LabelPaginas->text(), QStringLiteral(" de 0 "));
+        QVERIFY(!action(preview, "actImprimir")->isEnabled() && !action(preview, "actSalvarPdf")->isEnabled());
+        QCOMPARE(controle<QLabel>(&preview, "LabelPaginas")->text(), QStringLiteral(" de 0 "));
     }
 };
 
