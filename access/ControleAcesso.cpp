@@ -150,7 +150,7 @@ void ControleAcesso::GravaSenha(const QString &nova)
         qryUsuario->fieldByName(QStringLiteral("SENHA"))->setValue(MD5Hex(nova));
         qryUsuario->fieldByName(QStringLiteral("PASSWORD"))->setValue(nova);
         aplica(qryUsuario);
-    } catch (const DbError &) {
+    } catch (...) {
         qryUsuario->edit();
         throw;
     }

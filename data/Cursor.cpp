@@ -28,7 +28,7 @@ void Cursor::request(int n)
         if (m_delivered > 0)
             skip(m_delivered);
         send(n);
-    } catch (const DbError &) {
+    } catch (...) {
         abandon();
         throw;
     }
@@ -51,7 +51,7 @@ bool Cursor::fetch(int n, QVector<RowValues> &rows)
         m_requested = 0;
         try {
             got = receive(rows);
-        } catch (const DbError &) {
+        } catch (...) {
             abandon();
             throw;
         }
@@ -103,7 +103,7 @@ void Cursor::close()
         QVector<RowValues> unread;
         try {
             receive(unread);
-        } catch (const DbError &) {
+        } catch (...) {
             abandon();
             throw;
         }

@@ -78,7 +78,7 @@ bool create(Session &session, bool demo)
         if (demo)
             loadDemoData(session);
         session.commit();
-    } catch (const DbError &) {
+    } catch (...) {
         session.rollback();
         throw;
     }
@@ -99,7 +99,7 @@ void update(Session &session)
             throw DbError(QStringLiteral("O banco não tem as tabelas do sistema; crie-o com: vorn-db create"));
         session.runScript(schema.mid(inicio));
         session.commit();
-    } catch (const DbError &) {
+    } catch (...) {
         session.rollback();
         throw;
     }
@@ -130,9 +130,15 @@ void createPostgresDatabase(const ConnectionSettings &settings, bool dropFirst)
     // Texts sort by code point, as on the embedded database, whatever locale
     // the cluster was made with; that order also lets the server sort with
     // plain byte comparisons. Capitals still follow the cluster's character
-    // classes.
-    admin.execute(
-        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0").arg(name));
+    // classes. From version 15 a cluster may take its order from ICU, which
+    // the collation named here would not override.
+    QVector<RowValues> versao;
+    auto leitura = admin.openCursor(QStringLiteral("SELECT current_setting('server_version_num')::int"));
+    leitura->fetch(1, versao);
+    leitura->close();
+    const bool provider = !versao.isEmpty() && versao.first().value(0).toInt() >= 150000;
+    admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C'%2 TEMPLATE template0")
+                      .arg(name, provider ? QStringLiteral(" LOCALE_PROVIDER libc") : QString()));
 }
 
 }  // namespace DatabaseAdmin

@@ -95,7 +95,7 @@ void RecordSet::request()
     try {
         m_cursor = m_session->openCursor(m_sql, m_params, m_search ? &*m_search : nullptr);
         m_cursor->request(kBatch);
-    } catch (const DbError &) {
+    } catch (...) {
         m_cursor.reset();
         throw;
     }
@@ -112,14 +112,14 @@ void RecordSet::openTogether(const QList<RecordSet *> &sets)
     try {
         for (; asked < sets.size(); ++asked)
             sets.at(asked)->request();
-    } catch (const DbError &) {
+    } catch (...) {
         failure = std::current_exception();
     }
     qsizetype opened = 0;
     try {
         for (; opened < asked; ++opened)
             sets.at(opened)->open();
-    } catch (const DbError &) {
+    } catch (...) {
         for (qsizetype i = opened; i < asked; ++i)
             sets.at(i)->close();
         throw;
@@ -173,7 +173,7 @@ void RecordSet::open()
             m_rows.push_back(std::move(row));
         }
         m_serverRows = int(m_rows.size());
-    } catch (const DbError &) {
+    } catch (...) {
         m_cursor.reset();
         m_rows.clear();
         m_state = State::Inactive;

@@ -421,13 +421,21 @@ Statement Session::translate(const QString &sql, const CapitalsSearch *search)
     const QString key = table.toUpper() + u'.' + search->column.toUpper();
     auto known = m_walksInOrder.constFind(key);
     if (known == m_walksInOrder.cend()) {
-        auto cursor = openCursor(probe, {{QStringLiteral("DE"), QString()}, {QStringLiteral("ATE"), QString()}});
-        QVector<RowValues> rows;
-        while (cursor->fetch(100, rows)) { }
-        cursor->close();
         QStringList steps;
-        for (const RowValues &row : std::as_const(rows))
-            steps << row.value(row.size() - 1).toString();
+        try {
+            auto cursor = openCursor(probe, {{QStringLiteral("DE"), QString()}, {QStringLiteral("ATE"), QString()}});
+            QVector<RowValues> rows;
+            while (cursor->fetch(100, rows)) { }
+            cursor->close();
+            for (const RowValues &row : std::as_const(rows))
+                steps << row.value(row.size() - 1).toString();
+        } catch (const DbError &) {
+            // A column the plan cannot be asked about (a select-list alias):
+            // the statement goes as written, and answers for itself.
+            if (!isConnected())
+                throw;
+            steps.clear();
+        }
         known = m_walksInOrder.insert(key, m_dialect->walksInOrder(steps));
     }
     return m_dialect->translate(sql, search, *known);

@@ -297,7 +297,8 @@ void TMasterCad::actExcluirExecute()
             m_unidade.rollback();
             MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Warning, MessageBox::Ok);
             return;
-        } catch (const DbError &) {
+        } catch (const AppError &) {
+            // Refused by the server, or not allowed by this registry's statements.
             m_unidade.rollback();
             MessageBox::Dialogo(this, mensagemErroExcluir(Suporte::carrega()), MessageBox::Tipo::Error, MessageBox::Ok);
             ReabreLista();
@@ -361,8 +362,9 @@ TMasterCad::Gravacao TMasterCad::gravaRegistro()
         // the box is shown.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return Gravacao::Falhou;
-    } catch (const ValidationError &) {
-        // A value the post refuses before sending it: the same failed save.
+    } catch (const AppError &) {
+        // A value the post refuses before sending it, or a change this
+        // registry's statements do not allow: the same failed save.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return Gravacao::Falhou;
     }

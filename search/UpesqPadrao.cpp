@@ -65,12 +65,8 @@ TFpesqPadrao::TFpesqPadrao(RecordSet *query, const QString &SQL, const QString &
     connect(m_ui->actDetalhes, &QAction::triggered, this,
             [this] { executaAcao(this, [this] { actDetalhesExecute(); }); });
     connect(m_ui->ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
-    // A number field takes digits only.
-    auto *algarismos = new Algarismos(m_ui->Edit2);
-    connect(m_ui->ComboBox2, &QComboBox::currentIndexChanged, this, [this, algarismos] {
-        const int campo = campoSelecionado();
-        m_ui->Edit2->setValidator(campo >= 0 && this->query->field(campo)->isNumeric() ? algarismos : nullptr);
-    });
+    m_algarismos = new Algarismos(m_ui->Edit2);
+    connect(m_ui->ComboBox2, &QComboBox::currentIndexChanged, this, &TFpesqPadrao::ajustaEntrada);
     liga(m_ui->btnLocalizar, m_ui->actLocalizar);
     liga(m_ui->btnProxima, m_ui->actLocalizarProxima);
     liga(m_ui->btnOK, m_ui->actOK);
@@ -118,8 +114,15 @@ void TFpesqPadrao::FormActivate()
         }
     }
     m_ui->ComboBox2->setCurrentIndex(m_ui->ComboBox2->count() > 0 ? 0 : -1);
+    ajustaEntrada();  // the first entry was selected before its field was known
     m_ui->RadioGroup1->setEnabled(campoTexto());
     m_ui->Edit2->setFocus();
+}
+
+void TFpesqPadrao::ajustaEntrada()
+{
+    const int campo = campoSelecionado();
+    m_algarismos->aplica(m_ui->Edit2, campo >= 0 && query->field(campo)->isNumeric());
 }
 
 int TFpesqPadrao::campoSelecionado() const

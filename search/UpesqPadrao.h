@@ -5,6 +5,7 @@
 #include <QVector>
 #include <memory>
 
+class Algarismos;
 class RecordSet;
 class RecordSetModel;
 
@@ -42,6 +43,8 @@ private:
 
     bool campoTexto() const;
     int campoSelecionado() const;
+    // A number field takes digits only.
+    void ajustaEntrada();
     void dimensiona(int largura, int altura);
     void bordaFixa(bool fixa);
     bool perguntaVoltarAoInicio();
@@ -52,6 +55,7 @@ private:
     const QString SQL, FromSQL, FieldsSQL, WhereSQL;
     RecordSetModel *m_modelo = nullptr;
     QVector<int> m_posicoes;  // field position of each entry of ComboBox2
+    Algarismos *m_algarismos;
     bool m_bordaFixa = true;
 };
 

@@ -62,7 +62,7 @@ TfrmPesquisaTabelas::TfrmPesquisaTabelas(TDM *dm, RecordSet *modelo, const QStri
     // A number is typed in digits only.
     auto *algarismos = new Algarismos(m_ui->Edit1);
     connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, [this, algarismos](int campo) {
-        m_ui->Edit1->setValidator(campoInteiro(campo) ? algarismos : nullptr);
+        algarismos->aplica(m_ui->Edit1, campoInteiro(campo));
     });
     // Letters become capitals as they come in, pasted ones too.
     connect(m_ui->Edit1, &QLineEdit::textEdited, m_ui->Edit1, [this](const QString &text) {

@@ -483,23 +483,42 @@ private slots:
                  MD5Hex(QStringLiteral("123456")));
     }
 
+    // A failed save of the new password keeps the panel, and OK saves once
+    // the cause is gone: a server that cannot take it, a password too long
+    // for its column (refused before anything is sent).
+    void passwordChangeFailureCanBeRetried_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::newRow("table gone meanwhile") << true;
+        QTest::newRow("longer than the column") << false;
+    }
     void passwordChangeFailureCanBeRetried()
     {
+        QFETCH(bool, servidor);
         ModalDriver driver;
         TFrmSenha w;
         w.show();
         beginChange(w);
-        typeText(campo(w, "edtNovaSenha"), QStringLiteral("novasenha"));
-        typeText(campo(w, "edtConfirmacao"), QStringLiteral("novasenha"));
+        const QString primeira = servidor ? QStringLiteral("novasenha") : QString(31, u'a');
+        typeText(campo(w, "edtNovaSenha"), primeira);
+        typeText(campo(w, "edtConfirmacao"), primeira);
 
-        renameTable(QStringLiteral("VORN_USUARIOS"), QStringLiteral("VORN_AUSENTE"));
+        if (servidor)
+            renameTable(QStringLiteral("VORN_USUARIOS"), QStringLiteral("VORN_AUSENTE"));
         driver.expectError();
         QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
         QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
-        QCOMPARE(campo(w, "edtNovaSenha")->text(), QStringLiteral("novasenha"));
+        QCOMPARE(campo(w, "edtNovaSenha")->text(), primeira);
 
-        renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_USUARIOS"));
+        if (servidor) {
+            renameTable(QStringLiteral("VORN_AUSENTE"), QStringLiteral("VORN_USUARIOS"));
+        } else {
+            for (const char *nome : {"edtNovaSenha", "edtConfirmacao"}) {
+                campo(w, nome)->clear();
+                typeText(campo(w, nome), QStringLiteral("novasenha"));
+            }
+        }
         QTest::mouseClick(botao(w, "btnSenhaOK"), Qt::LeftButton);
         verifyDriver(driver);
         QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isHidden());

@@ -194,8 +194,9 @@ private slots:
         QCOMPARE(count(s, "VORN_UNIDADES"), 5);
         // Texts sort by code point on every backend, whatever the server's locale.
         if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres)
-            QCOMPARE(scalar(s, "SELECT datcollate FROM pg_database WHERE datname = current_database()").toString(),
-                     QStringLiteral("C"));
+            QCOMPARE(scalar(s, "SELECT string_agg(x, '' ORDER BY x) FROM (VALUES ('é'), ('a'), ('É'), ('B'), ('b')) v(x)")
+                         .toString(),
+                     QStringLiteral("BabÉé"));
     }
 
     void embeddedFilesForTheOwnerOnly()
@@ -564,6 +565,20 @@ private slots:
             QVERIFY2(!shown.contains(QLatin1String("SCAN ")), qPrintable(shown));
         }
         QCOMPARE(shown.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), sorted);
+    }
+
+    // A searched column that only the statement's select list names (an
+    // alias, which the embedded database takes in WHERE) is searched as written.
+    void searchOnAnAlias()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Sqlite)
+            QSKIP("an alias in WHERE is the embedded database's own");
+        RecordSet rs(m_main.get());
+        rs.setSql(QStringLiteral("SELECT DESCRICAO AS NOME FROM VORN_TIPOPROCESSOS "
+                                 "WHERE (UPPER(NOME) LIKE UPPER('fér%') ) ORDER BY NOME"));
+        rs.setSearch(CapitalsSearch{QStringLiteral("NOME"), QStringLiteral("fér%"), true});
+        rs.open();
+        QCOMPARE(rs.currentValue(0).toString(), QStringLiteral("Férias"));
     }
 
     void schemaRefusesTextsWiderThanTheirColumns_data()

@@ -302,6 +302,24 @@ private slots:
             encontrados);
     }
 
+    // A number as the first field: the window opens on it taking digits only.
+    void campoNumericoPrimeiro()
+    {
+        RecordSet tipos(m_sessao.get());
+        tipos.setSql(kTipos);
+        tipos.addField(QStringLiteral("CODTIPOPROCESSO"), QStringLiteral("CODTIPOPROCESSO"), FieldType::Integer)->Tag = 2;
+        tipos.addField(QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), FieldType::String, 30)->Tag = 3;
+        tipos.open();
+        ModalDriver driver;
+        QString digitado;
+        naJanela(driver, [&](TFpesqPadrao *f) {
+            QTest::keyClicks(controle<QLineEdit>(f, "Edit2"), QStringLiteral("a4x"));
+            digitado = controle<QLineEdit>(f, "Edit2")->text();
+        });
+        pesquisa(&tipos, kTipos, QStringLiteral("VORN_TIPOPROCESSOS"), {}, driver);
+        QCOMPARE(digitado, QStringLiteral("4"));
+    }
+
     // A value that is no number ends in "Valor inválido!"; the field list
     // starts again on its first entry and the value box keeps its text.
     void valorInvalido_data()

@@ -496,7 +496,7 @@ private slots:
     {
         ModalDriver driver;
         auto modelo = qryServidores();
-        QString digitado, comando;
+        QString digitado, comando, sobrou;
         QList<int> matriculas;
         bool aberturaDeTexto = false, voltouAoPadrao = false;
         const Escolha r = pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_SERVIDORES"),
@@ -505,10 +505,15 @@ private slots:
                                        // The first field (the name) decides the opening value and the search button.
                                        aberturaDeTexto = controle<QLineEdit>(p, "Edit1")->text().isEmpty()
                                                          && controle<QAction>(p, "Pesquisar")->isEnabled();
+                                       // A name typed before the number field is chosen
+                                       // keeps its digits only, and can still be edited.
+                                       type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("ana1"));
                                        controle<QComboBox>(p, "ComboBox1")->setFocus();
                                        QTest::keyClick(controle<QComboBox>(p, "ComboBox1"), Qt::Key_Down);
                                        QCOMPARE(controle<QComboBox>(p, "ComboBox1")->currentText(),
                                                 QStringLiteral("Matrícula"));
+                                       sobrou = controle<QLineEdit>(p, "Edit1")->text();
+                                       QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Backspace);
                                        type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("10a0x 3.-"));
                                        digitado = controle<QLineEdit>(p, "Edit1")->text();
                                        QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
@@ -529,6 +534,7 @@ private slots:
                                    });
         verifyDriver(driver);
         QVERIFY(aberturaDeTexto);
+        QCOMPARE(sobrou, QStringLiteral("1"));
         QCOMPARE(digitado, QStringLiteral("1003"));
         QCOMPARE(comando, QStringLiteral("SELECT NOME,NUMMATRIC,CODUSUARIO\n  FROM VORN_VW_SERVIDORES\n WHERE \n"
                                          "NUMMATRIC >= 1003\n ORDER BY NUMMATRIC"));
