@@ -59,6 +59,8 @@ CREATE INDEX VORN_USUARIOS_MATRIC ON VORN_USUARIOS (NUMMATRIC);
 CREATE INDEX VORN_USUARIOS_NOME ON VORN_USUARIOS (NOME);
 CREATE INDEX VORN_USUARIOS_NOME_P ON VORN_USUARIOS (NOME varchar_pattern_ops);
 CREATE INDEX VORN_USUARIOS_NOME_U ON VORN_USUARIOS (upper(NOME) text_pattern_ops);
+-- The table picker's prefix search on the student and staff views' name.
+CREATE INDEX VORN_USUARIOS_NOME40_U ON VORN_USUARIOS (upper(substr(NOME, 1, 40)::varchar(40)) text_pattern_ops);
 
 CREATE TABLE VORN_SERVIDORES (
   CODSERVIDOR bigint PRIMARY KEY REFERENCES VORN_USUARIOS (CODUSUARIO),
@@ -370,10 +372,3 @@ SELECT CODPROCESSO, CODTRAMITACAO, CODSETOR, DATA, CODUSUARIO, ANTERIOR
  WHERE N = 1
 ON CONFLICT (CODPROCESSO) DO NOTHING;
 ANALYZE VORN_LOCAL_PROCESSOS;
-
--- The table picker's prefix search on the student and staff views' name.
--- The index holds every column the views read, so the server takes the
--- matches from it alone, without visiting the table, before it sorts them.
-DROP INDEX IF EXISTS VORN_USUARIOS_NOME40_U;
-CREATE INDEX IF NOT EXISTS VORN_USUARIOS_NOME40_C ON VORN_USUARIOS
-  (upper(substr(NOME, 1, 40)::varchar(40)) text_pattern_ops) INCLUDE (NOME, CODUSUARIO, NUMMATRIC);
