@@ -1,6 +1,7 @@
 #include "DossiersGerados.h"
 
 #include "data/DatabaseAdmin.h"
+#include "data/RecordSet.h"
 #include "data/Session.h"
 
 #include <QString>
@@ -122,4 +123,18 @@ void geraDossiers(Session &s, bool postgres, int first, int last)
     DatabaseAdmin::update(s);
     s.execute(QStringLiteral("ANALYZE"));
     s.commit();
+}
+
+bool temDossiers(Session &s, int last)
+{
+    // The demo's dossiers come before the generated ones.
+    return DatabaseAdmin::hasSchema(s) && contagem(s, QStringLiteral("select count(*) from VORN_PROCESSOS")) > last;
+}
+
+int contagem(Session &s, const QString &sql)
+{
+    RecordSet rs(&s);
+    rs.setSql(sql);
+    rs.open();
+    return rs.currentValue(0).toInt();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class Session;
 
 // Generates dossiers first..last (codes 100 + i) with three moves each
@@ -11,3 +12,11 @@ class Session;
 // five in upper and lower case, 3 in 100 of each unit beginning with SILVA.
 // The dossiers' current places are filled at the end.
 void geraDossiers(Session &s, bool postgres, int first, int last);
+
+// Whether the database already holds the demo data and dossiers 1..last, as
+// an earlier run left them (--keep, or the same PostgreSQL database): a
+// benchmark then uses them again.
+bool temDossiers(Session &s, int last);
+
+// The number that a statement of one count gives ("select count(*) from T").
+int contagem(Session &s, const QString &sql);

@@ -28,14 +28,6 @@ QTextStream out(stdout);
 constexpr int kDossiers = 1000000;
 constexpr int kRuns = 41;
 
-int rowCount(Session &s)
-{
-    RecordSet rs(&s);
-    rs.setSql(QStringLiteral("SELECT COUNT(*) FROM VORN_PROCESSOS"));
-    rs.open();
-    return rs.currentValue(0).toInt();
-}
-
 int matches(const Floor &floor, const QString &sqlAsWritten)
 {
     const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(sqlAsWritten);
@@ -86,7 +78,7 @@ void runBackend(bool postgres, const QString &file)
 {
     Session s;
     connectBench(s, postgres, file);
-    const bool reuse = DatabaseAdmin::hasSchema(s) && rowCount(s) >= kDossiers;
+    const bool reuse = temDossiers(s, kDossiers);
     QElapsedTimer t;
     t.start();
     if (!reuse) {

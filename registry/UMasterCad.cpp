@@ -357,14 +357,10 @@ TMasterCad::Gravacao TMasterCad::gravaRegistro()
         descartaSemReler(true);
         MessageBox::Dialogo(this, error.message(), MessageBox::Tipo::Error, MessageBox::Ok);
         return Gravacao::LigacaoPerdida;
-    } catch (const DbError &) {
-        // A refused post or a failed commit: the change is dropped before
-        // the box is shown.
-        falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
-        return Gravacao::Falhou;
     } catch (const AppError &) {
-        // A value the post refuses before sending it, or a change this
-        // registry's statements do not allow: the same failed save.
+        // A post refused by the server or before it is sent (a value too long
+        // for its field, a change this registry's statements do not allow),
+        // or a failed commit: the change is dropped before the box is shown.
         falhaAoSalvar(mensagemErroSalvar(Suporte::carrega()));
         return Gravacao::Falhou;
     }

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -255,10 +256,12 @@ private slots:
     {
         QFETCH(QVariant, value);
         QFETCH(int, marked);
-        DBRadioGroup group(QStringLiteral("  Destino  "),
-                           {QStringLiteral("Sede do Vorlane"), QStringLiteral("Caixa Escolar"),
-                            QStringLiteral("Unidade de Orlim")},
-                           {0, 1, 2});
+        // As a form makes it: the radio buttons inside, then their values.
+        DBRadioGroup group;
+        auto *layout = new QVBoxLayout(&group);
+        for (const char *item : {"Sede do Vorlane", "Caixa Escolar", "Unidade de Orlim"})
+            layout->addWidget(new QRadioButton(QString::fromUtf8(item), &group));
+        group.setValores({0, 1, 2});
         group.setValor(1.0);
         group.setValor(value);
         const QList<QRadioButton *> items = group.findChildren<QRadioButton *>();

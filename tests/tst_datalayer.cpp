@@ -192,11 +192,16 @@ private slots:
         QVERIFY(DatabaseAdmin::create(s, true));
         QVERIFY(!DatabaseAdmin::create(s, true));  // already there: nothing done
         QCOMPARE(count(s, "VORN_UNIDADES"), 5);
-        // Texts sort by code point on every backend, whatever the server's locale.
-        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres)
+        // Texts sort by code point on every backend, whatever the server's
+        // locale: the database is made so (the cluster of the tests may sort
+        // so anyway), and sorts so.
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres) {
+            QCOMPARE(scalar(s, "SELECT datcollate FROM pg_database WHERE datname = current_database()").toString(),
+                     QStringLiteral("C"));
             QCOMPARE(scalar(s, "SELECT string_agg(x, '' ORDER BY x) FROM (VALUES ('é'), ('a'), ('É'), ('B'), ('b')) v(x)")
                          .toString(),
                      QStringLiteral("BabÉé"));
+        }
     }
 
     void embeddedFilesForTheOwnerOnly()

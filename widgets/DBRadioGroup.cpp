@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 DBRadioGroup::DBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
@@ -13,19 +12,6 @@ DBRadioGroup::DBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QBu
         if (!m_marcando)
             marca();
     });
-}
-
-DBRadioGroup::DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent)
-    : DBRadioGroup(parent)
-{
-    setTitle(title);
-    // Items close together under the title, as fixed pixel layouts give them room.
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 2, 4, 4);
-    layout->setSpacing(0);
-    for (const QString &item : items)
-        layout->addWidget(new QRadioButton(item, this));
-    setValores(values);
 }
 
 void DBRadioGroup::setValores(const QList<int> &values)

@@ -17,7 +17,6 @@ public:
     // For a form: the items are the radio buttons the form puts in the
     // group, given their values by setValores.
     explicit DBRadioGroup(QWidget *parent = nullptr);
-    DBRadioGroup(const QString &title, const QStringList &items, const QList<int> &values, QWidget *parent = nullptr);
 
     // The value of each of the group's radio buttons, in their order; from
     // then on they only show the mark.
