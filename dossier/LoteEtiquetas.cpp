@@ -47,3 +47,14 @@ QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QStr
         numeros << FormataNumeroProcesso(unidade, sequencia, anoTexto);
     return numeros;
 }
+
+QString UnidadesDasEtiquetasSql(const SessionContext &contexto)
+{
+    QStringList linhas{QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA"),
+                       QStringLiteral("from VORN_UNIDADES")};
+    // The code is the session's own whole number, never a text typed in.
+    if (contexto.Perfil == QLatin1String("U"))
+        linhas << QStringLiteral("Where CODUNIDADE = ") + QString::number(contexto.CodUnidade);
+    linhas << QStringLiteral("order by CODUNIDADE");
+    return linhas.join(u'\n');
+}

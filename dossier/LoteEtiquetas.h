@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Errors.h"
+#include "data/SessionContext.h"
 
 #include <QStringListModel>
 
@@ -33,3 +34,7 @@ public:
 // 0 to 999999. A quantity of 0 or less gives no number.
 QStringList NumerosDoLote(const QString &unidade, const QString &ano, const QString &inicial,
                           const QString &quantidade);
+
+// The units a session may print labels for, as the statement of the shared
+// unit list: a user of profile "U" only the own unit, every other all units.
+QString UnidadesDasEtiquetasSql(const SessionContext &contexto);

@@ -37,14 +37,8 @@ TFormEtqProcessos::~TFormEtqProcessos() = default;
 
 void TFormEtqProcessos::FormCreate()
 {
-    QStringList linhas{QStringLiteral("select CODUNIDADE,NOME,SIGLA,COD_UNID_PROTOCOLIZADORA"),
-                       QStringLiteral("from VORN_UNIDADES")};
-    if (m_contexto.Perfil == QLatin1String("U"))
-        linhas << QStringLiteral("Where CODUNIDADE = ") + QString::number(m_contexto.CodUnidade);
-    linhas << QStringLiteral("order by CODUNIDADE");
     RecordSet *unidades = m_dm->QryUnidades;
-    unidades->close();
-    unidades->setSql(linhas.join(u'\n'));
+    unidades->setSql(UnidadesDasEtiquetasSql(m_contexto));
     unidades->open();
     unidades->fetchAll();
 
