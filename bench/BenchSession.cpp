@@ -34,3 +34,12 @@ void connectBench(Session &session, bool postgres, const QString &file)
     session.setAutoCommit(false);
     session.connect();
 }
+
+void vacuumAtRest(Session &session, const QString &tables)
+{
+    // The throwaway server commits without waiting for the disk, and a page
+    // is marked visible only once the commits of its rows are written: the
+    // checkpoint writes them first.
+    session.runScript(QStringLiteral("CHECKPOINT"));
+    session.runScript(QStringLiteral("VACUUM ANALYZE ") + tables);
+}

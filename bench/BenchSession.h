@@ -18,3 +18,8 @@ QString benchFile(const QStringList &arguments, const QString &temporaryFolder, 
 
 // Connects a benchmark's session to that database, auto-commit off.
 void connectBench(Session &session, bool postgres, const QString &file);
+
+// As the server's autovacuum leaves tables (PostgreSQL): analysed, their
+// pages marked visible, so that an index holding every column a statement
+// reads answers alone.
+void vacuumAtRest(Session &session, const QString &tables);

@@ -51,9 +51,8 @@ void fill(Session &s, bool postgres, const QString &table, int rows)
     s.execute(sql);
     s.execute(QStringLiteral("CREATE INDEX %1_NOME ON %1 (NOME)").arg(table));
     s.commit();
-    // As the server's autovacuum leaves a table: analysed, its pages marked visible.
     if (postgres)
-        s.runScript(QStringLiteral("VACUUM ANALYZE %1").arg(table));
+        vacuumAtRest(s, table);
 }
 
 // One line: the record set on the big and the small table, and beside it,

@@ -73,10 +73,8 @@ void fill(Session &s)
                   .arg(numeros));
     s.execute(QStringLiteral("INSERT INTO VORN_ALUNOS (CODALUNO) SELECT CODUSUARIO FROM VORN_USUARIOS"));
     s.commit();
-    // A table at rest, as the server's own vacuum leaves it: its visibility
-    // map lets an index that holds every column read answer alone.
     if (postgres)
-        s.runScript(QStringLiteral("VACUUM ANALYZE VORN_USUARIOS, VORN_ALUNOS"));
+        vacuumAtRest(s, QStringLiteral("VORN_USUARIOS, VORN_ALUNOS"));
     else
         s.execute(QStringLiteral("ANALYZE"));
 }

@@ -44,11 +44,22 @@ std::unique_ptr<Dialect> Dialect::create(ConnectionSettings::Backend backend)
     return nullptr;
 }
 
-Statement Dialect::translate(const QString &sql, const CapitalsSearch *search, bool mergeRanges) const
+QString Dialect::rangesInOrder(const QString &sql, const CapitalsSearch &search) const
 {
-    if (search && mergeRanges)
-        if (const QString inOrder = searchInOrderedRanges(sql, *search); !inOrder.isEmpty())
-            return translate(inOrder);
+    return searchInOrderedRanges(sql, search);
+}
+
+bool Dialect::isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    return plain.match(name).hasMatch();
+}
+
+Statement Dialect::translate(const QString &sql, const CapitalsSearch *search, bool inOrder) const
+{
+    if (search && inOrder)
+        if (const QString ranges = rangesInOrder(sql, *search); !ranges.isEmpty())
+            return translate(ranges);
 
     // The anonymous-block call of a stored procedure.
     static const QRegularExpression block(

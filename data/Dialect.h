@@ -43,9 +43,9 @@ public:
     // Rewrites a statement: SYSDATE, renamed functions, "rownum <= N", and
     // the anonymous-block call "begin NAME(args); end;"; with a search, what
     // the backend adds beside it: the ranges of the value's spellings read in
-    // the statement's order (mergeRanges: see searchInOrderedRanges), or else
-    // a range on the capitals that an index serves.
-    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr, bool mergeRanges = false) const;
+    // the statement's order (inOrder: see rangesInOrder), or else a range on
+    // the capitals that an index serves.
+    Statement translate(const QString &sql, const CapitalsSearch *search = nullptr, bool inOrder = false) const;
     // A statement whose rows are the plan of reading a range of the column of
     // the table (or view) in the column's order, with parameters :DE and :ATE;
     // when walksInOrder() says that plan reads it from an index without a sort
@@ -58,6 +58,11 @@ public:
         Q_UNUSED(column);
         return {};
     }
+    // Sent before orderedRangePlanSql() and after it: what makes the planner
+    // answer whether an index gives the order, whatever the table's size, and
+    // what puts the session back. Empty where the plan answers it alone.
+    virtual QString orderedRangePlanSetup() const { return {}; }
+    virtual QString orderedRangePlanUndo() const { return {}; }
     // The plan's steps, as orderedRangePlanSql()'s rows give them.
     virtual bool walksInOrder(const QStringList &steps) const
     {
@@ -105,6 +110,13 @@ public:
 
 protected:
     virtual QString sysdate() const = 0;
+    // A prefix search as the ranges of its value's spellings, each read in
+    // the column's order: merged as parts of one statement
+    // (searchInOrderedRanges), or empty to send it as written.
+    virtual QString rangesInOrder(const QString &sql, const CapitalsSearch &search) const;
+    // Whether a name may be written into a statement as it stands: letters,
+    // digits and underscores, not beginning with a digit.
+    static bool isPlainName(const QString &name);
     // Replacement name of a function, or empty to keep it.
     virtual QString functionName(const QString &upperName) const
     {

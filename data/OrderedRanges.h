@@ -2,7 +2,10 @@
 
 #include "Dialect.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 // A search statement "SELECT ... WHERE ... UPPER(col) LIKE UPPER('ab%')
 // ORDER BY col", rewritten so that an index on the column gives its rows in
@@ -23,6 +26,16 @@ inline constexpr int kMostRanges = 128;
 // Meant for a column that begins an index of its table: each part is then
 // one walk of that index.
 QString searchInOrderedRanges(const QString &sql, const CapitalsSearch &search);
+
+// The same ranges walked one after another: a table of them, in order,
+// joined to the statement as written, which reads one range in the
+// column's order at each of the table's rows. Only one statement is planned
+// however many ranges there are; the ranges lie one after another in the
+// column's order, so the rows of the first, then those of the second, and so
+// on, are the rows in the statement's order. A value with more than
+// kMostRanges spellings is walked in the ranges of its longest beginning
+// that has no more, the whole condition deciding in each.
+QString searchInWalkedRanges(const QString &sql, const CapitalsSearch &search);
 
 // The table of a statement that reads one table alone ("SELECT ... FROM T
 // WHERE ..."), or empty.

@@ -1,7 +1,10 @@
 #include "PostgresDialect.h"
 
 #include "Connection.h"
+#include "OrderedRanges.h"
 #include "PgConnection.h"
+
+#include <QRegularExpression>
 
 std::unique_ptr<Connection> PostgresDialect::connect(const ConnectionSettings &settings) const
 {
@@ -42,4 +45,36 @@ QString PostgresDialect::functionName(const QString &upperName) const
 QString PostgresDialect::procedureCall(const QString &name, const QString &args) const
 {
     return QStringLiteral("CALL %1(%2)").arg(name, args);
+}
+
+QString PostgresDialect::orderedRangePlanSql(const QString &table, const QString &column) const
+{
+    // The names come from the program's own statement; only plain ones are
+    // written into the question. "'B' < 'a'" holds only where texts sort by
+    // code point: under any other collation the planner folds it to false,
+    // and the plan reads no index.
+    if (!isPlainName(table) || !isPlainName(column))
+        return {};
+    return QStringLiteral("EXPLAIN SELECT * FROM %1 WHERE %2 >= '' AND %2 < '' AND 'B' < 'a' ORDER BY %2")
+        .arg(table, column);
+}
+
+bool PostgresDialect::walksInOrder(const QStringList &steps) const
+{
+    // Plan lines name their step first, or after an arrow: "->  Index Scan
+    // using ..."; a bitmap scan gives no order.
+    static const QRegularExpression walk(QStringLiteral(R"(^\s*(->\s+)?Index (Only )?Scan )"));
+    static const QRegularExpression sort(QStringLiteral(R"(^\s*(->\s+)?(Incremental )?Sort\b)"));
+    bool walks = false;
+    for (const QString &step : steps) {
+        if (sort.match(step).hasMatch())
+            return false;
+        walks = walks || walk.match(step).hasMatch();
+    }
+    return walks;
+}
+
+QString PostgresDialect::rangesInOrder(const QString &sql, const CapitalsSearch &search) const
+{
+    return searchInWalkedRanges(sql, search);
 }

@@ -422,11 +422,17 @@ Statement Session::translate(const QString &sql, const CapitalsSearch *search)
     auto known = m_walksInOrder.constFind(key);
     if (known == m_walksInOrder.cend()) {
         QStringList steps;
+        const QString setup = m_dialect->orderedRangePlanSetup(), undo = m_dialect->orderedRangePlanUndo();
         try {
-            auto cursor = openCursor(probe, {{QStringLiteral("DE"), QString()}, {QStringLiteral("ATE"), QString()}});
+            // Read whole, not through a cursor: a server cursor cannot hold a plan.
+            const Params bounds{{QStringLiteral("DE"), QString()}, {QStringLiteral("ATE"), QString()}};
+            QVector<BoundStatement> question;
+            if (!setup.isEmpty())
+                question << BoundStatement(setup);
+            question << bind(m_dialect->translate(probe), bounds);
+            const Answer plan = receive(request(question));
             QVector<RowValues> rows;
-            while (cursor->fetch(100, rows)) { }
-            cursor->close();
+            while (plan.rows->read(100, rows) > 0) { }
             for (const RowValues &row : std::as_const(rows))
                 steps << row.value(row.size() - 1).toString();
         } catch (const DbError &) {
@@ -436,6 +442,9 @@ Statement Session::translate(const QString &sql, const CapitalsSearch *search)
                 throw;
             steps.clear();
         }
+        // Travels with the next statement.
+        if (!undo.isEmpty())
+            post(BoundStatement(undo));
         known = m_walksInOrder.insert(key, m_dialect->walksInOrder(steps));
     }
     return m_dialect->translate(sql, search, *known);

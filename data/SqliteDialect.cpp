@@ -278,8 +278,7 @@ QString SqliteDialect::orderedRangePlanSql(const QString &table, const QString &
 {
     // The names come from the program's own statement; only plain ones are
     // written into the question.
-    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
-    if (!plain.match(table).hasMatch() || !plain.match(column).hasMatch())
+    if (!isPlainName(table) || !isPlainName(column))
         return {};
     return QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 >= :DE AND %2 < :ATE ORDER BY %2")
         .arg(table, column);

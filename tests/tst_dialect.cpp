@@ -272,6 +272,70 @@ private slots:
                      qPrintable(parts[i]));
         }
     }
+
+    // On PostgreSQL the ranges are walked in turn: one statement, however
+    // many ranges; a long value is walked in the ranges of its beginning.
+    void searchInWalkedRanges_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("starts");  // the ranges' beginnings, in order
+        QTest::newRow("two letters") << "ab%" << QStringList{"'AB'", "'Ab'", "'aB'", "'ab'"};
+        QTest::newRow("a quote") << "d'a%" << QStringList{"'D''A'", "'D''a'", "'d''A'", "'d''a'"};
+        QStringList seven;
+        for (int i = 0; i < 128; ++i) {
+            QString start;
+            for (int bit = 6; bit >= 0; --bit)
+                start += QChar(((i >> bit) & 1 ? u'a' : u'A') + (6 - bit));
+            seven << u'\'' + start + u'\'';
+        }
+        QTest::newRow("too many spellings: the first seven letters") << "abcdefgh%" << seven;
+    }
+    void searchInWalkedRanges()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, starts);
+        const QString sql = QStringLiteral("SELECT * FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ORDER BY NOME");
+        const QString sent = ::searchInWalkedRanges(sql, CapitalsSearch{QStringLiteral("NOME"), value, true});
+        const QString first = QStringLiteral("unnest(ARRAY[");
+        const int from = sent.indexOf(first) + first.size();
+        QCOMPARE(sent.mid(from, sent.indexOf(u']', from) - from), starts.join(QStringLiteral(", ")));
+        // The statement as written, whole, read in one range at a time, in order.
+        QVERIFY2(sent.contains(QStringLiteral("(SELECT * FROM (SELECT * FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ) "
+                                              "q WHERE NOME >= vorn_faixas.vorn_de AND NOME < vorn_faixas.vorn_ate "
+                                              "ORDER BY NOME)")),
+                 qPrintable(sent));
+        QVERIFY(sent.endsWith(QLatin1String(" ORDER BY vorn_faixas.vorn_ordem")));
+    }
+
+    // Whether a PostgreSQL plan reads a range in order from an index.
+    void postgresPlanWalksInOrder_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("walks");
+        QTest::newRow("index scan") << QStringList{"Index Scan using t_nome on t  (cost=0.14..8.16 rows=1 width=750)",
+                                                   "  Index Cond: ((nome >= ''::text) AND (nome < ''::text))"}
+                                    << true;
+        QTest::newRow("a view's join") << QStringList{"Nested Loop  (cost=0.71..16.75 rows=1 width=110)",
+                                                      "  ->  Index Only Scan using u_nome40 on u  (cost=0.42..8.44)",
+                                                      "  ->  Index Only Scan using a_pkey on a  (cost=0.29..8.31)"}
+                                       << true;
+        QTest::newRow("sorted") << QStringList{"Sort  (cost=9.57..9.58 rows=1 width=364)", "  Sort Key: descricao",
+                                               "  ->  Index Scan using s_situacao on s  (cost=0.14..9.56)"}
+                                << false;
+        QTest::newRow("bitmap") << QStringList{"Bitmap Heap Scan on c  (cost=4.17..9.51 rows=2 width=146)",
+                                               "  ->  Bitmap Index Scan on c_nome  (cost=0.00..4.17 rows=2 width=0)"}
+                                << false;
+        // Texts that do not sort by code point: the question folds to no rows.
+        QTest::newRow("other collation") << QStringList{"Result  (cost=0.00..0.00 rows=0 width=110)",
+                                                        "  One-Time Filter: false"}
+                                         << false;
+    }
+    void postgresPlanWalksInOrder()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, walks);
+        QCOMPARE(Dialect::create(Postgres)->walksInOrder(steps), walks);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDialect)

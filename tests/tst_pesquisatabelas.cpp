@@ -5,6 +5,7 @@
 #include "Controles.h"
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
+#include "TestDatabase.h"
 
 #include "data/Errors.h"
 #include "data/RecordSet.h"
@@ -546,13 +547,28 @@ private slots:
 
     // The students' view, whose name is cut to 40 characters: every spelling
     // of the prefix is found, in the order of the name as the view gives it,
-    // on every backend, however the embedded database reads them.
+    // on every backend, however each reads them. A value with more spellings
+    // than the ranges taken is read in the ranges of its beginning.
+    void studentNamesInTheViewsOrder_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QStringList>("nomes");
+        // Code-point order (beside a student of the fixture); the two long
+        // names are equal once cut.
+        const QString cortado = "Maria " + QString(34, u'z');
+        QTest::newRow("common prefix") << "maria"
+                                       << QStringList{"MARIA B", "Maria A", cortado, cortado,
+                                                      "Mariana Costa", "maria c", "marıa x"};
+        QTest::newRow("long value") << "maria zzzzzz" << QStringList{cortado, cortado};
+    }
     void studentNamesInTheViewsOrder()
     {
-        const QStringList nomes{"marıa x", "Mária", "MARIA B", "maria c", "MARIB", "Maria A",
-                                "Maria " + QString(45, u'z'), "Maria " + QString(34, u'z') + "a"};
-        for (int i = 0; i < nomes.size(); ++i) {
-            const Params p{{"C", 900 + i}, {"N", nomes[i]}};
+        QFETCH(QString, valor);
+        QFETCH(QStringList, nomes);
+        const QStringList gravados{"marıa x", "Mária", "MARIA B", "maria c", "MARIB", "Maria A",
+                                   "Maria " + QString(45, u'z'), "Maria " + QString(34, u'z') + "a"};
+        for (int i = 0; i < gravados.size(); ++i) {
+            const Params p{{"C", 900 + i}, {"N", gravados[i]}};
             m_fixture->db()->execute(
                 QStringLiteral("INSERT INTO VORN_USUARIOS (CODUSUARIO, NOME, NUMMATRIC) VALUES (:C, :N, :C)"), p);
             m_fixture->db()->execute(QStringLiteral("INSERT INTO VORN_ALUNOS (CODALUNO) VALUES (:C)"), p);
@@ -560,19 +576,21 @@ private slots:
         ModalDriver driver;
         auto modelo = qryServidores();
         QStringList achados;
+        QString enviado;
         pesquisa(driver, modelo.get(), QStringLiteral("VORN_VW_ALUNOS"), QStringLiteral("Tabela de Alunos"),
                  QStringLiteral("CODUSUARIO"), QStringLiteral("NOME"), QStringLiteral("NOME"),
                  [&](TfrmPesquisaTabelas *p) {
-                     type(controle<QLineEdit>(p, "Edit1"), QStringLiteral("maria"));
+                     type(controle<QLineEdit>(p, "Edit1"), valor);
                      QTest::keyClick(controle<QLineEdit>(p, "Edit1"), Qt::Key_Return);
                      achados = coluna(p, 0);
+                     const RecordSet *busca = controle<RecordSet>(p, "QryPesquisaTabelas");
+                     enviado = m_fixture->db()->translate(busca->sql(), &*busca->search()).text({});
                  });
         verifyDriver(driver);
-        // Code-point order (beside a student of the fixture); the two long
-        // names are equal once cut.
-        const QString cortado = "Maria " + QString(34, u'z');
-        QCOMPARE(achados,
-                 QStringList({"MARIA B", "Maria A", cortado, cortado, "Mariana Costa", "maria c", "marıa x"}));
+        QCOMPARE(achados, nomes);
+        // The server reads the ranges one after another.
+        if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres)
+            QVERIFY2(enviado.contains(QLatin1String("WITH ORDINALITY")), qPrintable(enviado));
     }
 
     // A code column that is not an integer field is searched by the start of

@@ -372,3 +372,11 @@ SELECT CODPROCESSO, CODTRAMITACAO, CODSETOR, DATA, CODUSUARIO, ANTERIOR
  WHERE N = 1
 ON CONFLICT (CODPROCESSO) DO NOTHING;
 ANALYZE VORN_LOCAL_PROCESSOS;
+
+-- The table picker's first rows of a name prefix on the student and staff
+-- views come in the views' name order from this index: the program walks the
+-- prefix's spellings as ranges of the name cut to 40 characters, one after
+-- another. It holds the views' other columns of VORN_USUARIOS, so that each
+-- range is read from the index alone.
+CREATE INDEX IF NOT EXISTS VORN_USUARIOS_NOME40 ON VORN_USUARIOS ((substr(NOME, 1, 40)::varchar(40)))
+  INCLUDE (CODUSUARIO, NUMMATRIC, NOME);
