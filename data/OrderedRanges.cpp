@@ -8,24 +8,18 @@
 
 namespace {
 
-enum class LongValue { Refused, Shortened };
-
 // The beginnings of every text whose capitals begin as the value does, up
-// to its first wildcard, in code-point order. When they would be more than
-// kMostRanges (or a character's forms are not known): none, or those of the
-// value's longest beginning that has no more.
-QList<QList<char32_t>> beginnings(const QString &value, LongValue longValue)
+// to its first wildcard, in code-point order; none when they are more than
+// kMostRanges.
+QList<QList<char32_t>> beginnings(const QString &value)
 {
     QList<QList<char32_t>> all{{}};
     for (const char32_t c : value.toUcs4()) {
         if (c == U'%' || c == U'_')
             break;
         const QList<char32_t> forms = formsOfCapital(QChar::toUpper(c));
-        if (forms.isEmpty() || all.size() * forms.size() > kMostRanges) {
-            if (longValue == LongValue::Refused)
-                return {};
-            break;
-        }
+        if (forms.isEmpty() || all.size() * forms.size() > kMostRanges)
+            return {};
         QList<QList<char32_t>> longer;
         for (const QList<char32_t> &start : std::as_const(all))
             for (const char32_t form : forms)
@@ -84,7 +78,7 @@ struct RangeSearch
     QList<std::pair<QString, QString>> ranges;
 };
 
-std::optional<RangeSearch> rangeSearch(const QString &sql, const CapitalsSearch &search, LongValue longValue)
+std::optional<RangeSearch> rangeSearch(const QString &sql, const CapitalsSearch &search)
 {
     if (!search.like || search.column.contains(u'.'))
         return std::nullopt;
@@ -105,7 +99,7 @@ std::optional<RangeSearch> rangeSearch(const QString &sql, const CapitalsSearch 
     int order = by - 1;
     while (order >= 0 && !tokens[order].isWord(QLatin1String("ORDER")))
         --order;
-    const QList<QList<char32_t>> starts = beginnings(search.value, longValue);
+    const QList<QList<char32_t>> starts = beginnings(search.value);
     if (starts.isEmpty())
         return std::nullopt;
 
@@ -123,7 +117,7 @@ std::optional<RangeSearch> rangeSearch(const QString &sql, const CapitalsSearch 
 
 QString searchInOrderedRanges(const QString &sql, const CapitalsSearch &search)
 {
-    const std::optional<RangeSearch> found = rangeSearch(sql, search, LongValue::Refused);
+    const std::optional<RangeSearch> found = rangeSearch(sql, search);
     if (!found)
         return {};
     QStringList parts;
@@ -138,7 +132,7 @@ QString searchInOrderedRanges(const QString &sql, const CapitalsSearch &search)
 
 QString searchInWalkedRanges(const QString &sql, const CapitalsSearch &search)
 {
-    const std::optional<RangeSearch> found = rangeSearch(sql, search, LongValue::Shortened);
+    const std::optional<RangeSearch> found = rangeSearch(sql, search);
     if (!found)
         return {};
     QStringList from, to;

@@ -32,9 +32,7 @@ QString searchInOrderedRanges(const QString &sql, const CapitalsSearch &search);
 // column's order at each of the table's rows. Only one statement is planned
 // however many ranges there are; the ranges lie one after another in the
 // column's order, so the rows of the first, then those of the second, and so
-// on, are the rows in the statement's order. A value with more than
-// kMostRanges spellings is walked in the ranges of its longest beginning
-// that has no more, the whole condition deciding in each.
+// on, are the rows in the statement's order. Empty where the union is.
 QString searchInWalkedRanges(const QString &sql, const CapitalsSearch &search);
 
 // The table of a statement that reads one table alone ("SELECT ... FROM T

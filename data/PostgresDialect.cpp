@@ -61,17 +61,20 @@ QString PostgresDialect::orderedRangePlanSql(const QString &table, const QString
 
 bool PostgresDialect::walksInOrder(const QStringList &steps) const
 {
-    // Plan lines name their step first, or after an arrow: "->  Index Scan
-    // using ..."; a bitmap scan gives no order.
-    static const QRegularExpression walk(QStringLiteral(R"(^\s*(->\s+)?Index (Only )?Scan )"));
-    static const QRegularExpression sort(QStringLiteral(R"(^\s*(->\s+)?(Incremental )?Sort\b)"));
-    bool walks = false;
+    // Plan lines name their step first, or after an arrow ("->  Index Only
+    // Scan using ..."); the first scan is the one whose order a join keeps.
+    // Only a range read from the index alone is cheap enough, to the planner,
+    // to be read in order rather than gathered and sorted.
+    static const QRegularExpression scan(QStringLiteral(R"(^\s*(?:->\s+)?((?:[A-Z][a-z]+ )+)Scan\b)"));
+    static const QRegularExpression sort(QStringLiteral(R"(^\s*(?:->\s+)?(?:Incremental )?Sort\b)"));
+    QString firstScan;
     for (const QString &step : steps) {
         if (sort.match(step).hasMatch())
             return false;
-        walks = walks || walk.match(step).hasMatch();
+        if (const QRegularExpressionMatch m = scan.match(step); m.hasMatch() && firstScan.isEmpty())
+            firstScan = m.captured(1);
     }
-    return walks;
+    return firstScan == QLatin1String("Index Only ");
 }
 
 QString PostgresDialect::rangesInOrder(const QString &sql, const CapitalsSearch &search) const

@@ -16,15 +16,16 @@ public:
         return QStringLiteral("select set_config('vorn.codusuario', cast(:CODUSUARIO as varchar), false) from DUAL");
     }
     // Where texts sort by code point (the program's databases) and an index
-    // gives the column in order, a prefix search walks the ranges of its
-    // value's spellings one after another: its first rows come without
-    // sorting every match, and only one statement is planned.
+    // that holds every column of the table (or view) gives the column in
+    // order, a prefix search walks the ranges of its value's spellings one
+    // after another: its first rows come without sorting every match, and
+    // only one statement is planned.
     QString orderedRangePlanSql(const QString &table, const QString &column) const override;
     // A sort is planned only where nothing else gives the order: a small
     // table would otherwise be sorted rather than read from its index.
     QString orderedRangePlanSetup() const override { return QStringLiteral("SET enable_sort = off"); }
     QString orderedRangePlanUndo() const override { return QStringLiteral("RESET enable_sort"); }
-    // Some step walks an index in order and none sorts.
+    // The first scan reads the index alone, and no step sorts.
     bool walksInOrder(const QStringList &steps) const override;
     bool cursorsNeedTransaction() const override { return true; }
     bool failedStatementAbortsTransaction() const override { return true; }

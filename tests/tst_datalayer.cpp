@@ -572,6 +572,36 @@ private slots:
         QCOMPARE(shown.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), sorted);
     }
 
+    // On PostgreSQL a prefix search walks its spellings' ranges only where an
+    // index that holds every column read gives the searched column in order.
+    void prefixSearchWalkedFromACoveringIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("walked");
+        QTest::newRow("students' view") << "VORN_VW_ALUNOS" << "NOME" << true;
+        QTest::newRow("staff view") << "VORN_VW_SERVIDORES" << "NOME" << true;
+        QTest::newRow("dossiers: the index lacks their other columns") << "VORN_PROCESSOS"
+                                                                       << "NOMEINTERESSADO" << false;
+        QTest::newRow("no index begins with the column") << "VORN_SETORES" << "DESCRICAO" << false;
+    }
+    void prefixSearchWalkedFromACoveringIndex()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("PostgreSQL's plan");
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, walked);
+        const CapitalsSearch search{column, QStringLiteral("ma%"), true};
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (UPPER(%2) LIKE UPPER('ma%') ) ORDER BY %2")
+                                .arg(table, column);
+        const QString sent = m_main->translate(sql, &search).text({});
+        QVERIFY2(sent.contains(QLatin1String("WITH ORDINALITY")) == walked, qPrintable(sent));
+        // The question's setting went back with the next statement.
+        QCOMPARE(scalar(*m_main, "select current_setting('enable_sort') CODIGO from DUAL").toString(),
+                 QStringLiteral("on"));
+    }
+
     // A searched column that only the statement's select list names (an
     // alias, which the embedded database takes in WHERE) is searched as written.
     void searchOnAnAlias()

@@ -274,21 +274,14 @@ private slots:
     }
 
     // On PostgreSQL the ranges are walked in turn: one statement, however
-    // many ranges; a long value is walked in the ranges of its beginning.
+    // many ranges, with the statement as written inside.
     void searchInWalkedRanges_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("starts");  // the ranges' beginnings, in order
+        QTest::addColumn<QStringList>("starts");  // the ranges' beginnings, in order; none: not rewritten
         QTest::newRow("two letters") << "ab%" << QStringList{"'AB'", "'Ab'", "'aB'", "'ab'"};
         QTest::newRow("a quote") << "d'a%" << QStringList{"'D''A'", "'D''a'", "'d''A'", "'d''a'"};
-        QStringList seven;
-        for (int i = 0; i < 128; ++i) {
-            QString start;
-            for (int bit = 6; bit >= 0; --bit)
-                start += QChar(((i >> bit) & 1 ? u'a' : u'A') + (6 - bit));
-            seven << u'\'' + start + u'\'';
-        }
-        QTest::newRow("too many spellings: the first seven letters") << "abcdefgh%" << seven;
+        QTest::newRow("too many spellings") << "abcdefgh%" << QStringList{};
     }
     void searchInWalkedRanges()
     {
@@ -296,6 +289,10 @@ private slots:
         QFETCH(QStringList, starts);
         const QString sql = QStringLiteral("SELECT * FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ORDER BY NOME");
         const QString sent = ::searchInWalkedRanges(sql, CapitalsSearch{QStringLiteral("NOME"), value, true});
+        if (starts.isEmpty()) {
+            QVERIFY2(sent.isEmpty(), qPrintable(sent));
+            return;
+        }
         const QString first = QStringLiteral("unnest(ARRAY[");
         const int from = sent.indexOf(first) + first.size();
         QCOMPARE(sent.mid(from, sent.indexOf(u']', from) - from), starts.join(QStringLiteral(", ")));
@@ -312,13 +309,21 @@ private slots:
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("walks");
-        QTest::newRow("index scan") << QStringList{"Index Scan using t_nome on t  (cost=0.14..8.16 rows=1 width=750)",
-                                                   "  Index Cond: ((nome >= ''::text) AND (nome < ''::text))"}
-                                    << true;
+        QTest::newRow("index alone") << QStringList{"Index Only Scan using t_nome on t  (cost=0.14..8.16 rows=1)",
+                                                    "  Index Cond: ((nome >= ''::text) AND (nome < ''::text))"}
+                                     << true;
+        QTest::newRow("index and table") << QStringList{"Index Scan using t_nome on t  (cost=0.14..8.16 rows=1)",
+                                                        "  Index Cond: ((nome >= ''::text) AND (nome < ''::text))"}
+                                         << false;
         QTest::newRow("a view's join") << QStringList{"Nested Loop  (cost=0.71..16.75 rows=1 width=110)",
                                                       "  ->  Index Only Scan using u_nome40 on u  (cost=0.42..8.44)",
                                                       "  ->  Index Only Scan using a_pkey on a  (cost=0.29..8.31)"}
                                        << true;
+        QTest::newRow("a view's join, its name read from the table")
+            << QStringList{"Nested Loop  (cost=0.71..16.75 rows=1 width=110)",
+                           "  ->  Index Scan using u_nome40 on u  (cost=0.42..8.44)",
+                           "  ->  Index Only Scan using a_pkey on a  (cost=0.29..8.31)"}
+            << false;
         QTest::newRow("sorted") << QStringList{"Sort  (cost=9.57..9.58 rows=1 width=364)", "  Sort Key: descricao",
                                                "  ->  Index Scan using s_situacao on s  (cost=0.14..9.56)"}
                                 << false;

@@ -547,24 +547,27 @@ private slots:
 
     // The students' view, whose name is cut to 40 characters: every spelling
     // of the prefix is found, in the order of the name as the view gives it,
-    // on every backend, however each reads them. A value with more spellings
-    // than the ranges taken is read in the ranges of its beginning.
+    // on every backend, however each reads them: a common prefix in the
+    // ranges of its spellings, a long value as written.
     void studentNamesInTheViewsOrder_data()
     {
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QStringList>("nomes");
+        QTest::addColumn<bool>("emFaixas");  // PostgreSQL walks the spellings' ranges
         // Code-point order (beside a student of the fixture); the two long
         // names are equal once cut.
         const QString cortado = "Maria " + QString(34, u'z');
         QTest::newRow("common prefix") << "maria"
                                        << QStringList{"MARIA B", "Maria A", cortado, cortado,
-                                                      "Mariana Costa", "maria c", "marıa x"};
-        QTest::newRow("long value") << "maria zzzzzz" << QStringList{cortado, cortado};
+                                                      "Mariana Costa", "maria c", "marıa x"}
+                                       << true;
+        QTest::newRow("long value") << "maria zzzzzz" << QStringList{cortado, cortado} << false;
     }
     void studentNamesInTheViewsOrder()
     {
         QFETCH(QString, valor);
         QFETCH(QStringList, nomes);
+        QFETCH(bool, emFaixas);
         const QStringList gravados{"marıa x", "Mária", "MARIA B", "maria c", "MARIB", "Maria A",
                                    "Maria " + QString(45, u'z'), "Maria " + QString(34, u'z') + "a"};
         for (int i = 0; i < gravados.size(); ++i) {
@@ -588,9 +591,8 @@ private slots:
                  });
         verifyDriver(driver);
         QCOMPARE(achados, nomes);
-        // The server reads the ranges one after another.
         if (TestDatabase::backend() == ConnectionSettings::Backend::Postgres)
-            QVERIFY2(enviado.contains(QLatin1String("WITH ORDINALITY")), qPrintable(enviado));
+            QVERIFY2(enviado.contains(QLatin1String("WITH ORDINALITY")) == emFaixas, qPrintable(enviado));
     }
 
     // A code column that is not an integer field is searched by the start of
