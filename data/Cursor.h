@@ -41,6 +41,8 @@ public:
     // Appends up to n rows. Returns false once the statement has no more.
     bool fetch(int n, QVector<RowValues> &rows);
     bool exhausted() const { return m_exhausted; }
+    // Whether rows asked for by request() wait on the link, unread.
+    bool awaitsRows() const { return m_requested > 0; }
     // Lets go of the server side; serverClosesIt when the transaction ends anyway.
     void detach(bool serverClosesIt);
     void close();

@@ -47,11 +47,12 @@ public:
     // the capitals that an index serves.
     Statement translate(const QString &sql, const CapitalsSearch *search = nullptr, bool inOrder = false) const;
     // A statement whose rows are the plan of reading a range of the column of
-    // the table (or view) in the column's order, with parameters :DE and :ATE;
-    // when walksInOrder() says that plan reads it from an index without a sort
-    // of its own, a prefix search on the column may be sent as ranges read in
-    // order. Empty where the backend plans such a statement's parts at a cost
-    // that sorting the matches undercuts, or for names that are not plain.
+    // the table (or view) in the column's order (bounds given as the
+    // parameters :DE and :ATE, or as empty texts); when walksInOrder() says
+    // that plan reads it from an index without a sort of its own, a prefix
+    // search on the column may be sent as ranges read in order
+    // (rangesInOrder). Empty where the backend has no such form, or for names
+    // that are not plain.
     virtual QString orderedRangePlanSql(const QString &table, const QString &column) const
     {
         Q_UNUSED(table);

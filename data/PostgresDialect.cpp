@@ -50,12 +50,15 @@ QString PostgresDialect::procedureCall(const QString &name, const QString &args)
 QString PostgresDialect::orderedRangePlanSql(const QString &table, const QString &column) const
 {
     // The names come from the program's own statement; only plain ones are
-    // written into the question. "'B' < 'a'" holds only where texts sort by
-    // code point: under any other collation the planner folds it to false,
-    // and the plan reads no index.
+    // written into the question. The constant terms hold only where the
+    // ranges hold the matches: texts sort by code point ("'B' < 'a'"), and
+    // the server's capitals are those of the spellings, one character to
+    // one, with no Turkic dotted i and no "SS" for "ß". Elsewhere the planner
+    // folds them to false, and the plan reads no index.
     if (!isPlainName(table) || !isPlainName(column))
         return {};
-    return QStringLiteral("EXPLAIN SELECT * FROM %1 WHERE %2 >= '' AND %2 < '' AND 'B' < 'a' ORDER BY %2")
+    return QStringLiteral("EXPLAIN SELECT * FROM %1 WHERE %2 >= '' AND %2 < '' AND 'B' < 'a' AND upper('i') = 'I' "
+                          "AND upper('ß') = 'ß' ORDER BY %2")
         .arg(table, column);
 }
 

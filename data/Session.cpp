@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "OrderedRanges.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,9 +163,10 @@ auto Session::onLink(F work)
 // user's transaction runs inside a savepoint, so that it fails alone and the
 // transaction goes on, as on the institution's server. The savepoint and its
 // release travel with the group: no round trip of their own.
-SentGroup Session::request(const QVector<BoundStatement> &group)
+SentGroup Session::request(const QVector<BoundStatement> &group, bool failsAlone)
 {
-    const bool guard = m_dialect->failedStatementAbortsTransaction() && m_transaction == Transaction::User;
+    const bool guard = m_dialect->failedStatementAbortsTransaction()
+                       && (m_transaction == Transaction::User || (failsAlone && m_transaction == Transaction::Read));
     return onLink([&](Connection &c) {
         SentGroup r{-1, guard};
         if (guard)
@@ -421,6 +423,11 @@ Statement Session::translate(const QString &sql, const CapitalsSearch *search)
     const QString key = table.toUpper() + u'.' + search->column.toUpper();
     auto known = m_walksInOrder.constFind(key);
     if (known == m_walksInOrder.cend()) {
+        // Rows other cursors asked for and have not read yet come first on the
+        // link, and waiting for the plan would pass them by: the statement goes
+        // as written this time (cursors opened together), and asks next time.
+        if (std::any_of(m_liveCursors.cbegin(), m_liveCursors.cend(), [](const Cursor *c) { return c->awaitsRows(); }))
+            return m_dialect->translate(sql, search);
         QStringList steps;
         const QString setup = m_dialect->orderedRangePlanSetup(), undo = m_dialect->orderedRangePlanUndo();
         try {
@@ -430,14 +437,16 @@ Statement Session::translate(const QString &sql, const CapitalsSearch *search)
             if (!setup.isEmpty())
                 question << BoundStatement(setup);
             question << bind(m_dialect->translate(probe), bounds);
-            const Answer plan = receive(request(question));
+            const Answer plan = receive(request(question, true));
             QVector<RowValues> rows;
             while (plan.rows->read(100, rows) > 0) { }
             for (const RowValues &row : std::as_const(rows))
                 steps << row.value(row.size() - 1).toString();
         } catch (const DbError &) {
-            // A column the plan cannot be asked about (a select-list alias):
-            // the statement goes as written, and answers for itself.
+            // A column the plan cannot be asked about (a select-list alias),
+            // or one that the empty texts do not fit: the statement goes as
+            // written, and answers for itself. The question failed alone:
+            // other readers go on where they are.
             if (!isConnected())
                 throw;
             steps.clear();

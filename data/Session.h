@@ -91,8 +91,9 @@ public:
     BoundStatement bind(const Statement &statement, const Params &params) const;
     // For cursors: statements sent as one group in the session's transaction,
     // without waiting; the answer of the last is read by receive(). In the
-    // user's transaction the group fails alone.
-    SentGroup request(const QVector<BoundStatement> &group);
+    // user's transaction the group fails alone; with failsAlone, in a
+    // transaction opened only to read too (whose readers then go on).
+    SentGroup request(const QVector<BoundStatement> &group, bool failsAlone = false);
     Answer receive(const SentGroup &request);
     // Sends a statement whose answer no one waits for (a cursor's close): a
     // failure of it is reported with the next answer read.

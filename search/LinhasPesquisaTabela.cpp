@@ -38,9 +38,9 @@ QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabe
             QStringLiteral(" WHERE "), condicao(campo, campoInteiro, valor), QStringLiteral(" ORDER BY ") + campo};
 }
 
-std::optional<CapitalsSearch> buscaTabela(const QString &campo, bool campoInteiro, const QString &valor)
+std::optional<CapitalsSearch> buscaTabela(const QString &campo, FieldType tipo, const QString &valor)
 {
-    if (campoInteiro)
+    if (tipo != FieldType::String)
         return std::nullopt;
     return CapitalsSearch{campo, padraoMaiusculo(valor) + u'%', true};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Cursor.h"
 #include "data/Dialect.h"
 
 #include <QString>
@@ -18,6 +19,7 @@
 QStringList linhasPesquisaTabela(const QStringList &colunas, const QString &tabela, const QString &campo,
                                  bool campoInteiro, const QString &valor);
 
-// The comparison in capitals that the condition makes on a column that is
-// not an integer, for the backend to add what serves it.
-std::optional<CapitalsSearch> buscaTabela(const QString &campo, bool campoInteiro, const QString &valor);
+// The comparison in capitals that the condition makes on a text column, for
+// the backend to add what serves it. A code or a date is compared as written:
+// the ranges of its text that serve a name are not in the column's order.
+std::optional<CapitalsSearch> buscaTabela(const QString &campo, FieldType tipo, const QString &valor);

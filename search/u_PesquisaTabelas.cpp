@@ -168,7 +168,7 @@ void TfrmPesquisaTabelas::PesquisarExecute()
         QryPesquisaTabelas->close();
         QryPesquisaTabelas->setSql(linhas.join(u'\n'));
         QryPesquisaTabelas->setSearch(
-            buscaTabela(m_modelo->field(campo)->fieldName(), campoInteiro(campo), m_ui->Edit1->text()));
+            buscaTabela(m_modelo->field(campo)->fieldName(), m_modelo->field(campo)->type(), m_ui->Edit1->text()));
         QryPesquisaTabelas->open();
         m_ui->DBGrid1->setFocus();
     } catch (const AppError &e) {

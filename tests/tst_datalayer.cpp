@@ -503,6 +503,17 @@ private slots:
         QVERIFY(!setores.isOpen() && !relogio.isOpen());
         relogio.open();
         QVERIFY(relogio.fieldByName("SYSDATE")->asDateTime().isValid());
+
+        // A prefix search among them: the order of its column is not asked
+        // about while the others' rows wait on the link.
+        tipos.close();
+        RecordSet alunos(m_main.get());
+        alunos.setSql("SELECT * FROM VORN_VW_ALUNOS WHERE (UPPER(NOME) LIKE UPPER('p%') ) ORDER BY NOME");
+        alunos.setSearch(CapitalsSearch{QStringLiteral("NOME"), QStringLiteral("p%"), true});
+        RecordSet::openTogether({&tipos, &alunos});
+        QCOMPARE(tipos.rowCount(), count(*m_other, "VORN_TIPOPROCESSOS"));
+        QCOMPARE(alunos.rowCount(), 1);
+        QCOMPARE(alunos.fieldByName("NOME")->asString(), QStringLiteral("Pedro Henrique Dias"));
     }
 
     // On the embedded database a search in capitals of a dossier's name is
@@ -598,6 +609,36 @@ private slots:
         const QString sent = m_main->translate(sql, &search).text({});
         QVERIFY2(sent.contains(QLatin1String("WITH ORDINALITY")) == walked, qPrintable(sent));
         // The question's setting went back with the next statement.
+        QCOMPARE(scalar(*m_main, "select current_setting('enable_sort') CODIGO from DUAL").toString(),
+                 QStringLiteral("on"));
+    }
+
+    // A question about a column's order that the server refuses (a number
+    // compared with the empty text) fails alone: the search goes as written,
+    // and a reader open in the same transaction reads on where it was, in
+    // the snapshot it began in.
+    void refusedOrderQuestionLeavesReadersInPlace()
+    {
+        if (TestDatabase::backend() != ConnectionSettings::Backend::Postgres)
+            QSKIP("the embedded database compares a number with a text");
+        m_other->execute("CREATE TABLE VORN_BIG (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))");
+        m_other->execute("INSERT INTO VORN_BIG (ID, NOME) SELECT i, 'nome' FROM generate_series(1, 300) i");
+        m_other->commit();
+        RecordSet leitor(m_main.get());
+        leitor.setSql("select ID from VORN_BIG order by ID");
+        leitor.open();
+        // A row that a new snapshot would read first.
+        m_other->execute("INSERT INTO VORN_BIG (ID, NOME) VALUES (0, 'nome')");
+        m_other->commit();
+        RecordSet busca(m_main.get());
+        busca.setSql("SELECT * FROM VORN_BIG WHERE (UPPER(CAST(ID AS VARCHAR(10))) LIKE UPPER('25%') ) ORDER BY ID");
+        busca.setSearch(CapitalsSearch{QStringLiteral("ID"), QStringLiteral("25%"), true});
+        busca.open();
+        QCOMPARE(busca.fieldByName("ID")->asInteger(), 25);
+        leitor.last();
+        QCOMPARE(leitor.rowCount(), 300);
+        for (int row = 0; row < 300; ++row)
+            QCOMPARE(leitor.value(row, 0).toInt(), row + 1);
         QCOMPARE(scalar(*m_main, "select current_setting('enable_sort') CODIGO from DUAL").toString(),
                  QStringLiteral("on"));
     }

@@ -279,23 +279,31 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("starts");  // the ranges' beginnings, in order; none: not rewritten
-        QTest::newRow("two letters") << "ab%" << QStringList{"'AB'", "'Ab'", "'aB'", "'ab'"};
-        QTest::newRow("a quote") << "d'a%" << QStringList{"'D''A'", "'D''a'", "'d''A'", "'d''a'"};
-        QTest::newRow("too many spellings") << "abcdefgh%" << QStringList{};
+        QTest::addColumn<QStringList>("ends");    // the texts just after each range
+        QTest::newRow("two letters") << "ab%" << QStringList{"'AB'", "'Ab'", "'aB'", "'ab'"}
+                                     << QStringList{"'AC'", "'Ac'", "'aC'", "'ac'"};
+        QTest::newRow("a quote") << "d'a%" << QStringList{"'D''A'", "'D''a'", "'d''A'", "'d''a'"}
+                                 << QStringList{"'D''B'", "'D''b'", "'d''B'", "'d''b'"};
+        QTest::newRow("accented letter") << "é%" << QStringList{"'É'", "'é'"} << QStringList{"'Ê'", "'ê'"};
+        QTest::newRow("too many spellings") << "abcdefgh%" << QStringList{} << QStringList{};
     }
     void searchInWalkedRanges()
     {
         QFETCH(QString, value);
         QFETCH(QStringList, starts);
+        QFETCH(QStringList, ends);
         const QString sql = QStringLiteral("SELECT * FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ORDER BY NOME");
         const QString sent = ::searchInWalkedRanges(sql, CapitalsSearch{QStringLiteral("NOME"), value, true});
         if (starts.isEmpty()) {
             QVERIFY2(sent.isEmpty(), qPrintable(sent));
             return;
         }
-        const QString first = QStringLiteral("unnest(ARRAY[");
+        const QString first = QStringLiteral("unnest(ARRAY["), second = QStringLiteral("], ARRAY[");
         const int from = sent.indexOf(first) + first.size();
-        QCOMPARE(sent.mid(from, sent.indexOf(u']', from) - from), starts.join(QStringLiteral(", ")));
+        const int to = sent.indexOf(second, from);
+        QCOMPARE(sent.mid(from, to - from), starts.join(QStringLiteral(", ")));
+        QCOMPARE(sent.mid(to + second.size(), sent.indexOf(u']', to + second.size()) - to - second.size()),
+                 ends.join(QStringLiteral(", ")));
         // The statement as written, whole, read in one range at a time, in order.
         QVERIFY2(sent.contains(QStringLiteral("(SELECT * FROM (SELECT * FROM T WHERE (UPPER(NOME) LIKE UPPER('x') ) ) "
                                               "q WHERE NOME >= vorn_faixas.vorn_de AND NOME < vorn_faixas.vorn_ate "

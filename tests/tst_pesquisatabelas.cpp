@@ -596,9 +596,17 @@ private slots:
     }
 
     // A code column that is not an integer field is searched by the start of
-    // its digits, as any other column.
+    // its digits, as any other column: every code that begins with them, in
+    // the codes' order (not only the code itself).
     void codeColumnSearchedByItsDigits()
     {
+        for (const int codigo : {300, 31, 30}) {
+            const Params p{{"C", codigo}, {"N", QStringLiteral("Servidor %1").arg(codigo)}};
+            m_fixture->db()->execute(
+                QStringLiteral("INSERT INTO VORN_USUARIOS (CODUSUARIO, NOME, NUMMATRIC) VALUES (:C, :N, :C)"), p);
+            m_fixture->db()->execute(
+                QStringLiteral("INSERT INTO VORN_SERVIDORES (CODSERVIDOR, CODUNIDADE) VALUES (:C, 1)"), p);
+        }
         ModalDriver driver;
         auto modelo = qryServidores();
         QStringList codigos;
@@ -616,7 +624,7 @@ private slots:
                                        QTest::keyClick(controle<QTableView>(p, "DBGrid1"), Qt::Key_Return);
                                    });
         verifyDriver(driver);
-        QCOMPARE(codigos, QStringList{QStringLiteral("3")});
+        QCOMPARE(codigos, QStringList({"3", "30", "31", "300"}));
         confere(r, 3, QStringLiteral("Carla Menezes"));
     }
 
