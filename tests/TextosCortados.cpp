@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 #include <QTableView>
 
 QStringList textosCortados(const QTableView *view)
@@ -27,4 +29,33 @@ QStringList textosCortados(const QTableView *view)
         }
     }
     return cortados;
+}
+
+QStringList legendasEncobertas(const QWidget *janela)
+{
+    QStringList encobertas;
+    for (const QLabel *label : janela->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(janela) || label->text().isEmpty() || Qt::mightBeRichText(label->text())
+            || label->wordWrap())
+            continue;
+        const QString nome = label->objectName() + QStringLiteral(" \"") + label->text() + u'"';
+        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                          -label->margin());
+        const QSize texto = QFontMetrics(label->font()).size(Qt::TextShowMnemonic, label->text());
+        if (texto.width() > area.width() || texto.height() > area.height())
+            encobertas << nome + QStringLiteral(": cut");
+        // Siblings made after the label are drawn above it.
+        const QRect onde = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                               texto.boundedTo(area.size()), area)
+                               .translated(label->pos());
+        bool depois = false;
+        for (const QObject *o : label->parentWidget()->children()) {
+            const auto *irmao = qobject_cast<const QWidget *>(o);
+            if (o == label)
+                depois = true;
+            else if (depois && irmao && irmao->isVisibleTo(janela) && irmao->geometry().intersects(onde))
+                encobertas << nome + QStringLiteral(": under ") + irmao->objectName();
+        }
+    }
+    return encobertas;
 }

@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "ProgramDatabase.h"
 #include "TestDatabase.h"
+#include "TextosCortados.h"
 
 #include "access/Autorizacao.h"
 #include "access/ControleAcesso.h"
@@ -165,6 +166,17 @@ private slots:
         QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 4);
         acesso.RegistraUso(4, 7, QStringLiteral("estacao"));
         QCOMPARE(acesso.ConexaoSenha->traffic().roundTrips, 5);
+    }
+
+    // Every caption reads whole, on the login panel and on the password change.
+    void captionsReadWhole()
+    {
+        TFrmSenha w;
+        w.show();
+        QVERIFY2(legendasEncobertas(&w).isEmpty(), qPrintable(legendasEncobertas(&w).join(u'\n')));
+        beginChange(w);
+        QVERIFY(controle<QFrame>(&w, "PanelAlterar")->isVisible());
+        QVERIFY2(legendasEncobertas(&w).isEmpty(), qPrintable(legendasEncobertas(&w).join(u'\n')));
     }
 
     void windowOnCreation()

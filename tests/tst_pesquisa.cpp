@@ -216,6 +216,7 @@ private slots:
             QCOMPARE(f->focusWidget(), controle<QTableView>(f, "DBGrid1"));
             QVERIFY2(textosCortados(controle<QTableView>(f, "DBGrid1")).isEmpty(),
                      qPrintable(textosCortados(controle<QTableView>(f, "DBGrid1")).join(u'|')));
+            QVERIFY2(legendasEncobertas(f).isEmpty(), qPrintable(legendasEncobertas(f).join(u'\n')));
             QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Down);
             QTest::keyClick(controle<QTableView>(f, "DBGrid1"), Qt::Key_Return);
             QVERIFY(!f->isVisible());
