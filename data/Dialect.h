@@ -14,7 +14,10 @@ class Connection;
 // holds its own wildcards) or "UPPER(column) = UPPER('value')". Handed to
 // the dialect beside the statement that holds it, so that a backend can add
 // what lets an index serve it, built from the value itself. The statement
-// ends with that comparison's condition, before an optional ORDER BY.
+// ends with that comparison's condition, before an optional ORDER BY. The
+// column holds text: what a backend adds compares the column itself with
+// texts, which a number or a date does not follow (their searches are sent
+// without one).
 struct CapitalsSearch
 {
     QString column;  // as written, e.g. "DESCRICAO" or "T.DESCRICAO"
